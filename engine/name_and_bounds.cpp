@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: MIT
+// The scans recognise the format by single bytes at fixed distances from a '['
+// inside fixed windows, exactly as the maps in the field were converted so far;
+// they never split lines or keys.
+#include "engine/name_and_bounds.h"
+
+#include <cstring>
+
+#include "engine/coordinate_parser.h"
+#include "engine/grid_step.h"
+#include "engine/pair_copy.h"
+#include "engine/workspace.h"
+
+namespace gridmint {
+
+namespace {
+
+constexpr int32_t kNameSearchLimit = 500;
+constexpr int32_t kNameLimit = 63;
+constexpr int32_t kValueSkipLimit = 61;
+constexpr int32_t kPoiKeyStart = 12;
+constexpr int32_t kPoiWindow = 200;
+constexpr int32_t kPolylineKeyStart = 19;
+constexpr int32_t kPolylineWindow = 100;
+
+void SetErrorName() {
+    std::memset(mapName, 0, sizeof mapName);
+    std::memcpy(mapName, "ERROR", 5);
+}
+
+// Passes over a key's value from `at`: advances until a carriage return,
+// over at most 61 bytes.
+int64_t SkipValue(int64_t at) {
+    for (int32_t skipped = 0; skipped < kValueSkipLimit && MapByte(at) != '\r'; ++skipped) {
+        ++at;
+    }
+    return at;
+}
+
+void ScanPointOfInterest(int64_t p) {
+    int64_t e = p + kPoiKeyStart;
+    while (e <= p + kPoiWindow && MapByte(e) != '=') {
+        ++e;
+    }
+    if (MapByte(e - 1) == 'l') {
+        e = SkipValue(e + 1);
+    } else {
+        e = e + 1;
+    }
+    // The byte at the starting e is tested even when it lies beyond the window.
+    while (MapByte(e) != '(') {
+        ++e;
+        if (e > p + kPoiWindow) {
+            return;
+        }
+    }
+    CopyPairFromMap(e);
+    ParseCoordinatePair();
+}
+
+void ScanPolyline(int64_t p) {
+    int64_t f = p + kPolylineKeyStart;
+    while (f <= p + kPolylineWindow && MapByte(f) != '=') {
+        ++f;
+    }
+    f = f + 1;
+    if (MapByte(f - 2) == 'l') {
+        f = SkipValue(f);
+    }
+    for (;;) {
+        // The byte where a look starts is tested for '(' only; every byte after
+        // it for ']' first and then for '('.
+        if (MapByte(f) != '(') {
+            for (;;) {
+                ++f;
+                if (f >= kMapTextSize) {
+                    return;
+                }
+                const unsigned char byte = mapText[f];
+                if (byte == ']') {
+                    return;
+                }
+                if (byte == '(') {
+                    break;
+                }
+            }
+        }
+        f = CopyPairFromMap(f);
+        ParseCoordinatePair();
+    }
+}
+
+} // namespace
+
+void FindMapName() {
+    std::memset(mapName, 0, sizeof mapName);
+    int64_t p = 0;
+    for (;;) {
+        const auto* found =
+            static_cast<const unsigned char*>(std::memchr(mapText + p, 'N', kMapTextSize - p));
+        if (found == nullptr) {
+            SetErrorName();
+            return;
+        }
+        p = found - mapText;
+        if (MapByte(p + 1) == 'a' && MapByte(p + 2) == 'm') {
+            for (int32_t i = 0; i < kNameLimit; ++i) {
+                const unsigned char byte = MapByte(p + 5 + i);
+                if (byte == '\r') {
+                    break;
+                }
+                mapName[i] = byte;
+            }
+            return;
+        }
+        if (p > kNameSearchLimit) {
+            SetErrorName();
+            return;
+        }
+        ++p;
+        if (p >= kMapTextSize) {
+            SetErrorName();
+            return;
+        }
+    }
+}
+
+void ScanSectionAt(int32_t p) {
+    if (MapByte(p) != '[') {
+        return;
+    }
+    if (MapByte(int64_t{p} + 2) == 'O' && MapByte(int64_t{p} + 3) == 'I') {
+        ScanPointOfInterest(p);
+    }
+    if (MapByte(int64_t{p} + 5) == 'L') {
+        ScanPolyline(p);
+    }
+}
+
+void ScanBounds() {
+    boundsMode = 1;
+    minLat = 0.0f;
+    maxLat = 0.0f;
+    minLon = 0.0f;
+    maxLon = 0.0f;
+    // Behind the loaded text mapText is all zero, so no position there can
+    // start a section; jumping from '[' to '[' visits every other position.
+    const int32_t limit = scanLimit < mapTextLength ? scanLimit : mapTextLength;
+    int32_t p = 0;
+    while (p < limit) {
+        const auto* found =
+            static_cast<const unsigned char*>(std::memchr(mapText + p, '[', limit - p));
+        if (found == nullptr) {
+            break;
+        }
+        p = static_cast<int32_t>(found - mapText);
+        ScanSectionAt(p);
+        ++p;
+    }
+    boundsMode = 0;
+}
+
+void ComputeGridEdges() {
+    for (float v = -90.0f; v < 90.0f; v = StepUp(v)) {
+        if (v > maxLat) {
+            gridTop = v;
+            break;
+        }
+    }
+    for (float v = 180.0f; v > -180.0f; v = StepDown(v)) {
+        if (v < minLon) {
+            gridLeft = v;
+            break;
+        }
+    }
+    for (float v = 90.0f; v > -90.0f; v = StepDown(v)) {
+        if (v < minLat) {
+            gridBottom = v;
+            break;
+        }
+    }
+    for (float v = -180.0f; v < 180.0f; v = StepUp(v)) {
+        if (v > maxLon) {
+            gridRight = v;
+            break;
+        }
+    }
+}
+
+void ScanNameAndBounds() {
+    FindMapName();
+    ScanBounds();
+    ComputeGridEdges();
+}
+
+} // namespace gridmint

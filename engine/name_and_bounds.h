@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+
+namespace gridmint {
+
+// FindMapName, ScanBounds and ComputeGridEdges, in this order.
+void ScanNameAndBounds();
+
+// Copies the rest of the first "Nam" line into mapName, or "ERROR".
+void FindMapName();
+
+// Widens the bounds over every point-of-interest and polyline pair.
+void ScanBounds();
+
+// Tests position p of mapText and reads the pairs of a point of interest or
+// a polyline that starts there.
+void ScanSectionAt(int32_t p);
+
+// Sets gridTop, gridLeft, gridBottom and gridRight from the bounds.
+void ComputeGridEdges();
+
+} // namespace gridmint
