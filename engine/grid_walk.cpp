@@ -122,8 +122,12 @@ void WalkGrid() {
             AppendOutput(cellHeader, kCellHeaderSize);
             cellHeaderOffsets[cellHeaderCount++] = headerOffset;
             while (FindObjectInCell()) {
+                const int32_t recordsBefore = recordCount;
                 CutObject(objectStart, objectEnd);
                 EncodeRecord();
+                if (cutHook != nullptr) {
+                    cutHook(objectStart, objectEnd, recordCount != recordsBefore);
+                }
             }
             cellLeft = StepUp(cellLeft);
         }

@@ -37,5 +37,6 @@ int32_t widenedLineEnds;
 int32_t recordCount;
 
 OutputLengthHook outputLengthHook;
+CutHook cutHook;
 
 } // namespace gridmint

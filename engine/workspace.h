@@ -71,6 +71,12 @@ extern int32_t recordCount;
 using OutputLengthHook = void (*)(int32_t outputLength);
 extern OutputLengthHook outputLengthHook;
 
+// Called after every cut with the object's start and end in mapText and
+// whether a record was appended for it (a cut that gives no pair appends
+// none). Lets a front say which objects went where; unset by default.
+using CutHook = void (*)(int32_t start, int32_t end, bool recordWritten);
+extern CutHook cutHook;
+
 // Reads that fall before the first or behind the last byte of a buffer give 0.
 inline unsigned char MapByte(int64_t position) {
     return (position >= 0 && position < kMapTextSize) ? mapText[position] : 0;
