@@ -25,6 +25,11 @@ void PrintConvertHelp() {
                 "  -q, --quiet       print no summary\n"
                 "  -h, --help        show this help\n"
                 "\n"
+                "DEBUGGING\n"
+                "  --plain-search    find the objects with the plain reference search, which\n"
+                "                    passes over the whole map once per cell and per object;\n"
+                "                    the output is the same, only much slower on large maps\n"
+                "\n"
                 "A summary (map name, cells, records, bytes, time) goes to standard error.\n"
                 "The output is replaced only once it has been written whole.\n");
 }
@@ -60,6 +65,8 @@ ConvertOptions ParseConvertArguments(const std::vector<std::string>& arguments) 
             options.help = true;
         } else if (argument == "-q" || argument == "--quiet") {
             options.quiet = true;
+        } else if (argument == "--plain-search") {
+            options.plainSearch = true;
         } else if (argument == "-o" || argument == "--output") {
             if (i + 1 >= arguments.size()) {
                 throw UsageError("option '" + argument + "' needs a file name");
@@ -93,6 +100,7 @@ int RunConvert(const ConvertOptions& options) {
                      options.output.c_str());
         return kExitUsage;
     }
+    objectSearch = options.plainSearch ? ObjectSearch::kPlain : ObjectSearch::kFast;
     const auto started = std::chrono::steady_clock::now();
     try {
         LoadMapFile(options.input);

@@ -11,6 +11,7 @@ struct ConvertOptions {
     std::string output; // defaults to the input with the extension .mpi
     bool quiet = false;
     bool help = false;
+    bool plainSearch = false; // debugging: the reference object search
 };
 
 // Parses the arguments after "convert" without touching any file; raises

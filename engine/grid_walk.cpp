@@ -6,25 +6,18 @@
 
 #include "engine/coordinate_parser.h"
 #include "engine/grid_step.h"
+#include "engine/fast_object_search.h"
 #include "engine/indexed_output.h"
+#include "engine/object_patterns.h"
 #include "engine/pair_copy.h"
 #include "engine/record_encoding.h"
 #include "engine/workspace.h"
 
 namespace gridmint {
 
-ObjectSearch objectSearch = ObjectSearch::kPlain;
+ObjectSearch objectSearch = ObjectSearch::kFast;
 
 namespace {
-
-constexpr int32_t kKeyWindow = 200;
-
-// The '(' of a key such as "Data0=(": only the bytes at distances 0, 1, 3
-// and 6 back are tested, so any single character may stand for the digit.
-bool KeyOpensAt(int64_t e) {
-    return MapByte(e) == '(' && MapByte(e - 1) == '=' && MapByte(e - 3) == 'a' &&
-           MapByte(e - 6) == 'D';
-}
 
 // The first key opening in [p, p + 200], or -1.
 int64_t FindCoordinateKey(int64_t p) {
@@ -55,7 +48,7 @@ int64_t FindObjectEnd(int64_t from) {
             return -1;
         }
         q = found - mapText;
-        if (MapByte(q - 1) == 'D' && MapByte(q - 2) == 'N' && MapByte(q - 3) == 'E') {
+        if (ObjectClosesAt(q)) {
             return q;
         }
         ++q;
@@ -81,7 +74,7 @@ bool FindObjectInCell() {
             return false;
         }
         p = static_cast<int32_t>(found - mapText);
-        if (MapByte(int64_t{p} + 1) == 'P' && MapByte(int64_t{p} + 2) == 'O') {
+        if (ObjectOpensAt(p)) {
             const int64_t key = FindCoordinateKey(p);
             if (key >= 0) {
                 const int64_t stop = CopyPairFromMap(key);
@@ -113,25 +106,36 @@ void CutObject(int32_t start, int32_t end) {
 }
 
 void WalkGrid() {
+    const bool fast = objectSearch == ObjectSearch::kFast;
+    if (fast) {
+        PrepareFastObjectSearch();
+    }
+    int32_t row = 0;
     cellTop = gridTop;
     while (cellTop > gridBottom) {
+        int32_t column = 0;
         cellLeft = gridLeft;
         while (cellLeft < gridRight) {
             std::memcpy(cellHeader, "[INDEX=00000000]", kCellHeaderSize);
             const int32_t headerOffset = outputLength;
             AppendOutput(cellHeader, kCellHeaderSize);
             cellHeaderOffsets[cellHeaderCount++] = headerOffset;
-            while (FindObjectInCell()) {
+            while (fast ? FindObjectInCellFast(row, column) : FindObjectInCell()) {
                 const int32_t recordsBefore = recordCount;
                 CutObject(objectStart, objectEnd);
                 EncodeRecord();
                 if (cutHook != nullptr) {
                     cutHook(objectStart, objectEnd, recordCount != recordsBefore);
                 }
+                if (fast) {
+                    NoteCutForFastSearch(objectStart, objectEnd);
+                }
             }
             cellLeft = StepUp(cellLeft);
+            ++column;
         }
         cellTop = StepDown(cellTop);
+        ++row;
     }
 }
 

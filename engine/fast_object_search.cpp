@@ -1,0 +1,341 @@
+// SPDX-License-Identifier: MIT
+#include "engine/fast_object_search.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <queue>
+#include <vector>
+
+#include "engine/coordinate_parser.h"
+#include "engine/grid_step.h"
+#include "engine/grid_walk.h"
+#include "engine/object_patterns.h"
+#include "engine/pair_copy.h"
+#include "engine/workspace.h"
+
+namespace gridmint {
+
+namespace {
+
+// A key's bytes reach 6 before its '(' and its pair copy 31 behind it; with the
+// key at most 200 behind the '[', a cut can change the evaluation of a "[PO"
+// that starts up to this far before it, or 6 bytes after its end.
+constexpr int32_t kReachBefore = kKeyWindow + kPairTextLimit;
+constexpr int32_t kReachAfter = 6;
+constexpr int32_t kNone = -1;
+
+struct Candidate {
+    int32_t position;
+    int32_t key;  // '(' of its coordinate key, or kNone
+    int32_t stop; // where its pair copy stopped
+    float latitude;
+    float longitude;
+    // The rows [rowFirst, rowEnd) and columns [columnFirst, columnEnd) whose
+    // test the first pair passes: two neighbours can both pass, or none.
+    int32_t rowFirst, rowEnd, columnFirst, columnEnd;
+};
+
+// Sorted positions with "is it still a match" kept as a next-alive chain, so
+// that the first live match at or after a position is found in near O(1).
+class LiveMatches {
+public:
+    void Reset() {
+        positions_.clear();
+        next_.clear();
+    }
+    void Add(int32_t position) { positions_.push_back(position); }
+    void Seal() {
+        next_.resize(positions_.size() + 1);
+        for (size_t i = 0; i < next_.size(); ++i) {
+            next_[i] = static_cast<int32_t>(i);
+        }
+    }
+    int32_t Count() const { return static_cast<int32_t>(positions_.size()); }
+    int32_t PositionOf(int32_t index) const { return positions_[index]; }
+    // Index of the first live match at or after `position`; Count() when none.
+    int32_t FirstLiveFrom(int64_t position) {
+        const auto it = std::lower_bound(positions_.begin(), positions_.end(), position);
+        return Find(static_cast<int32_t>(it - positions_.begin()));
+    }
+    int32_t NextLive(int32_t index) { return Find(index + 1); }
+    void Kill(int32_t index) { next_[index] = index + 1; }
+
+private:
+    int32_t Find(int32_t index) {
+        while (next_[index] != index) {
+            next_[index] = next_[next_[index]];
+            index = next_[index];
+        }
+        return index;
+    }
+
+    std::vector<int32_t> positions_;
+    std::vector<int32_t> next_;
+};
+
+struct SearchIndex {
+    std::vector<float> rowTops;
+    std::vector<float> columnLefts;
+    int32_t rows = 0;
+    int32_t columns = 0;
+
+    std::vector<Candidate> candidates; // in text order
+    LiveMatches liveCandidates;        // the same positions
+    LiveMatches keys;
+    LiveMatches ends;
+
+    // Candidate indices grouped by cell, each group in text order.
+    std::vector<int32_t> cellFirst;
+    std::vector<int32_t> cellEntries;
+    // Candidates filed anew after a cut: (cell << 32) | candidate index.
+    std::priority_queue<uint64_t, std::vector<uint64_t>, std::greater<>> refiled;
+
+    int64_t currentCell = -1;
+    int32_t cursor = 0;
+};
+
+SearchIndex index;
+
+void StepEdges() {
+    index.rowTops.clear();
+    for (float top = gridTop; top > gridBottom; top = StepDown(top)) {
+        index.rowTops.push_back(top);
+    }
+    index.columnLefts.clear();
+    for (float left = gridLeft; left < gridRight; left = StepUp(left)) {
+        index.columnLefts.push_back(left);
+    }
+    index.rows = static_cast<int32_t>(index.rowTops.size());
+    index.columns = static_cast<int32_t>(index.columnLefts.size());
+}
+
+// The same comparisons as the cell test, over every row and column at once:
+// row tops fall and column lefts rise strictly, so each half of the test
+// holds on a prefix or a suffix.
+void LocateCells(Candidate& candidate) {
+    const float lat = candidate.latitude;
+    const float lon = candidate.longitude;
+    const auto& tops = index.rowTops;
+    const auto& lefts = index.columnLefts;
+    const auto rowEnd = std::partition_point(tops.begin(), tops.end(),
+                                             [lat](float top) { return lat < top; });
+    const auto rowFirst = std::partition_point(tops.begin(), tops.end(), [lat](float top) {
+        return !(static_cast<double>(top) - kGridStep < lat);
+    });
+    const auto columnEnd = std::partition_point(lefts.begin(), lefts.end(),
+                                                [lon](float left) { return lon > left; });
+    const auto columnFirst = std::partition_point(lefts.begin(), lefts.end(), [lon](float left) {
+        return !(static_cast<double>(left) + kGridStep > lon);
+    });
+    candidate.rowFirst = static_cast<int32_t>(rowFirst - tops.begin());
+    candidate.rowEnd = static_cast<int32_t>(rowEnd - tops.begin());
+    candidate.columnFirst = static_cast<int32_t>(columnFirst - lefts.begin());
+    candidate.columnEnd = static_cast<int32_t>(columnEnd - lefts.begin());
+}
+
+// Works out a candidate's key, first pair and cells from the current text.
+void Evaluate(Candidate& candidate) {
+    candidate.key = kNone;
+    candidate.rowFirst = candidate.rowEnd = candidate.columnFirst = candidate.columnEnd = 0;
+    const int32_t k = index.keys.FirstLiveFrom(candidate.position);
+    if (k == index.keys.Count() || index.keys.PositionOf(k) > candidate.position + kKeyWindow) {
+        return;
+    }
+    candidate.key = index.keys.PositionOf(k);
+    candidate.stop = static_cast<int32_t>(CopyPairFromMap(candidate.key));
+    ParseCoordinatePair();
+    candidate.latitude = latValue;
+    candidate.longitude = lonValue;
+    LocateCells(candidate);
+}
+
+template <typename Visit>
+void ForEachCell(const Candidate& candidate, Visit visit) {
+    for (int32_t row = candidate.rowFirst; row < candidate.rowEnd; ++row) {
+        for (int32_t column = candidate.columnFirst; column < candidate.columnEnd; ++column) {
+            visit(int64_t{row} * index.columns + column);
+        }
+    }
+}
+
+void IndexPatterns(int32_t limit) {
+    index.candidates.clear();
+    index.liveCandidates.Reset();
+    index.keys.Reset();
+    index.ends.Reset();
+    for (int32_t p = 0; p < limit;) {
+        const auto* found =
+            static_cast<const unsigned char*>(std::memchr(mapText + p, '[', limit - p));
+        if (found == nullptr) {
+            break;
+        }
+        p = static_cast<int32_t>(found - mapText);
+        if (ObjectOpensAt(p)) {
+            Candidate candidate{};
+            candidate.position = p;
+            index.candidates.push_back(candidate);
+            index.liveCandidates.Add(p);
+        }
+        ++p;
+    }
+    // Keys and ends may stand anywhere in the text, also behind the last "[PO".
+    for (int32_t e = 0; e < mapTextLength;) {
+        const auto* found =
+            static_cast<const unsigned char*>(std::memchr(mapText + e, '(', mapTextLength - e));
+        if (found == nullptr) {
+            break;
+        }
+        e = static_cast<int32_t>(found - mapText);
+        if (KeyOpensAt(e)) {
+            index.keys.Add(e);
+        }
+        ++e;
+    }
+    for (int32_t q = 0; q < mapTextLength;) {
+        const auto* found =
+            static_cast<const unsigned char*>(std::memchr(mapText + q, ']', mapTextLength - q));
+        if (found == nullptr) {
+            break;
+        }
+        q = static_cast<int32_t>(found - mapText);
+        if (ObjectClosesAt(q)) {
+            index.ends.Add(q);
+        }
+        ++q;
+    }
+    index.liveCandidates.Seal();
+    index.keys.Seal();
+    index.ends.Seal();
+}
+
+// Files every candidate under its cells, in text order, with a counting sort.
+void FileCandidates() {
+    const int64_t cells = int64_t{index.rows} * index.columns;
+    index.cellFirst.assign(static_cast<size_t>(cells + 1), 0);
+    for (const Candidate& candidate : index.candidates) {
+        ForEachCell(candidate, [](int64_t cell) { ++index.cellFirst[cell + 1]; });
+    }
+    for (int64_t cell = 0; cell < cells; ++cell) {
+        index.cellFirst[cell + 1] += index.cellFirst[cell];
+    }
+    index.cellEntries.resize(static_cast<size_t>(index.cellFirst[cells]));
+    std::vector<int32_t>& fill = index.cellEntries;
+    std::vector<int32_t> next(index.cellFirst.begin(), index.cellFirst.end() - 1);
+    for (int32_t i = 0; i < static_cast<int32_t>(index.candidates.size()); ++i) {
+        ForEachCell(index.candidates[i], [&](int64_t cell) { fill[next[cell]++] = i; });
+    }
+}
+
+void Refile(int32_t candidateIndex) {
+    ForEachCell(index.candidates[candidateIndex], [candidateIndex](int64_t cell) {
+        if (cell >= index.currentCell) {
+            index.refiled.push((static_cast<uint64_t>(cell) << 32) |
+                               static_cast<uint32_t>(candidateIndex));
+        }
+    });
+}
+
+int32_t CandidateIndexAt(int32_t liveIndex) { return liveIndex; }
+
+} // namespace
+
+void PrepareFastObjectSearch() {
+    StepEdges();
+    const int32_t limit = scanLimit < mapTextLength ? scanLimit : mapTextLength;
+    IndexPatterns(limit);
+    for (Candidate& candidate : index.candidates) {
+        Evaluate(candidate);
+    }
+    FileCandidates();
+    index.refiled = {};
+    index.currentCell = -1;
+    index.cursor = 0;
+}
+
+bool FindObjectInCellFast(int32_t row, int32_t column) {
+    const int64_t cell = int64_t{row} * index.columns + column;
+    if (cell != index.currentCell) {
+        index.currentCell = cell;
+        index.cursor = index.cellFirst[cell];
+    }
+    const int32_t filedEnd = index.cellFirst[cell + 1];
+    constexpr int32_t kExhausted = INT32_MAX;
+    for (;;) {
+        while (!index.refiled.empty() && static_cast<int64_t>(index.refiled.top() >> 32) < cell) {
+            index.refiled.pop();
+        }
+        const int32_t fromFiled =
+            index.cursor < filedEnd ? index.cellEntries[index.cursor] : kExhausted;
+        const int32_t fromRefiled =
+            (!index.refiled.empty() && static_cast<int64_t>(index.refiled.top() >> 32) == cell)
+                ? static_cast<int32_t>(index.refiled.top() & 0xFFFFFFFFu)
+                : kExhausted;
+        const int32_t next = std::min(fromFiled, fromRefiled);
+        if (next == kExhausted) {
+            return false;
+        }
+        if (fromFiled == next) {
+            ++index.cursor;
+        }
+        if (fromRefiled == next) {
+            index.refiled.pop();
+        }
+        if (index.liveCandidates.FirstLiveFrom(index.candidates[next].position) !=
+            CandidateIndexAt(next)) {
+            continue; // cut away
+        }
+        const Candidate& candidate = index.candidates[next];
+        if (candidate.key == kNone || !LiesInCurrentCell(candidate.latitude, candidate.longitude)) {
+            continue;
+        }
+        const int32_t end = index.ends.FirstLiveFrom(candidate.stop);
+        if (end == index.ends.Count()) {
+            continue; // no end behind its pair: it stays in the text
+        }
+        objectStart = candidate.position;
+        objectEnd = index.ends.PositionOf(end);
+        return true;
+    }
+}
+
+void NoteCutForFastSearch(int32_t start, int32_t end) {
+    // Everything inside the cut is zero now.
+    for (int32_t i = index.liveCandidates.FirstLiveFrom(start);
+         i < index.liveCandidates.Count() && index.liveCandidates.PositionOf(i) <= end;
+         i = index.liveCandidates.NextLive(i)) {
+        index.liveCandidates.Kill(i);
+    }
+    for (int32_t i = index.keys.FirstLiveFrom(start);
+         i < index.keys.Count() && index.keys.PositionOf(i) <= int64_t{end} + kReachAfter;
+         i = index.keys.NextLive(i)) {
+        if (!KeyOpensAt(index.keys.PositionOf(i))) {
+            index.keys.Kill(i);
+        }
+    }
+    for (int32_t i = index.ends.FirstLiveFrom(start);
+         i < index.ends.Count() && index.ends.PositionOf(i) <= int64_t{end} + 3;
+         i = index.ends.NextLive(i)) {
+        if (!ObjectClosesAt(index.ends.PositionOf(i))) {
+            index.ends.Kill(i);
+        }
+    }
+    // Candidates near the cut may have read bytes inside it.
+    auto reevaluate = [](int64_t from, int64_t to) {
+        for (int32_t i = index.liveCandidates.FirstLiveFrom(from);
+             i < index.liveCandidates.Count() && index.liveCandidates.PositionOf(i) <= to;
+             i = index.liveCandidates.NextLive(i)) {
+            Candidate& candidate = index.candidates[i];
+            if (candidate.key == kNone) {
+                continue; // zeros never make a key appear
+            }
+            Evaluate(candidate);
+            Refile(i);
+        }
+    };
+    reevaluate(int64_t{start} - kReachBefore, int64_t{start} - 1);
+    reevaluate(int64_t{end} + 1, int64_t{end} + kReachAfter);
+}
+
+} // namespace gridmint
