@@ -4,6 +4,7 @@
 // the compiler fuse the multiply and add, changes the last bit of some values.
 #include "engine/coordinate_parser.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/workspace.h"
@@ -14,8 +15,31 @@ namespace {
 
 constexpr int kHalfLimit = 14;
 
-// Copies bytes [from, to) of pairText into `field`, cut to 14 bytes, zero-ended.
-void CopyHalf(int from, int to, unsigned char* field) {
+// The place value of the k-th byte of a half (points not counted) when n bytes
+// stand before its point: 1.0 multiplied by ten n - 1 times, then divided by
+// ten after every byte, each step rounded to single precision. The sequence
+// depends on n and k alone, so it is stepped once here, exactly as a parse
+// would step it, and looked up afterwards.
+struct PlaceValues {
+    float scale[kHalfLimit + 1][kHalfLimit];
+    PlaceValues() {
+        for (int n = 0; n <= kHalfLimit; ++n) {
+            float value = 1.0f;
+            for (int i = 1; i < n; ++i) {
+                value = static_cast<float>(static_cast<double>(value) * 10.0);
+            }
+            for (int k = 0; k < kHalfLimit; ++k) {
+                scale[n][k] = value;
+                value = static_cast<float>(static_cast<double>(value) / 10.0);
+            }
+        }
+    }
+};
+
+const PlaceValues kPlaceValues;
+
+// Copies bytes [from, to) of `pair` into `field`, cut to 14 bytes, zero-ended.
+inline void CopyHalf(const unsigned char* pair, int from, int to, unsigned char* field) {
     int length = to - from;
     if (length > kHalfLimit) {
         length = kHalfLimit;
@@ -23,31 +47,70 @@ void CopyHalf(int from, int to, unsigned char* field) {
     if (length < 0) {
         length = 0;
     }
-    std::memset(field, 0, kHalfLimit + 1);
-    std::memcpy(field, pairText + from, static_cast<size_t>(length));
+    std::memcpy(field, pair + from, static_cast<size_t>(length));
+    std::memset(field + length, 0, static_cast<size_t>(kHalfLimit + 1 - length));
 }
 
-void WidenBounds() {
-    if (maxLat == 0.0f) {
-        maxLat = latValue;
-        minLat = latValue;
+// A half of the usual shape: an optional '-', 1 to 7 digits, a point and up to
+// 13 more digits, 14 bytes at most. Its digits before the point sum exactly
+// (the place values are whole powers of ten and the sum stays below 2^24), so
+// only the digits after the point need the stepwise rounding.
+struct PlainHalf {
+    bool negative;
+    int32_t whole;
+    int fractionDigits;
+    unsigned char fraction[kHalfLimit];
+};
+
+inline bool ReadPlainHalf(const unsigned char* text, int length, PlainHalf& half) {
+    if (length > kHalfLimit) {
+        return false;
     }
-    if (minLon == 0.0f) {
-        minLon = lonValue;
-        maxLon = lonValue;
+    int i = 0;
+    half.negative = length > 0 && text[0] == '-';
+    i = half.negative ? 1 : 0;
+    int32_t whole = 0;
+    const int wholeStart = i;
+    while (i < length && text[i] >= '0' && text[i] <= '9') {
+        whole = whole * 10 + (text[i] - '0');
+        ++i;
     }
-    if (lonValue < minLon) {
-        minLon = lonValue;
+    const int wholeDigits = i - wholeStart;
+    if (wholeDigits < 1 || wholeDigits > 7 || i >= length || text[i] != '.') {
+        return false;
     }
-    if (latValue > maxLat) {
-        maxLat = latValue;
+    ++i;
+    half.fractionDigits = 0;
+    while (i < length) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+        half.fraction[half.fractionDigits++] = static_cast<unsigned char>(text[i] - '0');
+        ++i;
     }
-    if (lonValue > maxLon) {
-        maxLon = lonValue;
+    half.whole = whole;
+    return true;
+}
+
+// Parses two plain halves side by side: the two rounding chains are
+// independent, so the processor can overlap them. Adding 0 x scale leaves a
+// value unchanged, which lets the shorter half run on with zero digits.
+inline void ParsePlainHalves(const PlainHalf& first, const PlainHalf& second, float& firstValue,
+                             float& secondValue) {
+    const float* scale = kPlaceValues.scale[1] + 1; // the first digit after the point
+    float a = static_cast<float>(first.whole);
+    float b = static_cast<float>(second.whole);
+    const int digits = first.fractionDigits > second.fractionDigits ? first.fractionDigits
+                                                                     : second.fractionDigits;
+    for (int j = 0; j < digits; ++j) {
+        const double place = static_cast<double>(scale[j]);
+        const double da = j < first.fractionDigits ? first.fraction[j] : 0;
+        const double db = j < second.fractionDigits ? second.fraction[j] : 0;
+        a = static_cast<float>(static_cast<double>(a) + da * place);
+        b = static_cast<float>(static_cast<double>(b) + db * place);
     }
-    if (latValue < minLat) {
-        minLat = latValue;
-    }
+    firstValue = first.negative ? 0.0f - a : a;
+    secondValue = second.negative ? 0.0f - b : b;
 }
 
 } // namespace
@@ -68,19 +131,17 @@ float ParseDegrees(const unsigned char* half) {
         ++end;
     }
     const int digitsBeforePoint = (point >= 0 ? point : end) - start;
+    const float* scale = kPlaceValues.scale[digitsBeforePoint];
 
-    float scale = 1.0f;
-    for (int i = 1; i < digitsBeforePoint; ++i) {
-        scale = static_cast<float>(static_cast<double>(scale) * 10.0);
-    }
     float value = 0.0f;
+    int k = 0;
     for (int i = start; i < end; ++i) {
         if (half[i] == '.') {
             continue;
         }
         const double digit = static_cast<double>(static_cast<int>(half[i]) - 48);
-        value = static_cast<float>(static_cast<double>(value) + digit * static_cast<double>(scale));
-        scale = static_cast<float>(static_cast<double>(scale) / 10.0);
+        value = static_cast<float>(static_cast<double>(value) + digit * static_cast<double>(scale[k]));
+        ++k;
     }
     if (negative) {
         value = 0.0f - value;
@@ -88,24 +149,63 @@ float ParseDegrees(const unsigned char* half) {
     return value;
 }
 
-void ParseCoordinatePair() {
+void ParsePairText(const unsigned char* pair, unsigned char* latHalf, unsigned char* lonHalf,
+                   float& latitude, float& longitude) {
+    // The text ends at its first zero byte; a copy of at most 31 bytes into a
+    // field of 32 always leaves one.
     int length = 0;
-    while (length < static_cast<int>(sizeof pairText) && pairText[length] != 0) {
+    int comma = -1;
+    while (length < 32 && pair[length] != 0) {
+        if (pair[length] == ',' && comma < 0) {
+            comma = length;
+        }
         ++length;
     }
-    const auto* comma = static_cast<const unsigned char*>(std::memchr(pairText, ',', length));
-    if (comma != nullptr) {
-        const int at = static_cast<int>(comma - pairText);
-        CopyHalf(0, at, latText);
-        CopyHalf(at + 1, length, lonText);
+    if (comma >= 0) {
+        CopyHalf(pair, 0, comma, latHalf);
+        CopyHalf(pair, comma + 1, length, lonHalf);
+        PlainHalf lat;
+        PlainHalf lon;
+        if (ReadPlainHalf(pair, comma, lat) &&
+            ReadPlainHalf(pair + comma + 1, length - comma - 1, lon)) {
+            ParsePlainHalves(lat, lon, latitude, longitude);
+            return;
+        }
     } else {
-        CopyHalf(0, length, latText);
-        CopyHalf(0, 0, lonText);
+        CopyHalf(pair, 0, length, latHalf);
+        CopyHalf(pair, 0, 0, lonHalf);
     }
-    latValue = ParseDegrees(latText);
-    lonValue = ParseDegrees(lonText);
+    latitude = ParseDegrees(latHalf);
+    longitude = ParseDegrees(lonHalf);
+}
+
+void WidenBounds(float latitude, float longitude) {
+    if (maxLat == 0.0f) {
+        maxLat = latitude;
+        minLat = latitude;
+    }
+    if (minLon == 0.0f) {
+        minLon = longitude;
+        maxLon = longitude;
+    }
+    if (longitude < minLon) {
+        minLon = longitude;
+    }
+    if (latitude > maxLat) {
+        maxLat = latitude;
+    }
+    if (longitude > maxLon) {
+        maxLon = longitude;
+    }
+    if (latitude < minLat) {
+        minLat = latitude;
+    }
+}
+
+void ParseCoordinatePair() {
+    ParsePairText(pairText, latText, lonText, latValue, lonValue);
     if (boundsMode == 1) {
-        WidenBounds();
+        WidenBounds(latValue, lonValue);
     }
 }
 

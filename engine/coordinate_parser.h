@@ -12,4 +12,13 @@ void ParseCoordinatePair();
 // the result is deliberately not the correctly rounded decimal value.
 float ParseDegrees(const unsigned char* half);
 
+// ParseCoordinatePair on fields of the caller's own, touching no workspace
+// item: splits `pair` (32 bytes, zero-ended) into `latHalf` and `lonHalf`
+// (15 bytes each) and parses them. Safe to run on several threads at once.
+void ParsePairText(const unsigned char* pair, unsigned char* latHalf, unsigned char* lonHalf,
+                   float& latitude, float& longitude);
+
+// Widens the four bounds to take in (latitude, longitude).
+void WidenBounds(float latitude, float longitude);
+
 } // namespace gridmint

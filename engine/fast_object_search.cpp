@@ -28,8 +28,12 @@ constexpr int32_t kNone = -1;
 
 struct Candidate {
     int32_t position;
-    int32_t key;  // '(' of its coordinate key, or kNone
-    int32_t stop; // where its pair copy stopped
+    int32_t firstKey; // index of the first key at or after position
+    int32_t firstEnd; // index of the first end at or after position
+    int32_t key;      // '(' of its coordinate key, or kNone
+    int32_t stop;     // where its pair copy stopped
+    int32_t endFrom;  // index of the first end at or after stop
+    bool dead;        // cut away
     float latitude;
     float longitude;
     // The rows [rowFirst, rowEnd) and columns [columnFirst, columnEnd) whose
@@ -54,15 +58,9 @@ public:
     }
     int32_t Count() const { return static_cast<int32_t>(positions_.size()); }
     int32_t PositionOf(int32_t index) const { return positions_[index]; }
-    // Index of the first live match at or after `position`; Count() when none.
-    int32_t FirstLiveFrom(int64_t position) {
-        const auto it = std::lower_bound(positions_.begin(), positions_.end(), position);
-        return Find(static_cast<int32_t>(it - positions_.begin()));
-    }
     int32_t NextLive(int32_t index) { return Find(index + 1); }
     void Kill(int32_t index) { next_[index] = index + 1; }
-
-private:
+    // The first live index at or after `index`.
     int32_t Find(int32_t index) {
         while (next_[index] != index) {
             next_[index] = next_[next_[index]];
@@ -71,6 +69,7 @@ private:
         return index;
     }
 
+private:
     std::vector<int32_t> positions_;
     std::vector<int32_t> next_;
 };
@@ -94,9 +93,11 @@ struct SearchIndex {
 
     int64_t currentCell = -1;
     int32_t cursor = 0;
+    int32_t found = kNone; // the candidate the last search returned
 };
 
 SearchIndex index;
+FastSearchStatistics statistics;
 
 void StepEdges() {
     index.rowTops.clear();
@@ -139,7 +140,7 @@ void LocateCells(Candidate& candidate) {
 void Evaluate(Candidate& candidate) {
     candidate.key = kNone;
     candidate.rowFirst = candidate.rowEnd = candidate.columnFirst = candidate.columnEnd = 0;
-    const int32_t k = index.keys.FirstLiveFrom(candidate.position);
+    const int32_t k = index.keys.Find(candidate.firstKey);
     if (k == index.keys.Count() || index.keys.PositionOf(k) > candidate.position + kKeyWindow) {
         return;
     }
@@ -148,6 +149,11 @@ void Evaluate(Candidate& candidate) {
     ParseCoordinatePair();
     candidate.latitude = latValue;
     candidate.longitude = lonValue;
+    int32_t end = candidate.firstEnd;
+    while (end < index.ends.Count() && index.ends.PositionOf(end) < candidate.stop) {
+        ++end;
+    }
+    candidate.endFrom = end;
     LocateCells(candidate);
 }
 
@@ -208,6 +214,18 @@ void IndexPatterns(int32_t limit) {
     index.liveCandidates.Seal();
     index.keys.Seal();
     index.ends.Seal();
+    int32_t key = 0;
+    int32_t end = 0;
+    for (Candidate& candidate : index.candidates) {
+        while (key < index.keys.Count() && index.keys.PositionOf(key) < candidate.position) {
+            ++key;
+        }
+        while (end < index.ends.Count() && index.ends.PositionOf(end) < candidate.position) {
+            ++end;
+        }
+        candidate.firstKey = key;
+        candidate.firstEnd = end;
+    }
 }
 
 // Files every candidate under its cells, in text order, with a counting sort.
@@ -237,8 +255,6 @@ void Refile(int32_t candidateIndex) {
     });
 }
 
-int32_t CandidateIndexAt(int32_t liveIndex) { return liveIndex; }
-
 } // namespace
 
 void PrepareFastObjectSearch() {
@@ -247,6 +263,20 @@ void PrepareFastObjectSearch() {
     IndexPatterns(limit);
     for (Candidate& candidate : index.candidates) {
         Evaluate(candidate);
+    }
+    statistics = {};
+    statistics.candidates = static_cast<int64_t>(index.candidates.size());
+    for (const Candidate& candidate : index.candidates) {
+        if (candidate.key == kNone) {
+            continue;
+        }
+        const int64_t rows = candidate.rowEnd - candidate.rowFirst;
+        const int64_t columns = candidate.columnEnd - candidate.columnFirst;
+        if (rows <= 0 || columns <= 0) {
+            ++statistics.inNoCell;
+        } else if (rows * columns > 1) {
+            ++statistics.inSeveralCells;
+        }
     }
     FileCandidates();
     index.refiled = {};
@@ -282,60 +312,75 @@ bool FindObjectInCellFast(int32_t row, int32_t column) {
         if (fromRefiled == next) {
             index.refiled.pop();
         }
-        if (index.liveCandidates.FirstLiveFrom(index.candidates[next].position) !=
-            CandidateIndexAt(next)) {
-            continue; // cut away
-        }
         const Candidate& candidate = index.candidates[next];
-        if (candidate.key == kNone || !LiesInCurrentCell(candidate.latitude, candidate.longitude)) {
+        if (candidate.dead || candidate.key == kNone ||
+            !LiesInCurrentCell(candidate.latitude, candidate.longitude)) {
             continue;
         }
-        const int32_t end = index.ends.FirstLiveFrom(candidate.stop);
+        const int32_t end = index.ends.Find(candidate.endFrom);
         if (end == index.ends.Count()) {
+            ++statistics.withoutEnd;
             continue; // no end behind its pair: it stays in the text
         }
         objectStart = candidate.position;
         objectEnd = index.ends.PositionOf(end);
+        index.found = next;
         return true;
     }
 }
 
+const FastSearchStatistics& LastFastSearchStatistics() { return statistics; }
+
 void NoteCutForFastSearch(int32_t start, int32_t end) {
+    const int32_t cut = index.found;
+    const Candidate& taken = index.candidates[cut];
     // Everything inside the cut is zero now.
-    for (int32_t i = index.liveCandidates.FirstLiveFrom(start);
-         i < index.liveCandidates.Count() && index.liveCandidates.PositionOf(i) <= end;
-         i = index.liveCandidates.NextLive(i)) {
-        index.liveCandidates.Kill(i);
+    int32_t after = cut;
+    while (after < index.liveCandidates.Count() && index.liveCandidates.PositionOf(after) <= end) {
+        index.candidates[after].dead = true;
+        index.liveCandidates.Kill(after);
+        after = index.liveCandidates.NextLive(after);
     }
-    for (int32_t i = index.keys.FirstLiveFrom(start);
+    for (int32_t i = index.keys.Find(taken.firstKey);
          i < index.keys.Count() && index.keys.PositionOf(i) <= int64_t{end} + kReachAfter;
          i = index.keys.NextLive(i)) {
         if (!KeyOpensAt(index.keys.PositionOf(i))) {
             index.keys.Kill(i);
         }
     }
-    for (int32_t i = index.ends.FirstLiveFrom(start);
+    for (int32_t i = index.ends.Find(taken.firstEnd);
          i < index.ends.Count() && index.ends.PositionOf(i) <= int64_t{end} + 3;
          i = index.ends.NextLive(i)) {
         if (!ObjectClosesAt(index.ends.PositionOf(i))) {
             index.ends.Kill(i);
         }
     }
-    // Candidates near the cut may have read bytes inside it.
-    auto reevaluate = [](int64_t from, int64_t to) {
-        for (int32_t i = index.liveCandidates.FirstLiveFrom(from);
-             i < index.liveCandidates.Count() && index.liveCandidates.PositionOf(i) <= to;
-             i = index.liveCandidates.NextLive(i)) {
-            Candidate& candidate = index.candidates[i];
-            if (candidate.key == kNone) {
-                continue; // zeros never make a key appear
-            }
+    // Candidates near the cut may have read bytes inside it: a key whose tested
+    // bytes (the '(' and 1, 3 and 6 before it) were zeroed, or a pair text that
+    // ran into the cut. Zeros never make a key appear, so a candidate without
+    // one keeps having none.
+    auto reevaluate = [start, end](int32_t i) {
+        Candidate& candidate = index.candidates[i];
+        if (candidate.dead || candidate.key == kNone) {
+            return;
+        }
+        const bool keyTouched =
+            candidate.key >= start && candidate.key <= int64_t{end} + kReachAfter;
+        const bool pairTouched = candidate.key < start && candidate.stop >= start;
+        if (keyTouched || pairTouched) {
+            ++statistics.reevaluations;
             Evaluate(candidate);
             Refile(i);
         }
     };
-    reevaluate(int64_t{start} - kReachBefore, int64_t{start} - 1);
-    reevaluate(int64_t{end} + 1, int64_t{end} + kReachAfter);
+    for (int32_t i = cut - 1; i >= 0 && index.candidates[i].position >= int64_t{start} - kReachBefore; --i) {
+        reevaluate(i);
+    }
+    for (int32_t i = after; i < index.liveCandidates.Count() &&
+                            index.liveCandidates.PositionOf(i) <= int64_t{end} + kReachAfter;
+         i = index.liveCandidates.NextLive(i)) {
+        reevaluate(i);
+    }
 }
 
 } // namespace gridmint

@@ -28,4 +28,15 @@ bool FindObjectInCellFast(int32_t row, int32_t column);
 // Tells the index that mapText[start..end] has just been cut.
 void NoteCutForFastSearch(int32_t start, int32_t end);
 
+// What the last walk with the fast search went through; lets tests check that
+// their maps reach the rare paths.
+struct FastSearchStatistics {
+    int64_t candidates = 0;
+    int64_t inSeveralCells = 0; // first pair passing the test of two rows or columns
+    int64_t inNoCell = 0;       // with a key, but in no row or no column
+    int64_t reevaluations = 0;  // re-evaluated after a cut read into them
+    int64_t withoutEnd = 0;     // found in their cell with no end behind them
+};
+const FastSearchStatistics& LastFastSearchStatistics();
+
 } // namespace gridmint

@@ -11,8 +11,8 @@ namespace gridmint {
 
 namespace {
 
-std::string TooLargeMessage(const std::string& path, int64_t size, bool widened) {
-    return "Cannot load file " + path + ": " +
+std::string TooLargeMessage(const std::string& name, int64_t size, bool widened) {
+    return "Cannot load file " + name + ": " +
            (widened ? "with its line ends read as CR LF it holds " : "it holds ") +
            std::to_string(size) + " bytes, more than the 17000000 bytes a map may have";
 }
@@ -50,6 +50,62 @@ void CopyWidened(const unsigned char* from, int32_t length, unsigned char* to) {
     }
 }
 
+// Widens the first `length` bytes of `text` in place, working from the back so
+// that every byte is read before it is overwritten.
+void WidenInPlace(unsigned char* text, int32_t length, int32_t bareLineFeeds) {
+    int64_t read = length;           // bytes [0, read) still to move
+    int64_t write = length + int64_t{bareLineFeeds};
+    while (read > 0 && write > read) {
+        const auto* lf = static_cast<const unsigned char*>(memrchr(text, '\n', read));
+        const int64_t segment = lf ? read - (lf - text + 1) : read;
+        std::memmove(text + write - segment, text + read - segment, segment);
+        write -= segment;
+        read -= segment;
+        if (lf == nullptr) {
+            break;
+        }
+        const int64_t at = lf - text;
+        const bool bare = at == 0 || text[at - 1] != '\r';
+        text[--write] = '\n';
+        --read;
+        if (bare) {
+            text[--write] = '\r';
+        }
+    }
+}
+
+// Makes the `length` bytes now in `staged` (mapText itself, or a staging area)
+// the loaded map, or refuses them and leaves the map loaded before.
+void CommitText(unsigned char* staged, int32_t length, const std::string& name) {
+    const int32_t bareLineFeeds = CountBareLineFeeds(staged, length);
+    const int64_t widenedLength = int64_t{length} + bareLineFeeds;
+    if (widenedLength > kMapTextSize) {
+        std::memset(staged, 0, static_cast<size_t>(length));
+        throw EMapTooLarge(TooLargeMessage(name, widenedLength, true));
+    }
+    if (staged == mapText) {
+        if (bareLineFeeds > 0) {
+            WidenInPlace(mapText, length, bareLineFeeds);
+        }
+    } else {
+        if (bareLineFeeds == 0) {
+            std::memcpy(mapText, staged, static_cast<size_t>(length));
+        } else {
+            CopyWidened(staged, length, mapText);
+        }
+        std::memset(staged, 0, static_cast<size_t>(length));
+    }
+    const auto newLength = static_cast<int32_t>(widenedLength);
+    // Only bytes an earlier map can have touched need clearing; the rest of
+    // mapText has stayed zero since program start.
+    if (mapTextLength > newLength) {
+        std::memset(mapText + newLength, 0, static_cast<size_t>(mapTextLength - newLength));
+    }
+    mapTextLength = newLength;
+    widenedLineEnds = bareLineFeeds;
+    scanLimit = kMapTextSize;
+}
+
 } // namespace
 
 void LoadMapFile(const std::string& path) {
@@ -59,43 +115,36 @@ void LoadMapFile(const std::string& path) {
     if (fileSize > kMapTextSize) {
         throw EMapTooLarge(TooLargeMessage(path, fileSize, false));
     }
-    // The file is staged in recordBuffer (free between conversions) so that a
-    // file refused after reading leaves the loaded map untouched. One byte more
-    // than the limit is asked for, to notice a file that grew since the stat.
+    // With no map loaded there is nothing to keep, so the file is read straight
+    // into mapText. Otherwise it is staged in recordBuffer (free between
+    // conversions) so that a file refused after reading leaves the loaded map
+    // untouched.
+    unsigned char* staged = mapTextLength == 0 ? mapText : recordBuffer;
     int64_t got = 0;
     try {
-        got = stream.Read(recordBuffer, int64_t{kMapTextSize} + 1);
+        got = stream.Read(staged, kMapTextSize);
+        unsigned char extra = 0;
+        if (got == kMapTextSize && stream.Read(&extra, 1) == 1) {
+            got = kMapTextSize + int64_t{1}; // the file grew since it was measured
+        }
     } catch (...) {
-        std::memset(recordBuffer, 0, kRecordBufferSize);
+        std::memset(staged, 0, kMapTextSize);
         throw;
     }
-    const auto length = static_cast<int32_t>(got);
     if (got > kMapTextSize) {
-        std::memset(recordBuffer, 0, static_cast<size_t>(got));
+        std::memset(staged, 0, kMapTextSize);
         throw EMapTooLarge(TooLargeMessage(path, got, false));
     }
-    const int32_t bareLineFeeds = CountBareLineFeeds(recordBuffer, length);
-    const int64_t widenedLength = int64_t{length} + bareLineFeeds;
-    if (widenedLength > kMapTextSize) {
-        std::memset(recordBuffer, 0, static_cast<size_t>(length));
-        throw EMapTooLarge(TooLargeMessage(path, widenedLength, true));
-    }
+    CommitText(staged, static_cast<int32_t>(got), path);
+}
 
-    if (bareLineFeeds == 0) {
-        std::memcpy(mapText, recordBuffer, static_cast<size_t>(length));
-    } else {
-        CopyWidened(recordBuffer, length, mapText);
+void LoadMapBytes(const void* bytes, int64_t size, const std::string& name) {
+    if (size > kMapTextSize) {
+        throw EMapTooLarge(TooLargeMessage(name, size, false));
     }
-    std::memset(recordBuffer, 0, static_cast<size_t>(length));
-    const auto newLength = static_cast<int32_t>(widenedLength);
-    // Only bytes an earlier map (or the cuts of a conversion) can have touched
-    // need clearing; the rest of mapText has stayed zero since program start.
-    if (mapTextLength > newLength) {
-        std::memset(mapText + newLength, 0, static_cast<size_t>(mapTextLength - newLength));
-    }
-    mapTextLength = newLength;
-    widenedLineEnds = bareLineFeeds;
-    scanLimit = kMapTextSize;
+    unsigned char* staged = mapTextLength == 0 ? mapText : recordBuffer;
+    std::memcpy(staged, bytes, static_cast<size_t>(size));
+    CommitText(staged, static_cast<int32_t>(size), name);
 }
 
 } // namespace gridmint

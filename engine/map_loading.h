@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace gridmint {
@@ -11,5 +12,9 @@ namespace gridmint {
 // cannot be read and EMapTooLarge when it does not fit; in every such case the
 // map loaded before stays loaded.
 void LoadMapFile(const std::string& path);
+
+// Loads a map held in memory exactly as LoadMapFile loads a file of these
+// bytes; `name` stands for the file in messages. For tests, fuzzing and tools.
+void LoadMapBytes(const void* bytes, int64_t size, const std::string& name);
 
 } // namespace gridmint

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+// End-to-end conversion benchmark. Generates realistic maps of 1 MB and of
+// 17,000,000 bytes, then for each prints the median time of `gridmint convert`
+// run as a whole process (load, scan, build, save), its throughput and peak
+// memory, and the time of copying the same file as the floor; and the ratio
+// of the plain to the fast object search on the 1 MB map.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "bench/map_generator.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Run {
+    double seconds = 0;
+    double peakMegabytes = 0;
+    int status = 0;
+};
+
+Run RunChild(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& part : command) {
+        argv.push_back(const_cast<char*>(part.c_str()));
+    }
+    argv.push_back(nullptr);
+    Run run;
+    const auto started = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        std::fprintf(stderr, "cannot start %s\n", argv[0]);
+        std::exit(1);
+    }
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    run.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    run.status = status;
+    return run;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double CopyOnce(const std::string& from, const std::string& to, std::vector<char>& buffer) {
+    const auto started = Clock::now();
+    FILE* in = std::fopen(from.c_str(), "rb");
+    FILE* out = std::fopen(to.c_str(), "wb");
+    if (in == nullptr || out == nullptr) {
+        std::fprintf(stderr, "cannot copy %s\n", from.c_str());
+        std::exit(1);
+    }
+    const size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
+    std::fwrite(buffer.data(), 1, got, out);
+    std::fclose(in);
+    std::fclose(out);
+    return std::chrono::duration<double>(Clock::now() - started).count();
+}
+
+bool SameBytes(const std::string& a, const std::string& b) {
+    std::ifstream first(a, std::ios::binary);
+    std::ifstream second(b, std::ios::binary);
+    return std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
+}
+
+void Usage() {
+    std::printf("Usage: bench_convert --gridmint PATH [--work DIR] [--runs N] [--no-plain]\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string gridmint;
+    std::string work = "/tmp/gridmint-bench";
+    int runs = 9;
+    bool plain = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--gridmint" && i + 1 < argc) {
+            gridmint = argv[++i];
+        } else if (argument == "--work" && i + 1 < argc) {
+            work = argv[++i];
+        } else if (argument == "--runs" && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else if (argument == "--no-plain") {
+            plain = false;
+        } else {
+            Usage();
+            return argument == "--help" ? 0 : 2;
+        }
+    }
+    if (gridmint.empty()) {
+        Usage();
+        return 2;
+    }
+    std::string mkdir = "mkdir -p '" + work + "'";
+    if (std::system(mkdir.c_str()) != 0) {
+        return 1;
+    }
+
+    struct Size {
+        const char* label;
+        size_t bytes;
+    };
+    const Size sizes[] = {{"1 MB", 1'000'000}, {"17 MB", 17'000'000}};
+    std::vector<char> buffer(17'000'001);
+    double fastOneMegabyte = 0;
+    std::string oneMegabyteMap;
+
+    std::printf("%-6s %10s %12s %10s %10s %12s %8s\n", "map", "bytes", "convert (s)", "MB/s",
+                "peak (MB)", "copy (s)", "x copy");
+    for (const Size& size : sizes) {
+        const std::string map = work + "/generated-" + std::to_string(size.bytes) + ".mp";
+        const std::string text = gridmint::bench::GenerateRealisticMap(20261216, size.bytes);
+        std::ofstream(map, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+        const std::string output = map + "i";
+        std::vector<double> times;
+        std::vector<double> copies;
+        double peak = 0;
+        for (int run = 0; run < runs; ++run) {
+            copies.push_back(CopyOnce(map, work + "/copy.tmp", buffer));
+            Run result = RunChild({gridmint, "convert", map, "-o", output, "--quiet"});
+            if (result.status != 0) {
+                std::fprintf(stderr, "conversion of %s failed\n", map.c_str());
+                return 1;
+            }
+            times.push_back(result.seconds);
+            peak = std::max(peak, result.peakMegabytes);
+        }
+        const double median = Median(times);
+        const double copy = Median(copies);
+        std::printf("%-6s %10zu %12.4f %10.1f %10.1f %12.4f %8.1f\n", size.label, size.bytes, median,
+                    static_cast<double>(size.bytes) / 1e6 / median, peak, copy, median / copy);
+        std::fflush(stdout);
+        if (size.bytes == 1'000'000) {
+            fastOneMegabyte = median;
+            oneMegabyteMap = map;
+        }
+    }
+    if (plain) {
+        const std::string output = oneMegabyteMap + "i.plain";
+        Run result = RunChild({gridmint, "convert", oneMegabyteMap, "-o", output, "--quiet",
+                               "--plain-search"});
+        const bool same = SameBytes(output, oneMegabyteMap + "i");
+        std::printf("plain search on the 1 MB map: %.3f s, %.0f times the fast search; outputs %s\n",
+                    result.seconds, result.seconds / fastOneMegabyte, same ? "identical" : "DIFFER");
+        if (!same) {
+            return 1;
+        }
+    }
+    return 0;
+}

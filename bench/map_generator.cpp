@@ -1,0 +1,320 @@
+// SPDX-License-Identifier: MIT
+#include "bench/map_generator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <cstdio>
+#include <vector>
+
+#include "engine/coordinate_parser.h"
+#include "engine/grid_step.h"
+
+namespace gridmint::bench {
+
+namespace {
+
+// splitmix64: the same numbers on every platform and library.
+class Random {
+public:
+    explicit Random(uint64_t seed) : state_(seed) {}
+    uint64_t Next() {
+        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // Uniform in [0, bound).
+    uint64_t Below(uint64_t bound) { return bound == 0 ? 0 : Next() % bound; }
+    bool Chance(unsigned percent) { return Below(100) < percent; }
+    // Uniform in [low, high) with 1e-5 resolution.
+    double Between(double low, double high) {
+        const auto steps = static_cast<uint64_t>((high - low) * 100000.0);
+        return low + static_cast<double>(Below(steps)) / 100000.0;
+    }
+
+private:
+    uint64_t state_;
+};
+
+std::string Fixed5(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.5f", value);
+    return text;
+}
+
+std::string Pair(double lat, double lon) { return "(" + Fixed5(lat) + "," + Fixed5(lon) + ")"; }
+
+const char* const kWords[] = {"MAIN", "OAK", "RIVER", "HILL", "CHURCH", "STATION", "MILL",
+                              "PARK", "LAKE", "NORTH", "OLD", "BRIDGE", "CAFE", "SCHOOL"};
+
+std::string Label(Random& random) {
+    std::string label = kWords[random.Below(std::size(kWords))];
+    const int words = static_cast<int>(random.Below(3));
+    for (int i = 0; i < words; ++i) {
+        label += " ";
+        label += kWords[random.Below(std::size(kWords))];
+    }
+    return label;
+}
+
+constexpr double kSouth = 45.0;
+constexpr double kWest = 5.0;
+constexpr double kHeight = 2.0;
+constexpr double kWidth = 3.0;
+
+void AppendLine(std::string& out, const std::string& line, const char* eol = "\r\n") {
+    out += line;
+    out += eol;
+}
+
+std::string Path(Random& random, int points, double lat, double lon, double stride) {
+    std::string text;
+    for (int i = 0; i < points; ++i) {
+        if (i > 0) {
+            text += ",";
+        }
+        text += Pair(lat, lon);
+        lat = std::fmin(kSouth + kHeight, std::fmax(kSouth, lat + (random.Between(0, 2) - 1) * stride));
+        lon = std::fmin(kWest + kWidth, std::fmax(kWest, lon + (random.Between(0, 2) - 1) * stride));
+    }
+    return text;
+}
+
+void AppendRealisticObject(std::string& out, Random& random) {
+    const double lat = random.Between(kSouth, kSouth + kHeight);
+    const double lon = random.Between(kWest, kWest + kWidth);
+    const uint64_t kind = random.Below(100);
+    if (kind < 45) {
+        AppendLine(out, "[POI]");
+        AppendLine(out, "Type=0x" + std::to_string(0x2a00 + random.Below(0x600)));
+        AppendLine(out, "Label=" + Label(random));
+        if (random.Chance(30)) {
+            AppendLine(out, "City=Y");
+        }
+        AppendLine(out, "Data0=" + Pair(lat, lon));
+        AppendLine(out, "[END]");
+    } else if (kind < 80) {
+        AppendLine(out, "[POLYLINE]");
+        AppendLine(out, "Type=0x" + std::to_string(1 + random.Below(0x1f)));
+        AppendLine(out, "Label=" + Label(random));
+        AppendLine(out, "EndLevel=" + std::to_string(random.Below(4)));
+        // Mostly short lines, a few long ones: 2 to 200 points.
+        const int points = random.Chance(10) ? 2 + static_cast<int>(random.Below(199))
+                                             : 2 + static_cast<int>(random.Below(20));
+        AppendLine(out, "Data0=" + Path(random, points, lat, lon, 0.002));
+        AppendLine(out, "[END]");
+    } else {
+        AppendLine(out, "[POLYGON]");
+        AppendLine(out, "Type=0x" + std::to_string(1 + random.Below(0x4f)));
+        if (random.Chance(60)) {
+            AppendLine(out, "Label=" + Label(random));
+        }
+        const int points = 4 + static_cast<int>(random.Below(40));
+        AppendLine(out, "Data0=" + Path(random, points, lat, lon, 0.003));
+        if (random.Chance(15)) {
+            AppendLine(out, "Data0=" + Path(random, 4, lat, lon, 0.001)); // a hole
+        }
+        AppendLine(out, "[END]");
+    }
+    AppendLine(out, "");
+}
+
+// Decimal texts whose parsed value is exactly a stepped grid edge, found by
+// trying the 8-decimal neighbours of the edge with the engine's own parser.
+std::string TextParsingTo(float target) {
+    for (int digits = 5; digits <= 9; ++digits) {
+        const double scale = std::pow(10.0, digits);
+        const double base = std::floor(static_cast<double>(target) * scale);
+        for (int offset = -3; offset <= 4; ++offset) {
+            char text[40];
+            std::snprintf(text, sizeof text, "%.*f", digits, (base + offset) / scale);
+            if (std::string(text).size() > 14) {
+                continue;
+            }
+            if (ParseDegrees(reinterpret_cast<const unsigned char*>(text)) == target) {
+                return text;
+            }
+        }
+    }
+    return Fixed5(target);
+}
+
+} // namespace
+
+std::string GenerateRealisticMap(uint64_t seed, size_t size) {
+    Random random(seed);
+    std::string out;
+    out.reserve(size + 4096);
+    AppendLine(out, "; Generated map " + std::to_string(seed));
+    AppendLine(out, "[IMG ID]");
+    AppendLine(out, "Name=Generated " + std::to_string(seed));
+    AppendLine(out, "CodePage=1252");
+    AppendLine(out, "Levels=2");
+    AppendLine(out, "Level0=24");
+    AppendLine(out, "Level1=21");
+    AppendLine(out, "[END-IMG ID]");
+    AppendLine(out, "");
+    std::string object;
+    for (;;) {
+        object.clear();
+        AppendRealisticObject(object, random);
+        if (out.size() + object.size() + 4 > size) {
+            break;
+        }
+        out += object;
+    }
+    // Pad with comment lines to the exact size.
+    while (out.size() < size) {
+        const size_t room = size - out.size();
+        if (room < 4) {
+            out.append(room, ' ');
+            break;
+        }
+        const size_t line = std::min<size_t>(room, 200);
+        out += ';';
+        out.append(line - 3, '-');
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string GenerateAdversarialMap(uint64_t seed, size_t size) {
+    Random random(seed);
+    // A small box of a few rows and columns; two anchor points of interest at
+    // its corners fix the map's bounds, so the grid's stepped edges are known
+    // here and objects can be put exactly on them.
+    static const double kOrigins[][2] = {{-0.25, -0.35}, {20.0, 40.0}, {-33.9, 151.1}, {0.0, 0.0}};
+    const auto& origin = kOrigins[random.Below(std::size(kOrigins))];
+    const double south = origin[0];
+    const double west = origin[1];
+    const double height = 0.05 + static_cast<double>(random.Below(30)) / 100.0;
+    const double width = 0.05 + static_cast<double>(random.Below(30)) / 100.0;
+    const std::string southText = Fixed5(south), northText = Fixed5(south + height);
+    const std::string westText = Fixed5(west), eastText = Fixed5(west + width);
+    auto parse = [](const std::string& text) {
+        return ParseDegrees(reinterpret_cast<const unsigned char*>(text.c_str()));
+    };
+    const float minLatitude = parse(southText), maxLatitude = parse(northText);
+    const float minLongitude = parse(westText), maxLongitude = parse(eastText);
+    float top = 0, bottom = 0, left = 0, right = 0;
+    for (float v = -90.0f; v < 90.0f; v = StepUp(v)) {
+        if (v > maxLatitude) { top = v; break; }
+    }
+    for (float v = 90.0f; v > -90.0f; v = StepDown(v)) {
+        if (v < minLatitude) { bottom = v; break; }
+    }
+    for (float v = 180.0f; v > -180.0f; v = StepDown(v)) {
+        if (v < minLongitude) { left = v; break; }
+    }
+    for (float v = -180.0f; v < 180.0f; v = StepUp(v)) {
+        if (v > maxLongitude) { right = v; break; }
+    }
+    // Each stepped edge, its float neighbours, and the floats next to the
+    // unrounded far edge of the cell: where a value passes two tests or none.
+    std::vector<std::string> latEdges;
+    std::vector<std::string> lonEdges;
+    auto addAround = [](std::vector<std::string>& edges, float value, float low, float high) {
+        const float candidates[] = {value, std::nextafter(value, 1e9f), std::nextafter(value, -1e9f)};
+        for (float candidate : candidates) {
+            if (candidate > low && candidate < high) {
+                edges.push_back(TextParsingTo(candidate));
+            }
+        }
+    };
+    for (float row = top; row > bottom; row = StepDown(row)) {
+        addAround(latEdges, row, minLatitude, maxLatitude);
+        addAround(latEdges, static_cast<float>(static_cast<double>(row) - kGridStep), minLatitude, maxLatitude);
+    }
+    for (float column = left; column < right; column = StepUp(column)) {
+        addAround(lonEdges, column, minLongitude, maxLongitude);
+        addAround(lonEdges, static_cast<float>(static_cast<double>(column) + kGridStep), minLongitude, maxLongitude);
+    }
+    auto latitude = [&]() -> std::string {
+        if (!latEdges.empty() && random.Chance(40)) {
+            return latEdges[random.Below(latEdges.size())];
+        }
+        return Fixed5(random.Between(south, south + height));
+    };
+    auto longitude = [&]() -> std::string {
+        if (!lonEdges.empty() && random.Chance(40)) {
+            return lonEdges[random.Below(lonEdges.size())];
+        }
+        return Fixed5(random.Between(west, west + width));
+    };
+    auto pair = [&]() -> std::string {
+        switch (random.Below(14)) {
+        case 0: return "(" + Fixed5(south + height / 2).substr(0, 4) + "," + Fixed5(west + width / 2).substr(0, 4) + ")";
+        case 1: return "(" + latitude() + "," + longitude() + "0000000000000000000)"; // over 31
+        case 2: return "(" + latitude() + ")";
+        case 3: return "(" + Fixed5(south - 1.0) + "," + Fixed5(west + 2.0) + ")"; // off the grid
+        default: return "(" + latitude() + "," + longitude() + ")";
+        }
+    };
+    auto eol = [&]() -> const char* {
+        switch (random.Below(10)) {
+        case 0: return "\n";
+        case 1: return "\r";
+        default: return "\r\n";
+        }
+    };
+
+    std::string out;
+    AppendLine(out, "[IMG ID]", eol());
+    AppendLine(out, "Name=Adversarial " + std::to_string(seed), eol());
+    AppendLine(out, "[END-IMG ID]", eol());
+    AppendLine(out, "[POI]\r\nType=0x1\r\nData0=(" + southText + "," + westText + ")\r\n[END]");
+    AppendLine(out, "[POI]\r\nType=0x1\r\nData0=(" + northText + "," + eastText + ")\r\n[END]");
+    static const char* const kSections[] = {"[POI]", "[POLYLINE]", "[POLYGON]", "[RGN10]",
+                                            "[POI]", "[POLYLINE]", "[PO]", "[POLYGON]"};
+    static const char* const kLabelTraps[] = {"[POI]", "Data0=(", "END]", "(1,2)", "[END]",
+                                              "Data1=(9.5,9.5)", "[IN", "=(", ",("};
+    while (out.size() < size) {
+        AppendLine(out, kSections[random.Below(std::size(kSections))], eol());
+        if (random.Chance(70)) {
+            AppendLine(out, "Type=0x" + std::to_string(random.Below(0x30)), eol());
+        }
+        if (random.Chance(60)) {
+            std::string label = "Label=" + Label(random);
+            if (random.Chance(40)) {
+                label += kLabelTraps[random.Below(std::size(kLabelTraps))];
+            }
+            if (random.Chance(8)) {
+                label.append(120 + random.Below(100), 'x'); // pushes the key towards 200
+            }
+            AppendLine(out, label, eol());
+        }
+        if (random.Chance(10)) {
+            AppendLine(out, "Origin0=" + pair(), eol()); // a key the search does not know
+        }
+        const uint64_t keyKind = random.Below(8);
+        if (keyKind != 0) { // sometimes no key of its own
+            const std::string key = keyKind == 1 ? "Data10=" : keyKind == 2 ? "Dxxa9=" : "Data0=";
+            std::string line = key;
+            const int points = 1 + static_cast<int>(random.Below(4));
+            for (int i = 0; i < points; ++i) {
+                line += (i ? "," : "") + pair();
+            }
+            AppendLine(out, line, eol());
+            if (random.Chance(25)) {
+                AppendLine(out, "Data1=" + pair(), eol());
+            }
+        }
+        if (random.Chance(15)) {
+            AppendLine(out, "EndLevel=1", eol());
+        }
+        const uint64_t ending = random.Below(20);
+        if (ending == 0) {
+            // no end at all
+        } else if (ending == 1) {
+            out += "END]";
+        } else if (ending == 2) {
+            out += "[END]"; // no line end: the next section follows at once
+        } else {
+            AppendLine(out, "[END]", eol());
+        }
+    }
+    return out;
+}
+
+} // namespace gridmint::bench

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+// The fast object search must take exactly the objects the plain search takes,
+// in the same order and cells: whole outputs and the text left behind are
+// compared on generated maps, realistic and adversarial.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "bench/map_generator.h"
+#include "engine/engine.h"
+#include "engine/fast_object_search.h"
+
+namespace {
+
+struct Outcome {
+    std::string output;
+    std::string textLeft;
+    std::vector<int32_t> cuts;
+    bool overflow = false;
+};
+
+std::vector<int32_t>* recordedCuts = nullptr;
+
+void RecordCut(int32_t start, int32_t end, bool written) {
+    recordedCuts->push_back(start);
+    recordedCuts->push_back(end);
+    recordedCuts->push_back(written ? 1 : 0);
+}
+
+Outcome Convert(const std::string& map, gridmint::ObjectSearch search) {
+    using namespace gridmint;
+    Outcome outcome;
+    recordedCuts = &outcome.cuts;
+    cutHook = RecordCut;
+    objectSearch = search;
+    LoadMapBytes(map.data(), static_cast<int64_t>(map.size()), "generated map");
+    ScanNameAndBounds();
+    try {
+        BuildIndexedMap();
+        outcome.output.assign(reinterpret_cast<const char*>(indexedMap),
+                              static_cast<size_t>(outputLength) + kTrailingBytes);
+    } catch (const EOutputOverflow&) {
+        outcome.overflow = true;
+    }
+    outcome.textLeft.assign(reinterpret_cast<const char*>(mapText), static_cast<size_t>(mapTextLength));
+    cutHook = nullptr;
+    objectSearch = ObjectSearch::kFast;
+    return outcome;
+}
+
+void ExpectSameConversion(const std::string& map, const std::string& label) {
+    const Outcome plain = Convert(map, gridmint::ObjectSearch::kPlain);
+    const Outcome fast = Convert(map, gridmint::ObjectSearch::kFast);
+    ASSERT_EQ(plain.overflow, fast.overflow) << label;
+    ASSERT_EQ(plain.cuts, fast.cuts) << label;
+    if (plain.output != fast.output) {
+        size_t at = 0;
+        while (at < plain.output.size() && at < fast.output.size() && plain.output[at] == fast.output[at]) {
+            ++at;
+        }
+        FAIL() << label << ": outputs differ from byte " << at << " (plain " << plain.output.size()
+               << " bytes, fast " << fast.output.size() << ")";
+    }
+    ASSERT_TRUE(plain.textLeft == fast.textLeft) << label << ": different text left behind";
+}
+
+TEST(SearchDifferential, RealisticMaps) {
+    for (uint64_t seed = 1; seed <= 4; ++seed) {
+        ExpectSameConversion(gridmint::bench::GenerateRealisticMap(seed, 60'000),
+                             "realistic seed " + std::to_string(seed));
+    }
+}
+
+TEST(SearchDifferential, AdversarialMaps) {
+    gridmint::FastSearchStatistics reached;
+    for (uint64_t seed = 1; seed <= 400; ++seed) {
+        ExpectSameConversion(gridmint::bench::GenerateAdversarialMap(seed, 1'500 + seed * 7 % 4'000),
+                             "adversarial seed " + std::to_string(seed));
+        const auto& last = gridmint::LastFastSearchStatistics();
+        reached.inSeveralCells += last.inSeveralCells;
+        reached.inNoCell += last.inNoCell;
+        reached.reevaluations += last.reevaluations;
+        reached.withoutEnd += last.withoutEnd;
+    }
+    // The maps must keep reaching the rare paths, or this test proves little.
+    // (Two neighbouring rows cannot both take a value: each edge is the float
+    // nearest to the unrounded one, so no float lies between them.)
+    EXPECT_GT(reached.inNoCell, 0);
+    EXPECT_GT(reached.reevaluations, 0);
+    EXPECT_GT(reached.withoutEnd, 0);
+    std::printf("rare paths reached: %lld in two cells, %lld in none, %lld re-evaluated, %lld without end\n",
+                static_cast<long long>(reached.inSeveralCells), static_cast<long long>(reached.inNoCell),
+                static_cast<long long>(reached.reevaluations), static_cast<long long>(reached.withoutEnd));
+}
+
+TEST(SearchDifferential, HandPickedTraps) {
+    const std::string crlf = "\r\n";
+    const char* const maps[] = {
+        // A point whose own text has no key: it is placed by the next object's
+        // key, and the cut takes both.
+        "Name=T\r\n[POI]\r\nType=1\r\nOrigin0=(45.25,7.25)\r\n[END]\r\n[POI]\r\nType=1\r\nData0=(45.25,7.25)\r\n[END]\r\n",
+        // An object with no end, followed by objects of the same and other cells.
+        "Name=T\r\n[POI]\r\nData0=(45.21,7.21)\r\n[POI]\r\nData0=(45.21,7.21)\r\nEND]\r\n[POI]\r\nData0=(45.31,7.31)\r\n[END]\r\n",
+        // Labels that hold the patterns themselves.
+        "Name=T\r\n[POI]\r\nLabel=[POI] Data0=(45.3,7.3) END]\r\nData0=(45.21,7.21)\r\n[END]\r\n[POLYGON]\r\nData0=(45.22,7.22),(45.3,7.3)\r\n[END]\r\n",
+        // A later cut zeroes the key of an earlier object that is not yet taken.
+        "Name=T\r\n[POI]\r\nType=1\r\n[POLYLINE]\r\nData0=(45.25,7.25),(45.35,7.35)\r\n[END]\r\n[POI]\r\nData0=(45.35,7.35)\r\n[END]\r\n",
+        // Short pair texts and a pair text over 31 bytes.
+        "Name=T\r\n[POI]\r\nData0=(1,2)\r\n[END]\r\n[POLYLINE]\r\nData0=(1.5,2.5),(1.00000000000000000000001,2)\r\n[END]\r\n",
+    };
+    for (const char* map : maps) {
+        ExpectSameConversion(map, map);
+    }
+    (void)crlf;
+}
+
+} // namespace
