@@ -5,6 +5,8 @@
 #include "engine/name_and_bounds.h"
 
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "engine/coordinate_parser.h"
 #include "engine/grid_step.h"
@@ -37,7 +39,36 @@ int64_t SkipValue(int64_t at) {
     return at;
 }
 
-void ScanPointOfInterest(int64_t p) {
+// Reads the pair behind the '(' at `open` the way the workspace scan does:
+// through pairText and the parser, which widens the bounds.
+struct WorkspacePairReader {
+    int64_t operator()(int64_t open) {
+        const int64_t stop = CopyPairFromMap(open);
+        ParseCoordinatePair();
+        return stop;
+    }
+};
+
+// Reads pairs on a thread of its own: same copy and parse on private fields,
+// values kept in text order for the bounds to take in afterwards.
+struct CollectingPairReader {
+    std::vector<float>* values;
+    unsigned char pair[32];
+    unsigned char latHalf[15];
+    unsigned char lonHalf[15];
+    int64_t operator()(int64_t open) {
+        const int64_t stop = CopyPairInto(pair, open);
+        float latitude = 0;
+        float longitude = 0;
+        ParsePairText(pair, latHalf, lonHalf, latitude, longitude);
+        values->push_back(latitude);
+        values->push_back(longitude);
+        return stop;
+    }
+};
+
+template <typename Reader>
+void ScanPointOfInterest(int64_t p, Reader& read) {
     int64_t e = p + kPoiKeyStart;
     while (e <= p + kPoiWindow && MapByte(e) != '=') {
         ++e;
@@ -54,11 +85,11 @@ void ScanPointOfInterest(int64_t p) {
             return;
         }
     }
-    CopyPairFromMap(e);
-    ParseCoordinatePair();
+    read(e);
 }
 
-void ScanPolyline(int64_t p) {
+template <typename Reader>
+void ScanPolyline(int64_t p, Reader& read) {
     int64_t f = p + kPolylineKeyStart;
     while (f <= p + kPolylineWindow && MapByte(f) != '=') {
         ++f;
@@ -85,10 +116,41 @@ void ScanPolyline(int64_t p) {
                 }
             }
         }
-        f = CopyPairFromMap(f);
-        ParseCoordinatePair();
+        f = read(f);
     }
 }
+
+template <typename Reader>
+void ScanSection(int64_t p, Reader& read) {
+    if (MapByte(p) != '[') {
+        return;
+    }
+    if (MapByte(p + 2) == 'O' && MapByte(p + 3) == 'I') {
+        ScanPointOfInterest(p, read);
+    }
+    if (MapByte(p + 5) == 'L') {
+        ScanPolyline(p, read);
+    }
+}
+
+// Calls ScanSection for every '[' in [from, to); behind the loaded text
+// mapText is all zero, so no position there can start a section.
+template <typename Reader>
+void ScanRange(int32_t from, int32_t to, Reader& read) {
+    int32_t p = from;
+    while (p < to) {
+        const auto* found = static_cast<const unsigned char*>(std::memchr(mapText + p, '[', to - p));
+        if (found == nullptr) {
+            break;
+        }
+        p = static_cast<int32_t>(found - mapText);
+        ScanSection(p, read);
+        ++p;
+    }
+}
+
+// Below this the second thread costs more than it saves.
+constexpr int32_t kParallelScanFrom = 1 << 20;
 
 } // namespace
 
@@ -126,15 +188,8 @@ void FindMapName() {
 }
 
 void ScanSectionAt(int32_t p) {
-    if (MapByte(p) != '[') {
-        return;
-    }
-    if (MapByte(int64_t{p} + 2) == 'O' && MapByte(int64_t{p} + 3) == 'I') {
-        ScanPointOfInterest(p);
-    }
-    if (MapByte(int64_t{p} + 5) == 'L') {
-        ScanPolyline(p);
-    }
+    WorkspacePairReader read;
+    ScanSection(p, read);
 }
 
 void ScanBounds() {
@@ -143,19 +198,29 @@ void ScanBounds() {
     maxLat = 0.0f;
     minLon = 0.0f;
     maxLon = 0.0f;
-    // Behind the loaded text mapText is all zero, so no position there can
-    // start a section; jumping from '[' to '[' visits every other position.
     const int32_t limit = scanLimit < mapTextLength ? scanLimit : mapTextLength;
-    int32_t p = 0;
-    while (p < limit) {
-        const auto* found =
-            static_cast<const unsigned char*>(std::memchr(mapText + p, '[', limit - p));
-        if (found == nullptr) {
-            break;
+    if (limit < kParallelScanFrom) {
+        WorkspacePairReader read;
+        ScanRange(0, limit, read);
+    } else {
+        // Sections are read independently of each other; only the widening
+        // depends on the order of the pairs (a bound at exactly 0.0 starts
+        // again), so the two halves are read at once and then taken in order.
+        std::vector<float> first;
+        std::vector<float> second;
+        const int32_t middle = limit / 2;
+        std::thread other([&second, middle, limit] {
+            CollectingPairReader read{&second, {}, {}, {}};
+            ScanRange(middle, limit, read);
+        });
+        CollectingPairReader read{&first, {}, {}, {}};
+        ScanRange(0, middle, read);
+        other.join();
+        for (const std::vector<float>* values : {&first, &second}) {
+            for (size_t i = 0; i + 1 < values->size(); i += 2) {
+                WidenBounds((*values)[i], (*values)[i + 1]);
+            }
         }
-        p = static_cast<int32_t>(found - mapText);
-        ScanSectionAt(p);
-        ++p;
     }
     boundsMode = 0;
 }

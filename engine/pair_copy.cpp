@@ -7,17 +7,19 @@
 
 namespace gridmint {
 
-int64_t CopyPairFromMap(int64_t open) {
-    std::memset(pairText, 0, sizeof pairText);
+int64_t CopyPairInto(unsigned char* field, int64_t open) {
+    std::memset(field, 0, 32);
     int64_t at = open + 1;
     for (int32_t copied = 0; copied < kPairTextLimit; ++copied, ++at) {
         const unsigned char byte = MapByte(at);
         if (byte == ')') {
             break;
         }
-        pairText[copied] = byte;
+        field[copied] = byte;
     }
     return at;
 }
+
+int64_t CopyPairFromMap(int64_t open) { return CopyPairInto(pairText, open); }
 
 } // namespace gridmint

@@ -13,4 +13,7 @@ constexpr int32_t kPairTextLimit = 31;
 // on the ')' or on the first byte not copied.
 int64_t CopyPairFromMap(int64_t open);
 
+// The same copy into a 32-byte field of the caller's own (thread-safe).
+int64_t CopyPairInto(unsigned char* field, int64_t open);
+
 } // namespace gridmint

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
+
 namespace gridmint {
 
 // Turns the object cut into recordBuffer (objectLength bytes) into a record
@@ -15,5 +17,8 @@ void EmitFloat(float value);
 
 // Sets littleEndianHost from the memory layout of the value 1.234567.
 void ProbeByteOrder();
+
+// Appends a finished record, counts it and reports the new outputLength.
+void AppendEncodedRecord(const unsigned char* record, int32_t length);
 
 } // namespace gridmint
