@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <queue>
+#include <thread>
 #include <vector>
 
 #include "engine/coordinate_parser.h"
@@ -13,6 +14,9 @@
 #include "engine/grid_walk.h"
 #include "engine/object_patterns.h"
 #include "engine/pair_copy.h"
+#include "engine/parallel_work.h"
+#include "engine/record_encoder.h"
+#include "engine/record_encoding.h"
 #include "engine/workspace.h"
 
 namespace gridmint {
@@ -34,6 +38,13 @@ struct Candidate {
     int32_t stop;     // where its pair copy stopped
     int32_t endFrom;  // index of the first end at or after stop
     bool dead;        // cut away
+    // The record its text gives when cut as [position, recordEnd], encoded
+    // ahead of the walk: recordLength bytes at recordOffset in the arena of
+    // worker recordWorker (0 when the text gives no pair, -1 when not encoded).
+    int32_t recordEnd;
+    int32_t recordLength;
+    int32_t recordWorker;
+    int64_t recordOffset;
     float latitude;
     float longitude;
     // The rows [rowFirst, rowEnd) and columns [columnFirst, columnEnd) whose
@@ -93,8 +104,19 @@ struct SearchIndex {
 
     int64_t currentCell = -1;
     int32_t cursor = 0;
-    int32_t found = kNone; // the candidate the last search returned
+    int32_t found = kNone;       // the candidate the last search returned
+    bool foundEncoded = false;   // and its record encoded ahead still holds
+
+    std::vector<unsigned char> arenas[2];
 };
+
+// Private fields for a pair copy and parse, one set per thread.
+struct PairFields {
+    unsigned char pair[32];
+    unsigned char latHalf[15];
+    unsigned char lonHalf[15];
+};
+
 
 SearchIndex index;
 FastSearchStatistics statistics;
@@ -137,7 +159,7 @@ void LocateCells(Candidate& candidate) {
 }
 
 // Works out a candidate's key, first pair and cells from the current text.
-void Evaluate(Candidate& candidate) {
+void Evaluate(Candidate& candidate, PairFields& fields) {
     candidate.key = kNone;
     candidate.rowFirst = candidate.rowEnd = candidate.columnFirst = candidate.columnEnd = 0;
     const int32_t k = index.keys.Find(candidate.firstKey);
@@ -145,16 +167,42 @@ void Evaluate(Candidate& candidate) {
         return;
     }
     candidate.key = index.keys.PositionOf(k);
-    candidate.stop = static_cast<int32_t>(CopyPairFromMap(candidate.key));
-    ParseCoordinatePair();
-    candidate.latitude = latValue;
-    candidate.longitude = lonValue;
+    candidate.stop = static_cast<int32_t>(CopyPairInto(fields.pair, candidate.key));
+    ParsePairText(fields.pair, fields.latHalf, fields.lonHalf, candidate.latitude, candidate.longitude);
     int32_t end = candidate.firstEnd;
     while (end < index.ends.Count() && index.ends.PositionOf(end) < candidate.stop) {
         ++end;
     }
     candidate.endFrom = end;
     LocateCells(candidate);
+}
+
+// Encodes the record the candidate gives if it is cut as it stands now. The
+// walk uses it only when the cut is the same and no byte of it has changed
+// since (a change is always to zero, so a text without zeros is unchanged).
+void EncodeAhead(Candidate& candidate, int32_t worker, PairFields& fields) {
+    candidate.recordLength = -1;
+    if (candidate.key == kNone || candidate.endFrom == index.ends.Count()) {
+        return;
+    }
+    const int32_t end = index.ends.PositionOf(candidate.endFrom);
+    const int32_t length = end - candidate.position + 1;
+    const unsigned char* text = mapText + candidate.position;
+    if (std::memchr(text, 0, static_cast<size_t>(length)) != nullptr) {
+        return;
+    }
+    std::vector<unsigned char>& arena = index.arenas[worker];
+    const size_t offset = arena.size();
+    const int64_t room = RecordEncoder::RoomFor(length);
+    arena.resize(offset + static_cast<size_t>(room));
+    RecordEncoder encoder(text, length, arena.data() + offset, room, fields.pair, fields.latHalf,
+                          fields.lonHalf, littleEndianHost);
+    const int32_t recordLength = encoder.Encode();
+    arena.resize(offset + static_cast<size_t>(recordLength));
+    candidate.recordEnd = end;
+    candidate.recordLength = recordLength;
+    candidate.recordWorker = worker;
+    candidate.recordOffset = static_cast<int64_t>(offset);
 }
 
 template <typename Visit>
@@ -261,8 +309,24 @@ void PrepareFastObjectSearch() {
     StepEdges();
     const int32_t limit = scanLimit < mapTextLength ? scanLimit : mapTextLength;
     IndexPatterns(limit);
-    for (Candidate& candidate : index.candidates) {
-        Evaluate(candidate);
+    // Candidates are evaluated and their records encoded independently of
+    // each other (nothing is cut yet), so two threads share them.
+    auto work = [](int32_t worker, size_t from, size_t to) {
+        PairFields fields;
+        index.arenas[worker].clear();
+        for (size_t i = from; i < to; ++i) {
+            Evaluate(index.candidates[i], fields);
+            EncodeAhead(index.candidates[i], worker, fields);
+        }
+    };
+    const size_t count = index.candidates.size();
+    if (limit >= parallelFromBytes && count >= 2) {
+        std::thread other(work, 1, count / 2, count);
+        work(0, 0, count / 2);
+        other.join();
+    } else {
+        index.arenas[1].clear();
+        work(0, 0, count);
     }
     statistics = {};
     statistics.candidates = static_cast<int64_t>(index.candidates.size());
@@ -325,11 +389,26 @@ bool FindObjectInCellFast(int32_t row, int32_t column) {
         objectStart = candidate.position;
         objectEnd = index.ends.PositionOf(end);
         index.found = next;
+        index.foundEncoded =
+            candidate.recordLength >= 0 && objectEnd == candidate.recordEnd &&
+            std::memchr(mapText + objectStart, 0, static_cast<size_t>(objectEnd - objectStart + 1)) == nullptr;
         return true;
     }
 }
 
 const FastSearchStatistics& LastFastSearchStatistics() { return statistics; }
+
+bool AppendRecordEncodedAhead() {
+    if (!index.foundEncoded) {
+        return false;
+    }
+    const Candidate& candidate = index.candidates[index.found];
+    if (candidate.recordLength > 0) {
+        AppendEncodedRecord(index.arenas[candidate.recordWorker].data() + candidate.recordOffset,
+                            candidate.recordLength);
+    }
+    return true;
+}
 
 void NoteCutForFastSearch(int32_t start, int32_t end) {
     const int32_t cut = index.found;
@@ -369,7 +448,8 @@ void NoteCutForFastSearch(int32_t start, int32_t end) {
         const bool pairTouched = candidate.key < start && candidate.stop >= start;
         if (keyTouched || pairTouched) {
             ++statistics.reevaluations;
-            Evaluate(candidate);
+            PairFields fields;
+            Evaluate(candidate, fields);
             Refile(i);
         }
     };

@@ -25,6 +25,11 @@ void PrepareFastObjectSearch();
 // from gridTop and gridLeft; cellTop and cellLeft must be that cell's edges).
 bool FindObjectInCellFast(int32_t row, int32_t column);
 
+// After CutObject of the object found last: appends its record as encoded
+// ahead of the walk, when that still holds, and returns true; returns false
+// when EncodeRecord must encode it now.
+bool AppendRecordEncodedAhead();
+
 // Tells the index that mapText[start..end] has just been cut.
 void NoteCutForFastSearch(int32_t start, int32_t end);
 

@@ -123,7 +123,9 @@ void WalkGrid() {
             while (fast ? FindObjectInCellFast(row, column) : FindObjectInCell()) {
                 const int32_t recordsBefore = recordCount;
                 CutObject(objectStart, objectEnd);
-                EncodeRecord();
+                if (!fast || !AppendRecordEncodedAhead()) {
+                    EncodeRecord();
+                }
                 if (cutHook != nullptr) {
                     cutHook(objectStart, objectEnd, recordCount != recordsBefore);
                 }

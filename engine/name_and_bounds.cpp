@@ -11,6 +11,7 @@
 #include "engine/coordinate_parser.h"
 #include "engine/grid_step.h"
 #include "engine/pair_copy.h"
+#include "engine/parallel_work.h"
 #include "engine/workspace.h"
 
 namespace gridmint {
@@ -149,8 +150,7 @@ void ScanRange(int32_t from, int32_t to, Reader& read) {
     }
 }
 
-// Below this the second thread costs more than it saves.
-constexpr int32_t kParallelScanFrom = 1 << 20;
+
 
 } // namespace
 
@@ -199,7 +199,7 @@ void ScanBounds() {
     minLon = 0.0f;
     maxLon = 0.0f;
     const int32_t limit = scanLimit < mapTextLength ? scanLimit : mapTextLength;
-    if (limit < kParallelScanFrom) {
+    if (limit < parallelFromBytes) {
         WorkspacePairReader read;
         ScanRange(0, limit, read);
     } else {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "engine/workspace.h"
+#include "engine/parallel_work.h"
 
 #include <cstdint>
 #include <sys/mman.h>
@@ -64,6 +65,8 @@ const bool hugePagesAdvised = [] {
 }();
 
 } // namespace
+
+int32_t parallelFromBytes = 1 << 20;
 
 OutputLengthHook outputLengthHook;
 CutHook cutHook;

@@ -3,6 +3,7 @@
 // in the same order and cells: whole outputs and the text left behind are
 // compared on generated maps, realistic and adversarial.
 #include <cstdio>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "bench/map_generator.h"
 #include "engine/engine.h"
 #include "engine/fast_object_search.h"
+#include "engine/parallel_work.h"
 
 namespace {
 
@@ -65,6 +67,49 @@ void ExpectSameConversion(const std::string& map, const std::string& label) {
                << " bytes, fast " << fast.output.size() << ")";
     }
     ASSERT_TRUE(plain.textLeft == fast.textLeft) << label << ": different text left behind";
+}
+
+// Runs the conversion with the work on one thread and on two.
+class ThreadsBothWays : public ::testing::TestWithParam<int32_t> {
+protected:
+    void SetUp() override { gridmint::parallelFromBytes = GetParam(); }
+    void TearDown() override { gridmint::parallelFromBytes = 1 << 20; }
+};
+
+TEST_P(ThreadsBothWays, RealisticAndAdversarialMaps) {
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+        ExpectSameConversion(gridmint::bench::GenerateRealisticMap(seed, 40'000),
+                             "realistic seed " + std::to_string(seed));
+    }
+    for (uint64_t seed = 1; seed <= 60; ++seed) {
+        ExpectSameConversion(gridmint::bench::GenerateAdversarialMap(seed, 3'000),
+                             "adversarial seed " + std::to_string(seed));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, ThreadsBothWays, ::testing::Values(0, INT32_MAX));
+
+// The bounds are the same whether the scan reads the map in one pass or in two
+// halves at once, also when a bound starts again at 0.0.
+TEST(BoundsScan, SameOnOneThreadAndOnTwo) {
+    using namespace gridmint;
+    std::string map = bench::GenerateRealisticMap(7, 200'000);
+    map += "[POLYLINE]\r\nType=0x1\r\nLabel=X\r\nData0=(45.5,0.00000),(0.00000,6.5)\r\n[END]\r\n";
+    map += bench::GenerateRealisticMap(8, 100'000);
+    float bounds[2][4];
+    for (int run = 0; run < 2; ++run) {
+        parallelFromBytes = run == 0 ? INT32_MAX : 0;
+        LoadMapBytes(map.data(), static_cast<int64_t>(map.size()), "generated map");
+        ScanBounds();
+        bounds[run][0] = minLat;
+        bounds[run][1] = maxLat;
+        bounds[run][2] = minLon;
+        bounds[run][3] = maxLon;
+    }
+    parallelFromBytes = 1 << 20;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(bounds[0][i], bounds[1][i]) << i;
+    }
 }
 
 TEST(SearchDifferential, RealisticMaps) {
