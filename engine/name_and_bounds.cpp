@@ -105,7 +105,7 @@ void ScanPolyline(int64_t p, Reader& read) {
         if (MapByte(f) != '(') {
             for (;;) {
                 ++f;
-                if (f >= kMapTextSize) {
+                if (f >= mapTextLength) { // all zero from here on: no ']' and no '('
                     return;
                 }
                 const unsigned char byte = mapText[f];
@@ -156,10 +156,13 @@ void ScanRange(int32_t from, int32_t to, Reader& read) {
 
 void FindMapName() {
     std::memset(mapName, 0, sizeof mapName);
+    // Behind the loaded text mapText is all zero and holds no 'N'.
+    const int64_t limit = mapTextLength;
     int64_t p = 0;
     for (;;) {
-        const auto* found =
-            static_cast<const unsigned char*>(std::memchr(mapText + p, 'N', kMapTextSize - p));
+        const auto* found = p < limit ? static_cast<const unsigned char*>(
+                                            std::memchr(mapText + p, 'N', static_cast<size_t>(limit - p)))
+                                      : nullptr;
         if (found == nullptr) {
             SetErrorName();
             return;

@@ -1,0 +1,84 @@
+[IMG ID]
+Name=Adversarial 14
+[END-IMG ID]
+[POI]
+Type=0x1
+Data0=(-33.90000,151.10000)
+[END]
+[POI]
+Type=0x1
+Data0=(-33.61000,151.21000)
+[END]
+[POI]
+Origin0=(-33.87653,151.16350)
+Data0=(-33.700859,151.169760000000000000000000),(-33.75994,151.14443)
+Data1=(-33.78022,151.20818)
+[END]
+[POLYGON]
+Label=STATION CAFEEND]xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx
+Data0=(-33.,151.),(-33.700859,151.14908),(-33.70086,151.19823)
+END][POLYGON]
+Label=MAIN BRIDGE
+Origin0=(-33.62462,151.19823)
+Data10=(-33.,151.)
+Data1=(-33.87700,151.19112)
+[END]
+[POI]
+Type=0x7
+Label=MILL CHURCH RIVER
+Data10=(-33.88691,151.19826),(-33.800855,151.10071)
+[END]
+[POLYGON]
+Type=0x5
+[END]
+[POLYGON]
+Data10=(-33.,151.)
+Data1=(-33.70086,151.15145)[END]
+[POLYGON]Type=0x24
+Data0=(-33.800855,151.19826),(-33.800855,151.19824)
+Data1=(-33.69584,151.14487)
+EndLevel=1
+[END][POLYLINE]
+Type=0x5
+Label=CHURCH CHURCH
+Data0=(-33.,151.)
+EndLevel=1
+[END]
+[RGN10]
+Data10=(-33.80238,151.13405),(-33.77548,151.19824),(-33.89286,151.18237),(-33.,151.)
+[END]
+[POI]
+Type=0x16[END]
+[POLYLINE]
+Type=0x32
+Origin0=(-33.70086,151.19826)
+Data0=(-33.86157,151.10263),(-34.90000,153.10000)Data1=(-33.64103,151.19699)
+[END]
+[POI]
+Type=0x6
+Label=PARK NORTH CHURCH
+Data0=(-33.800855,151.11685),(-33.,151.),(-34.90000,153.10000),(-33.700859)
+EndLevel=1
+[END]
+[POLYGON]
+Type=0x39
+Data0=(-33.800855,151.16142),(-33.800855,151.19826),(-33.62122,151.18094)
+END][POI]
+Type=0x2
+Label=LAKE
+Data0=(-33.88753,151.16115)Data1=(-33.700855)
+[END]
+[POLYGON]
+Type=0x23
+Label=SCHOOL NORTH CAFE
+[POI]
+Type=0x6
+Label=PARK LAKE PARK
+Origin0=(-33.84845)
+Data0=(-33.62925,151.20042),(-33.80395,151.10748),(-33.,151.)
+Data1=(-33.700859)
+[END]
+[POI]
+Label=OAK CHURCH[IN
+Data10=(-33.78788,151.198240000000000000000000),(-33.67617,151.15633)
+[END]
