@@ -69,7 +69,7 @@ inline bool ReadPlainHalf(const unsigned char* text, int length, PlainHalf& half
     int i = 0;
     half.negative = length > 0 && text[0] == '-';
     i = half.negative ? 1 : 0;
-    int32_t whole = 0;
+    int64_t whole = 0; // at most 14 digits: no overflow
     const int wholeStart = i;
     while (i < length && text[i] >= '0' && text[i] <= '9') {
         whole = whole * 10 + (text[i] - '0');
@@ -88,7 +88,7 @@ inline bool ReadPlainHalf(const unsigned char* text, int length, PlainHalf& half
         half.fraction[half.fractionDigits++] = static_cast<unsigned char>(text[i] - '0');
         ++i;
     }
-    half.whole = whole;
+    half.whole = static_cast<int32_t>(whole);
     return true;
 }
 
