@@ -235,17 +235,18 @@ void IndexPatterns(int32_t limit) {
         ++p;
     }
     // Keys and ends may stand anywhere in the text, also behind the last "[PO".
-    for (int32_t e = 0; e < mapTextLength;) {
-        const auto* found =
-            static_cast<const unsigned char*>(std::memchr(mapText + e, '(', mapTextLength - e));
+    // A key's '(' follows an '=', and '=' is far rarer than '(' in a map.
+    for (int32_t equals = 0; equals < mapTextLength;) {
+        const auto* found = static_cast<const unsigned char*>(
+            std::memchr(mapText + equals, '=', mapTextLength - equals));
         if (found == nullptr) {
             break;
         }
-        e = static_cast<int32_t>(found - mapText);
-        if (KeyOpensAt(e)) {
-            index.keys.Add(e);
+        equals = static_cast<int32_t>(found - mapText);
+        if (KeyOpensAt(int64_t{equals} + 1)) {
+            index.keys.Add(equals + 1);
         }
-        ++e;
+        ++equals;
     }
     for (int32_t q = 0; q < mapTextLength;) {
         const auto* found =

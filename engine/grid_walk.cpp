@@ -97,9 +97,10 @@ bool FindObjectInCell() {
 
 void CutObject(int32_t start, int32_t end) {
     // Clear what the previous record left at the start of recordBuffer.
-    for (int32_t i = 0; i < kRecordBufferSize && recordBuffer[i] != 0; ++i) {
-        recordBuffer[i] = 0;
-    }
+    const auto* firstZero =
+        static_cast<const unsigned char*>(std::memchr(recordBuffer, 0, kRecordBufferSize));
+    std::memset(recordBuffer, 0,
+                firstZero ? static_cast<size_t>(firstZero - recordBuffer) : kRecordBufferSize);
     objectLength = end - start + 1;
     std::memcpy(recordBuffer, mapText + start, static_cast<size_t>(objectLength));
     std::memset(mapText + start, 0, static_cast<size_t>(objectLength));

@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: MIT
+// The parser sums digits in single precision on purpose; every expectation
+// here is a bit pattern, never a tolerance.
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "test_support.h"
+
+namespace gridmint::test {
+namespace {
+
+class CoordinateParserTest : public WorkspaceTest {};
+
+struct PairCase {
+    const char* text;
+    uint32_t latitude;
+    uint32_t longitude;
+};
+
+TEST_F(CoordinateParserTest, WellFormedPairsGiveTheDigitSumsBitForBit) {
+    const PairCase cases[] = {
+        // The nearest floats would be 0x42507E6A and 0x41AC587E.
+        {"52.12345,21.54321", 0x42507E69, 0x41AC587F},
+        {"-33.87654,151.2", 0xC2078193, 0x43173333},
+        // The nearest float to -122.35 would be 0xC2F4B333.
+        {"45.25,-122.35", 0x42350000, 0xC2F4B334},
+        {"179.99999,-1.5", 0x4333FFFF, 0xBFC00000},
+        // Rounding each product to single before the sum would give 0x3FF985F0.
+        {"0.5,1.9494", 0x3F000000, 0x3FF985EF},
+        // All-zero halves are +0.0 whatever the sign.
+        {"-0.00000,0.0", 0x00000000, 0x00000000},
+        {"12.,-12.", 0x41400000, 0xC1400000},
+        {"1,2", 0x3F800000, 0x40000000},
+    };
+    for (const PairCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        ParsePair(c.text);
+        EXPECT_EQ(Bits(latValue), c.latitude);
+        EXPECT_EQ(Bits(lonValue), c.longitude);
+    }
+}
+
+TEST_F(CoordinateParserTest, HalvesGiveTheDigitSumsBitForBit) {
+    const struct {
+        const char* half;
+        uint32_t bits;
+    } halves[] = {
+        // 50.0, 52.0, 52.099998, 52.119999, 52.122997, 52.123398, then 0x42507E69.
+        {"52.12345", 0x42507E69},
+        {"179.99999", 0x4333FFFF},
+        {"-1.5", 0xBFC00000},
+        {"0.5", 0x3F000000},
+        {"1.9494", 0x3FF985EF},
+        {"-0.00000", 0x00000000},
+        {"0.0", 0x00000000},
+        {"12.", 0x41400000},
+        // A second point is passed over like the first.
+        {"1.9494.", 0x3FF985EF},
+    };
+    for (const auto& half : halves) {
+        SCOPED_TRACE(half.half);
+        EXPECT_EQ(Bits(ParseDegrees(reinterpret_cast<const unsigned char*>(half.half))), half.bits);
+    }
+}
+
+TEST_F(CoordinateParserTest, PlaceValuesAfterThePointAreSteppedByDividingByTen) {
+    // 0.001 gets 0x3A83126E, not the nearest float 0x3A83126F; multiplying by
+    // 0.1f would give 0x3C23D70B for the second place.
+    const struct {
+        const char* half;
+        uint32_t scale;
+    } places[] = {
+        {"0.1", 0x3DCCCCCD},       {"0.01", 0x3C23D70A},       {"0.001", 0x3A83126E},
+        {"0.0001", 0x38D1B716},    {"0.00001", 0x3727C5AB},    {"0.000001", 0x358637BC},
+        {"0.0000001", 0x33D6BF93}, {"0.00000001", 0x322BCC76},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.half);
+        EXPECT_EQ(Bits(ParseDegrees(reinterpret_cast<const unsigned char*>(place.half))),
+                  place.scale);
+    }
+}
+
+TEST_F(CoordinateParserTest, AShorterHalfLeavesNothingOfTheLongerOneBefore) {
+    ParsePair("10.12345,20.5");
+    ParsePair("9.12345,20.5");
+    // A leftover digit of "10.12345" would give 0x4111F9AC.
+    EXPECT_EQ(Bits(latValue), 0x4111F9A7u);
+}
+
+// Text that is not a well-formed pair: the same steps over whatever bytes
+// stand there. Each expectation is worked out by hand in its comment.
+TEST_F(CoordinateParserTest, MalformedTextFollowsTheParserStepsLiterally) {
+    const PairCase cases[] = {
+        // No comma: the whole text is the latitude, the longitude is empty.
+        {"45.25", 0x42350000, 0x00000000},
+        // Empty halves are 0.0.
+        {",5.5", 0x00000000, 0x40B00000},
+        {"5.5,", 0x40B00000, 0x00000000},
+        // No point: n is the whole length. 12 = 1*10 + 2*1.
+        {"12,-7", 0x41400000, 0xC0E00000},
+        // '-' not in first place is the digit -3: 1*100 - 3*10 + 2*1 + 5*0.1 = 72.5.
+        {"1-2.5,0.5", 0x42910000, 0x3F000000},
+        // Only the first '-' is a sign: -(-3*10 + 1*1 + 5*0.1) = 28.5.
+        {"--1.5,1", 0x41E40000, 0x3F800000},
+        // Halves are cut to 14 bytes: ".5" and the "9" fall off, leaving zeros.
+        {"00000000000000.5,1.5", 0x00000000, 0x3FC00000},
+        {"1.5,-00000000000009", 0x3FC00000, 0x00000000},
+        // A byte over 127 is read unsigned: 1*10 + (0xC3 - 48)*1 + 5*0.1 = 157.5.
+        {"1\xC3.5,2.5", 0x431D8000, 0x40200000},
+        // A sign alone is an empty, positive half.
+        {"-,-0.00000", 0x00000000, 0x00000000},
+        // Points are passed over wherever they stand: 1.9494 both times.
+        {"1.9494.,1..9494", 0x3FF985EF, 0x3FF985EF},
+    };
+    for (const PairCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        ParsePair(c.text);
+        EXPECT_EQ(Bits(latValue), c.latitude);
+        EXPECT_EQ(Bits(lonValue), c.longitude);
+    }
+}
+
+TEST_F(CoordinateParserTest, AZeroByteEndsThePairText) {
+    std::memset(pairText, 0, sizeof pairText);
+    std::memcpy(pairText, "1.5\0,2.5", 8);
+    ParseCoordinatePair();
+    EXPECT_EQ(latValue, 1.5f);
+    EXPECT_EQ(Bits(lonValue), 0u); // the comma behind the zero byte is not seen
+}
+
+TEST_F(CoordinateParserTest, TheFirstPairSetsTheBoundsAndLaterOnesWidenThem) {
+    boundsMode = 1;
+    ParsePair("45.25,-122.35");
+    EXPECT_EQ(minLat, 45.25f);
+    EXPECT_EQ(maxLat, 45.25f);
+    EXPECT_EQ(Bits(minLon), 0xC2F4B334u);
+    EXPECT_EQ(Bits(maxLon), 0xC2F4B334u);
+
+    ParsePair("45.5,-122.5");
+    ParsePair("44.5,-121.5");
+    EXPECT_EQ(minLat, 44.5f);
+    EXPECT_EQ(maxLat, 45.5f);
+    EXPECT_EQ(minLon, -122.5f);
+    EXPECT_EQ(maxLon, -121.5f);
+}
+
+TEST_F(CoordinateParserTest, BoundsAtExactlyZeroStartAgainFromTheNextPair) {
+    const struct {
+        const char* name;
+        const char* pairs[3];
+        float minLat, maxLat, minLon, maxLon;
+    } cases[] = {
+        // maxLat reaches 0.0 and the third pair starts the latitudes again.
+        {"latitude", {"-5.0,10.0", "0.0,10.0", "-3.0,10.0"}, -3.0f, -3.0f, 10.0f, 10.0f},
+        // minLon reaches 0.0 and the third pair starts the longitudes again.
+        {"longitude", {"10.0,5.0", "10.0,0.0", "10.0,3.0"}, 10.0f, 10.0f, 3.0f, 3.0f},
+        // A first pair on 0,0 leaves both at 0.0 for the next one.
+        {"origin first", {"0.0,0.0", "2.0,3.0", nullptr}, 2.0f, 2.0f, 3.0f, 3.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        minLat = maxLat = minLon = maxLon = 0.0f;
+        boundsMode = 1;
+        for (const char* pair : c.pairs) {
+            if (pair != nullptr) {
+                ParsePair(pair);
+            }
+        }
+        EXPECT_EQ(minLat, c.minLat);
+        EXPECT_EQ(maxLat, c.maxLat);
+        EXPECT_EQ(minLon, c.minLon);
+        EXPECT_EQ(maxLon, c.maxLon);
+    }
+}
+
+TEST_F(CoordinateParserTest, BoundsStayAloneUnlessBoundsModeIsExactlyOne) {
+    for (const int32_t mode : {0, 2, -1}) {
+        SCOPED_TRACE(mode);
+        boundsMode = mode;
+        minLat = 1.0f;
+        maxLat = 2.0f;
+        minLon = 3.0f;
+        maxLon = 4.0f;
+        ParsePair("45.25,-122.35");
+        EXPECT_EQ(minLat, 1.0f);
+        EXPECT_EQ(maxLat, 2.0f);
+        EXPECT_EQ(minLon, 3.0f);
+        EXPECT_EQ(maxLon, 4.0f);
+        EXPECT_EQ(latValue, 45.25f);
+    }
+}
+
+} // namespace
+} // namespace gridmint::test

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+#include "test_support.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/engine.h"
+
+namespace gridmint::test {
+
+void ResetWorkspace() {
+    SetMapText("");
+    scanLimit = 0;
+    const int32_t written = std::max(indexedMapHighWater, outputLength) + kTrailingBytes;
+    std::memset(indexedMap, 0, static_cast<size_t>(std::min(written, kIndexedMapSize)));
+    indexedMapHighWater = 0;
+    outputLength = 0;
+    std::memset(mapName, 0, sizeof mapName);
+    std::memset(pairText, 0, sizeof pairText);
+    latValue = lonValue = 0.0f;
+    minLat = maxLat = minLon = maxLon = 0.0f;
+    gridTop = gridLeft = gridBottom = gridRight = 0.0f;
+    cellTop = cellLeft = 0.0f;
+    boundsMode = 0;
+    littleEndianHost = 0;
+    cellHeaderCount = 0;
+    recordCount = 0;
+    objectLength = 0;
+    outputLengthHook = nullptr;
+    cutHook = nullptr;
+}
+
+void SetMapText(std::string_view text) {
+    const auto length = static_cast<int32_t>(text.size());
+    std::memset(mapText, 0, static_cast<size_t>(std::max(mapTextLength, length)));
+    std::memcpy(mapText, text.data(), text.size());
+    mapTextLength = length;
+    scanLimit = kMapTextSize;
+}
+
+std::string ConvertLoaded() {
+    ScanNameAndBounds();
+    BuildIndexedMap();
+    return std::string(reinterpret_cast<const char*>(indexedMap),
+                       static_cast<size_t>(outputLength) + kTrailingBytes);
+}
+
+std::string ConvertFile(const std::filesystem::path& path) {
+    LoadMapFile(path.string());
+    return ConvertLoaded();
+}
+
+void ParsePair(std::string_view text) {
+    std::memset(pairText, 0, sizeof pairText);
+    std::memcpy(pairText, text.data(), std::min(text.size(), sizeof pairText - 1));
+    ParseCoordinatePair();
+}
+
+std::string Poi(std::string_view pair, std::string_view label) {
+    return "[POI]\r\nType=0x2f06\r\nLabel=" + std::string(label) + "\r\nData0=(" +
+           std::string(pair) + ")\r\n[END]\r\n";
+}
+
+std::string Polygon(std::string_view pairs, std::string_view label) {
+    return "[POLYGON]\r\nType=0x17\r\nLabel=" + std::string(label) +
+           "\r\nData0=" + std::string(pairs) + "\r\n[END]\r\n";
+}
+
+uint32_t Bits(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+std::string Le(float value) {
+    const uint32_t bits = Bits(value);
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+        bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    }
+    return bytes;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TempDir::TempDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "gridmint-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a temporary folder");
+    }
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+    if (actual == expected) {
+        return ::testing::AssertionSuccess();
+    }
+    const size_t common = std::min(actual.size(), expected.size());
+    size_t at = 0;
+    while (at < common && actual[at] == expected[at]) {
+        ++at;
+    }
+    auto hex = [at](const std::string& bytes) {
+        std::string out;
+        const size_t from = at < 8 ? 0 : at - 8;
+        for (size_t i = from; i < std::min(bytes.size(), at + 8); ++i) {
+            char piece[4];
+            std::snprintf(piece, sizeof piece, "%02X ", static_cast<unsigned char>(bytes[i]));
+            out += piece;
+        }
+        return out;
+    };
+    return ::testing::AssertionFailure()
+           << "sizes " << actual.size() << " (actual) and " << expected.size()
+           << " (expected); first difference at offset " << at << "\n  actual   from "
+           << (at < 8 ? 0 : at - 8) << ": " << hex(actual) << "\n  expected from "
+           << (at < 8 ? 0 : at - 8) << ": " << hex(expected);
+}
+
+} // namespace gridmint::test

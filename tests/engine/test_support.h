@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+// Helpers shared by the engine tests. The engine works on process-wide
+// buffers, so every test starts by putting the workspace into the state of a
+// freshly started program (ResetWorkspace) and then writes what it needs.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+namespace gridmint::test {
+
+// Zero text, a zero output and every value as at program start.
+void ResetWorkspace();
+
+// Puts `text` into mapText as a load would (zero bytes behind it, scanLimit
+// 17,000,000) without going through a file.
+void SetMapText(std::string_view text);
+
+// Runs a conversion of what is loaded and returns the bytes a save writes.
+std::string ConvertLoaded();
+
+// Loads `path` with LoadMapFile and converts it.
+std::string ConvertFile(const std::filesystem::path& path);
+
+// Copies the pair text into a cleared pairText and runs ParseCoordinatePair.
+void ParsePair(std::string_view text);
+
+// Map sections in the usual layout, each line ended by CR LF.
+std::string Poi(std::string_view pair, std::string_view label = "CAFE");
+std::string Polygon(std::string_view pairs, std::string_view label = "PARK");
+
+uint32_t Bits(float value);
+
+// The four bytes of `value`, least significant first, as the file holds them.
+std::string Le(float value);
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, std::string_view bytes);
+
+// A fresh folder under the system's temporary folder, removed with its content.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Equal bytes, or a failure that gives the sizes and the first differing offset
+// with the bytes around it (a full dump of a map file helps nobody).
+::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected);
+
+// The base of every engine test: a clean workspace before and after.
+class WorkspaceTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetWorkspace(); }
+    void TearDown() override { ResetWorkspace(); }
+};
+
+} // namespace gridmint::test
