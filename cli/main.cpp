@@ -4,11 +4,21 @@
 #include <vector>
 
 #include "cli/command_registry.h"
+#ifdef GRIDMINT_WITH_WINDOW
+#include "shell/window.h"
+#endif
 
 int main(int argc, char** argv) {
     // A file size limit then makes the write fail with a message instead of
     // killing the program halfway through a save.
     std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> arguments(argv + 1, argv + argc);
+#ifdef GRIDMINT_WITH_WINDOW
+    // Only the bare program opens the window; every subcommand runs without
+    // touching Qt, so it works with no display and no sound.
+    if (arguments.empty()) {
+        return gridmint::shell::RunWindow(argc, argv);
+    }
+#endif
     return gridmint::cli::RunCommandLine(arguments);
 }
