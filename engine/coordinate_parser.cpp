@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/workspace.h"
 
@@ -92,17 +95,62 @@ inline bool ReadPlainHalf(const unsigned char* text, int length, PlainHalf& half
     return true;
 }
 
+// The value after a whole part below 256 and the first two digits behind the
+// point, stepped exactly as the parse steps it (a missing digit counts as 0,
+// which leaves a value unchanged). Looked up, it saves two of the usual five
+// rounding steps of a coordinate.
+constexpr int kTableWholes = 256;
+struct TwoDigitValues {
+    float value[kTableWholes][100];
+    TwoDigitValues() {
+        const double first = static_cast<double>(kPlaceValues.scale[1][1]);
+        const double second = static_cast<double>(kPlaceValues.scale[1][2]);
+        for (int whole = 0; whole < kTableWholes; ++whole) {
+            for (int digits = 0; digits < 100; ++digits) {
+                float v = static_cast<float>(whole);
+                v = static_cast<float>(static_cast<double>(v) + (digits / 10) * first);
+                v = static_cast<float>(static_cast<double>(v) + (digits % 10) * second);
+                value[whole][digits] = v;
+            }
+        }
+    }
+};
+
+const TwoDigitValues kTwoDigitValues;
+
+inline float StartValue(const PlainHalf& half, int& nextDigit) {
+    if (half.whole < kTableWholes) {
+        const int first = half.fractionDigits > 0 ? half.fraction[0] : 0;
+        const int second = half.fractionDigits > 1 ? half.fraction[1] : 0;
+        nextDigit = 2;
+        return kTwoDigitValues.value[half.whole][first * 10 + second];
+    }
+    nextDigit = 0;
+    return static_cast<float>(half.whole);
+}
+
 // Parses two plain halves side by side: the two rounding chains are
 // independent, so the processor can overlap them. Adding 0 x scale leaves a
 // value unchanged, which lets the shorter half run on with zero digits.
 inline void ParsePlainHalves(const PlainHalf& first, const PlainHalf& second, float& firstValue,
                              float& secondValue) {
     const float* scale = kPlaceValues.scale[1] + 1; // the first digit after the point
-    float a = static_cast<float>(first.whole);
-    float b = static_cast<float>(second.whole);
+    int nextA = 0;
+    int nextB = 0;
+    float a = StartValue(first, nextA);
+    float b = StartValue(second, nextB);
+    // Bring the two chains to the same digit, then run them together.
+    for (; nextA < nextB; ++nextA) {
+        const double da = nextA < first.fractionDigits ? first.fraction[nextA] : 0;
+        a = static_cast<float>(static_cast<double>(a) + da * static_cast<double>(scale[nextA]));
+    }
+    for (; nextB < nextA; ++nextB) {
+        const double db = nextB < second.fractionDigits ? second.fraction[nextB] : 0;
+        b = static_cast<float>(static_cast<double>(b) + db * static_cast<double>(scale[nextB]));
+    }
     const int digits = first.fractionDigits > second.fractionDigits ? first.fractionDigits
                                                                      : second.fractionDigits;
-    for (int j = 0; j < digits; ++j) {
+    for (int j = nextA; j < digits; ++j) {
         const double place = static_cast<double>(scale[j]);
         const double da = j < first.fractionDigits ? first.fraction[j] : 0;
         const double db = j < second.fractionDigits ? second.fraction[j] : 0;
@@ -111,6 +159,32 @@ inline void ParsePlainHalves(const PlainHalf& first, const PlainHalf& second, fl
     }
     firstValue = first.negative ? 0.0f - a : a;
     secondValue = second.negative ? 0.0f - b : b;
+}
+
+// Length of the pair text (up to its first zero byte) and its first comma.
+inline void MeasurePair(const unsigned char* pair, int& length, int& comma) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i commas = _mm_set1_epi8(',');
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair + 16));
+    const uint32_t zeros = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, zero))) |
+                           (static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, zero))) << 16);
+    const uint32_t found = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, commas))) |
+                           (static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, commas))) << 16);
+    length = zeros != 0 ? __builtin_ctz(zeros) : 32;
+    const uint32_t before = length >= 32 ? 0xFFFFFFFFu : ((1u << length) - 1);
+    comma = (found & before) != 0 ? __builtin_ctz(found & before) : -1;
+#else
+    length = 0;
+    comma = -1;
+    while (length < 32 && pair[length] != 0) {
+        if (pair[length] == ',' && comma < 0) {
+            comma = length;
+        }
+        ++length;
+    }
+#endif
 }
 
 } // namespace
@@ -155,12 +229,7 @@ void ParsePairText(const unsigned char* pair, unsigned char* latHalf, unsigned c
     // field of 32 always leaves one.
     int length = 0;
     int comma = -1;
-    while (length < 32 && pair[length] != 0) {
-        if (pair[length] == ',' && comma < 0) {
-            comma = length;
-        }
-        ++length;
-    }
+    MeasurePair(pair, length, comma);
     if (comma >= 0) {
         CopyHalf(pair, 0, comma, latHalf);
         CopyHalf(pair, comma + 1, length, lonHalf);
