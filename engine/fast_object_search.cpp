@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <queue>
 #include <thread>
 #include <vector>
@@ -45,6 +46,9 @@ struct Candidate {
     int32_t recordLength;
     int32_t recordWorker;
     int64_t recordOffset;
+    // Another "[PO" starts inside [position, recordEnd]: only then can a cut
+    // change this text before it is taken itself.
+    bool nested;
     float latitude;
     float longitude;
     // The rows [rowFirst, rowEnd) and columns [columnFirst, columnEnd) whose
@@ -85,6 +89,39 @@ private:
     std::vector<int32_t> next_;
 };
 
+// Records encoded ahead, back to back. Grows by doubling without clearing
+// the new room, which the encoder overwrites anyway.
+class RecordArena {
+public:
+    void Clear(size_t expected) {
+        size_ = 0;
+        if (capacity_ < expected) {
+            data_.reset(new unsigned char[expected]);
+            capacity_ = expected;
+        }
+    }
+    unsigned char* Room(size_t bytes) {
+        if (size_ + bytes > capacity_) {
+            const size_t capacity = std::max(capacity_ * 2, size_ + bytes);
+            std::unique_ptr<unsigned char[]> data(new unsigned char[capacity]);
+            if (size_ > 0) {
+                std::memcpy(data.get(), data_.get(), size_);
+            }
+            data_ = std::move(data);
+            capacity_ = capacity;
+        }
+        return data_.get() + size_;
+    }
+    void Commit(size_t bytes) { size_ += bytes; }
+    size_t size() const { return size_; }
+    const unsigned char* data() const { return data_.get(); }
+
+private:
+    std::unique_ptr<unsigned char[]> data_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
+
 struct SearchIndex {
     std::vector<float> rowTops;
     std::vector<float> columnLefts;
@@ -107,7 +144,7 @@ struct SearchIndex {
     int32_t found = kNone;       // the candidate the last search returned
     bool foundEncoded = false;   // and its record encoded ahead still holds
 
-    std::vector<unsigned char> arenas[2];
+    RecordArena arenas[2];
 };
 
 // Private fields for a pair copy and parse, one set per thread.
@@ -191,15 +228,17 @@ void EncodeAhead(Candidate& candidate, int32_t worker, PairFields& fields) {
     if (std::memchr(text, 0, static_cast<size_t>(length)) != nullptr) {
         return;
     }
-    std::vector<unsigned char>& arena = index.arenas[worker];
+    RecordArena& arena = index.arenas[worker];
     const size_t offset = arena.size();
     const int64_t room = RecordEncoder::RoomFor(length);
-    arena.resize(offset + static_cast<size_t>(room));
-    RecordEncoder encoder(text, length, arena.data() + offset, room, fields.pair, fields.latHalf,
-                          fields.lonHalf, littleEndianHost);
+    unsigned char* out = arena.Room(static_cast<size_t>(room));
+    RecordEncoder encoder(text, length, out, room, fields.pair, fields.latHalf, fields.lonHalf,
+                          littleEndianHost);
     const int32_t recordLength = encoder.Encode();
-    arena.resize(offset + static_cast<size_t>(recordLength));
+    arena.Commit(static_cast<size_t>(recordLength));
     candidate.recordEnd = end;
+    const Candidate* next = &candidate + 1;
+    candidate.nested = next < index.candidates.data() + index.candidates.size() && next->position <= end;
     candidate.recordLength = recordLength;
     candidate.recordWorker = worker;
     candidate.recordOffset = static_cast<int64_t>(offset);
@@ -214,51 +253,82 @@ void ForEachCell(const Candidate& candidate, Visit visit) {
     }
 }
 
-void IndexPatterns(int32_t limit) {
-    index.candidates.clear();
-    index.liveCandidates.Reset();
-    index.keys.Reset();
-    index.ends.Reset();
-    for (int32_t p = 0; p < limit;) {
+// The positions of "[PO" (below `limit`), of coordinate keys and of ends
+// whose anchor byte lies in [from, to).
+struct Matches {
+    std::vector<int32_t> objects;
+    std::vector<int32_t> keys;
+    std::vector<int32_t> ends;
+};
+
+void CollectMatches(int32_t from, int32_t to, int32_t limit, Matches& matches) {
+    const int32_t objectsTo = std::min(to, limit);
+    for (int32_t p = from; p < objectsTo;) {
         const auto* found =
-            static_cast<const unsigned char*>(std::memchr(mapText + p, '[', limit - p));
+            static_cast<const unsigned char*>(std::memchr(mapText + p, '[', objectsTo - p));
         if (found == nullptr) {
             break;
         }
         p = static_cast<int32_t>(found - mapText);
         if (ObjectOpensAt(p)) {
-            Candidate candidate{};
-            candidate.position = p;
-            index.candidates.push_back(candidate);
-            index.liveCandidates.Add(p);
+            matches.objects.push_back(p);
         }
         ++p;
     }
-    // Keys and ends may stand anywhere in the text, also behind the last "[PO".
     // A key's '(' follows an '=', and '=' is far rarer than '(' in a map.
-    for (int32_t equals = 0; equals < mapTextLength;) {
-        const auto* found = static_cast<const unsigned char*>(
-            std::memchr(mapText + equals, '=', mapTextLength - equals));
+    for (int32_t equals = from; equals < to;) {
+        const auto* found =
+            static_cast<const unsigned char*>(std::memchr(mapText + equals, '=', to - equals));
         if (found == nullptr) {
             break;
         }
         equals = static_cast<int32_t>(found - mapText);
         if (KeyOpensAt(int64_t{equals} + 1)) {
-            index.keys.Add(equals + 1);
+            matches.keys.push_back(equals + 1);
         }
         ++equals;
     }
-    for (int32_t q = 0; q < mapTextLength;) {
-        const auto* found =
-            static_cast<const unsigned char*>(std::memchr(mapText + q, ']', mapTextLength - q));
+    for (int32_t q = from; q < to;) {
+        const auto* found = static_cast<const unsigned char*>(std::memchr(mapText + q, ']', to - q));
         if (found == nullptr) {
             break;
         }
         q = static_cast<int32_t>(found - mapText);
         if (ObjectClosesAt(q)) {
-            index.ends.Add(q);
+            matches.ends.push_back(q);
         }
         ++q;
+    }
+}
+
+void IndexPatterns(int32_t limit, bool parallel) {
+    index.candidates.clear();
+    index.liveCandidates.Reset();
+    index.keys.Reset();
+    index.ends.Reset();
+    // Keys and ends may stand anywhere in the text, also behind the last "[PO".
+    Matches halves[2];
+    if (parallel) {
+        const int32_t middle = mapTextLength / 2;
+        std::thread other(CollectMatches, middle, mapTextLength, limit, std::ref(halves[1]));
+        CollectMatches(0, middle, limit, halves[0]);
+        other.join();
+    } else {
+        CollectMatches(0, mapTextLength, limit, halves[0]);
+    }
+    for (const Matches& half : halves) {
+        for (int32_t p : half.objects) {
+            Candidate candidate{};
+            candidate.position = p;
+            index.candidates.push_back(candidate);
+            index.liveCandidates.Add(p);
+        }
+        for (int32_t e : half.keys) {
+            index.keys.Add(e);
+        }
+        for (int32_t q : half.ends) {
+            index.ends.Add(q);
+        }
     }
     index.liveCandidates.Seal();
     index.keys.Seal();
@@ -309,24 +379,27 @@ void Refile(int32_t candidateIndex) {
 void PrepareFastObjectSearch() {
     StepEdges();
     const int32_t limit = scanLimit < mapTextLength ? scanLimit : mapTextLength;
-    IndexPatterns(limit);
+    const bool parallel = limit >= parallelFromBytes;
+    IndexPatterns(limit, parallel);
     // Candidates are evaluated and their records encoded independently of
     // each other (nothing is cut yet), so two threads share them.
     auto work = [](int32_t worker, size_t from, size_t to) {
         PairFields fields;
-        index.arenas[worker].clear();
+        const size_t textBytes =
+            to > from ? static_cast<size_t>(index.candidates[to - 1].position - index.candidates[from].position) : 0;
+        index.arenas[worker].Clear(textBytes + (size_t{1} << 16));
         for (size_t i = from; i < to; ++i) {
             Evaluate(index.candidates[i], fields);
             EncodeAhead(index.candidates[i], worker, fields);
         }
     };
     const size_t count = index.candidates.size();
-    if (limit >= parallelFromBytes && count >= 2) {
+    if (parallel && count >= 2) {
         std::thread other(work, 1, count / 2, count);
         work(0, 0, count / 2);
         other.join();
     } else {
-        index.arenas[1].clear();
+        index.arenas[1].Clear(0);
         work(0, 0, count);
     }
     statistics = {};
@@ -373,6 +446,9 @@ bool FindObjectInCellFast(int32_t row, int32_t column) {
         }
         if (fromFiled == next) {
             ++index.cursor;
+            if (index.cursor < filedEnd) {
+                __builtin_prefetch(&index.candidates[index.cellEntries[index.cursor]]);
+            }
         }
         if (fromRefiled == next) {
             index.refiled.pop();
@@ -392,7 +468,8 @@ bool FindObjectInCellFast(int32_t row, int32_t column) {
         index.found = next;
         index.foundEncoded =
             candidate.recordLength >= 0 && objectEnd == candidate.recordEnd &&
-            std::memchr(mapText + objectStart, 0, static_cast<size_t>(objectEnd - objectStart + 1)) == nullptr;
+            (!candidate.nested ||
+             std::memchr(mapText + objectStart, 0, static_cast<size_t>(objectEnd - objectStart + 1)) == nullptr);
         return true;
     }
 }
