@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bench/conversion_capture.h"
 #include "bench/map_generator.h"
 #include "engine/engine.h"
 #include "engine/fast_object_search.h"
@@ -17,45 +18,18 @@
 
 namespace {
 
-struct Outcome {
-    std::string output;
-    std::string textLeft;
-    std::vector<int32_t> cuts;
-    bool overflow = false;
-};
+using gridmint::bench::CaptureConversion;
+using gridmint::bench::ConversionCapture;
 
-std::vector<int32_t>* recordedCuts = nullptr;
-
-void RecordCut(int32_t start, int32_t end, bool written) {
-    recordedCuts->push_back(start);
-    recordedCuts->push_back(end);
-    recordedCuts->push_back(written ? 1 : 0);
-}
-
-Outcome Convert(const std::string& map, gridmint::ObjectSearch search) {
-    using namespace gridmint;
-    Outcome outcome;
-    recordedCuts = &outcome.cuts;
-    cutHook = RecordCut;
-    objectSearch = search;
-    LoadMapBytes(map.data(), static_cast<int64_t>(map.size()), "generated map");
-    ScanNameAndBounds();
-    try {
-        BuildIndexedMap();
-        outcome.output.assign(reinterpret_cast<const char*>(indexedMap),
-                              static_cast<size_t>(outputLength) + kTrailingBytes);
-    } catch (const EOutputOverflow&) {
-        outcome.overflow = true;
-    }
-    outcome.textLeft.assign(reinterpret_cast<const char*>(mapText), static_cast<size_t>(mapTextLength));
-    cutHook = nullptr;
-    objectSearch = ObjectSearch::kFast;
-    return outcome;
+ConversionCapture Convert(const std::string& map, gridmint::ObjectSearch search) {
+    ConversionCapture capture;
+    CaptureConversion(map.data(), map.size(), search, capture);
+    return capture;
 }
 
 void ExpectSameConversion(const std::string& map, const std::string& label) {
-    const Outcome plain = Convert(map, gridmint::ObjectSearch::kPlain);
-    const Outcome fast = Convert(map, gridmint::ObjectSearch::kFast);
+    const ConversionCapture plain = Convert(map, gridmint::ObjectSearch::kPlain);
+    const ConversionCapture fast = Convert(map, gridmint::ObjectSearch::kFast);
     ASSERT_EQ(plain.overflow, fast.overflow) << label;
     ASSERT_EQ(plain.cuts, fast.cuts) << label;
     if (plain.output != fast.output) {
