@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/byte_search.h"
 #include "engine/coordinate_parser.h"
 #include "engine/grid_step.h"
 #include "engine/grid_walk.h"
@@ -262,43 +263,22 @@ struct Matches {
 };
 
 void CollectMatches(int32_t from, int32_t to, int32_t limit, Matches& matches) {
-    const int32_t objectsTo = std::min(to, limit);
-    for (int32_t p = from; p < objectsTo;) {
-        const auto* found =
-            static_cast<const unsigned char*>(std::memchr(mapText + p, '[', objectsTo - p));
-        if (found == nullptr) {
-            break;
-        }
-        p = static_cast<int32_t>(found - mapText);
+    ForEachMapByte(from, std::min(to, limit), '[', [&matches](int32_t p) {
         if (ObjectOpensAt(p)) {
             matches.objects.push_back(p);
         }
-        ++p;
-    }
+    });
     // A key's '(' follows an '=', and '=' is far rarer than '(' in a map.
-    for (int32_t equals = from; equals < to;) {
-        const auto* found =
-            static_cast<const unsigned char*>(std::memchr(mapText + equals, '=', to - equals));
-        if (found == nullptr) {
-            break;
-        }
-        equals = static_cast<int32_t>(found - mapText);
+    ForEachMapByte(from, to, '=', [&matches](int32_t equals) {
         if (KeyOpensAt(int64_t{equals} + 1)) {
             matches.keys.push_back(equals + 1);
         }
-        ++equals;
-    }
-    for (int32_t q = from; q < to;) {
-        const auto* found = static_cast<const unsigned char*>(std::memchr(mapText + q, ']', to - q));
-        if (found == nullptr) {
-            break;
-        }
-        q = static_cast<int32_t>(found - mapText);
+    });
+    ForEachMapByte(from, to, ']', [&matches](int32_t q) {
         if (ObjectClosesAt(q)) {
             matches.ends.push_back(q);
         }
-        ++q;
-    }
+    });
 }
 
 void IndexPatterns(int32_t limit, bool parallel) {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/byte_search.h"
 #include "engine/coordinate_parser.h"
 #include "engine/grid_step.h"
 #include "engine/pair_copy.h"
@@ -138,19 +139,8 @@ void ScanSection(int64_t p, Reader& read) {
 // mapText is all zero, so no position there can start a section.
 template <typename Reader>
 void ScanRange(int32_t from, int32_t to, Reader& read) {
-    int32_t p = from;
-    while (p < to) {
-        const auto* found = static_cast<const unsigned char*>(std::memchr(mapText + p, '[', to - p));
-        if (found == nullptr) {
-            break;
-        }
-        p = static_cast<int32_t>(found - mapText);
-        ScanSection(p, read);
-        ++p;
-    }
+    ForEachMapByte(from, to, '[', [&read](int32_t p) { ScanSection(p, read); });
 }
-
-
 
 } // namespace
 
