@@ -51,20 +51,32 @@ struct WorkspacePairReader {
     }
 };
 
-// Reads pairs on a thread of its own: same copy and parse on private fields,
-// values kept in text order for the bounds to take in afterwards.
-struct CollectingPairReader {
-    std::vector<float>* values;
+// Reads pairs on a thread of its own, with the same copy and parse on
+// private fields, and keeps what the widening needs of them: their extremes,
+// and whether any coordinate was exactly 0.0.
+struct RangeReader {
     unsigned char pair[32];
     unsigned char latHalf[15];
     unsigned char lonHalf[15];
+    int64_t pairs = 0;
+    float lowLat = 0, highLat = 0, lowLon = 0, highLon = 0;
+    bool zeroLat = false;
+    bool zeroLon = false;
     int64_t operator()(int64_t open) {
         const int64_t stop = CopyPairInto(pair, open);
         float latitude = 0;
         float longitude = 0;
         ParsePairText(pair, latHalf, lonHalf, latitude, longitude);
-        values->push_back(latitude);
-        values->push_back(longitude);
+        if (pairs++ == 0) {
+            lowLat = highLat = latitude;
+            lowLon = highLon = longitude;
+        }
+        lowLat = latitude < lowLat ? latitude : lowLat;
+        highLat = latitude > highLat ? latitude : highLat;
+        lowLon = longitude < lowLon ? longitude : lowLon;
+        highLon = longitude > highLon ? longitude : highLon;
+        zeroLat = zeroLat || latitude == 0.0f;
+        zeroLon = zeroLon || longitude == 0.0f;
         return stop;
     }
 };
@@ -197,21 +209,26 @@ void ScanBounds() {
         ScanRange(0, limit, read);
     } else {
         // Sections are read independently of each other; only the widening
-        // depends on the order of the pairs (a bound at exactly 0.0 starts
-        // again), so the two halves are read at once and then taken in order.
-        std::vector<float> first;
-        std::vector<float> second;
+        // depends on the order of the pairs. The first half widens the bounds
+        // as usual while a second thread reads the second half. The bounds
+        // start again only when maxLat or minLon is exactly 0.0 as a pair
+        // arrives; after the first half that can happen in the second only if
+        // one of them is 0.0 already or the second half holds a coordinate of
+        // exactly 0.0. Otherwise taking in its pairs one by one comes to the
+        // same as taking in its extremes. In the rare other case the second
+        // half is read again the ordinary way.
         const int32_t middle = limit / 2;
-        std::thread other([&second, middle, limit] {
-            CollectingPairReader read{&second, {}, {}, {}};
-            ScanRange(middle, limit, read);
-        });
-        CollectingPairReader read{&first, {}, {}, {}};
+        RangeReader second;
+        std::thread other([&second, middle, limit] { ScanRange(middle, limit, second); });
+        WorkspacePairReader read;
         ScanRange(0, middle, read);
         other.join();
-        for (const std::vector<float>* values : {&first, &second}) {
-            for (size_t i = 0; i + 1 < values->size(); i += 2) {
-                WidenBounds((*values)[i], (*values)[i + 1]);
+        if (second.pairs > 0) {
+            if (maxLat != 0.0f && minLon != 0.0f && !second.zeroLat && !second.zeroLon) {
+                WidenBounds(second.lowLat, second.lowLon);
+                WidenBounds(second.highLat, second.highLon);
+            } else {
+                ScanRange(middle, limit, read);
             }
         }
     }

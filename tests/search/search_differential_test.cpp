@@ -67,22 +67,30 @@ INSTANTIATE_TEST_SUITE_P(Threads, ThreadsBothWays, ::testing::Values(0, INT32_MA
 // halves at once, also when a bound starts again at 0.0.
 TEST(BoundsScan, SameOnOneThreadAndOnTwo) {
     using namespace gridmint;
-    std::string map = bench::GenerateRealisticMap(7, 200'000);
-    map += "[POLYLINE]\r\nType=0x1\r\nLabel=X\r\nData0=(45.5,0.00000),(0.00000,6.5)\r\n[END]\r\n";
-    map += bench::GenerateRealisticMap(8, 100'000);
-    float bounds[2][4];
-    for (int run = 0; run < 2; ++run) {
-        parallelFromBytes = run == 0 ? INT32_MAX : 0;
-        LoadMapBytes(map.data(), static_cast<int64_t>(map.size()), "generated map");
-        ScanBounds();
-        bounds[run][0] = minLat;
-        bounds[run][1] = maxLat;
-        bounds[run][2] = minLon;
-        bounds[run][3] = maxLon;
-    }
-    parallelFromBytes = 1 << 20;
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(bounds[0][i], bounds[1][i]) << i;
+    const std::string zeroLine =
+        "[POLYLINE]\r\nType=0x1\r\nLabel=X\r\nData0=(45.5,0.00000),(0.00000,6.5)\r\n[END]\r\n";
+    const std::string southern = "[POI]\r\nType=0x1\r\nData0=(-33.5,151.25)\r\n[END]\r\n";
+    const std::string maps[] = {
+        bench::GenerateRealisticMap(7, 200'000) + bench::GenerateRealisticMap(8, 100'000),
+        bench::GenerateRealisticMap(7, 200'000) + zeroLine + bench::GenerateRealisticMap(8, 100'000),
+        zeroLine + bench::GenerateRealisticMap(9, 300'000),
+        southern + bench::GenerateRealisticMap(10, 150'000) + southern + zeroLine,
+    };
+    for (const std::string& map : maps) {
+        float bounds[2][4];
+        for (int run = 0; run < 2; ++run) {
+            parallelFromBytes = run == 0 ? INT32_MAX : 0;
+            LoadMapBytes(map.data(), static_cast<int64_t>(map.size()), "generated map");
+            ScanBounds();
+            bounds[run][0] = minLat;
+            bounds[run][1] = maxLat;
+            bounds[run][2] = minLon;
+            bounds[run][3] = maxLon;
+        }
+        parallelFromBytes = 1 << 20;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(bounds[0][i], bounds[1][i]) << "map " << (&map - maps) << ", bound " << i;
+        }
     }
 }
 
