@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "cli/command_registry.h"
-#ifdef GRIDMINT_WITH_WINDOW
-#include "shell/window.h"
-#endif
+#include "cli/window_launch.h"
 
 int main(int argc, char** argv) {
     // A file size limit then makes the write fail with a message instead of
@@ -15,9 +13,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
 #ifdef GRIDMINT_WITH_WINDOW
     // Only the bare program opens the window; every subcommand runs without
-    // touching Qt, so it works with no display and no sound.
+    // loading Qt, so it works with no display and no sound, and starts fast.
     if (arguments.empty()) {
-        return gridmint::shell::RunWindow(argc, argv);
+        return gridmint::cli::LaunchWindow(argv);
     }
 #endif
     return gridmint::cli::RunCommandLine(arguments);

@@ -14,6 +14,7 @@
 #include "engine/coordinate_parser.h"
 #include "engine/grid_step.h"
 #include "engine/grid_walk.h"
+#include "engine/huge_page_allocator.h"
 #include "engine/object_patterns.h"
 #include "engine/pair_copy.h"
 #include "engine/parallel_work.h"
@@ -31,6 +32,9 @@ namespace {
 constexpr int32_t kReachBefore = kKeyWindow + kPairTextLimit;
 constexpr int32_t kReachAfter = 6;
 constexpr int32_t kNone = -1;
+
+template <typename T>
+using LargeVector = std::vector<T, HugePageAllocator<T>>;
 
 struct Candidate {
     int32_t position;
@@ -86,39 +90,50 @@ public:
     }
 
 private:
-    std::vector<int32_t> positions_;
-    std::vector<int32_t> next_;
+    LargeVector<int32_t> positions_;
+    LargeVector<int32_t> next_;
 };
 
 // Records encoded ahead, back to back. Grows by doubling without clearing
 // the new room, which the encoder overwrites anyway.
 class RecordArena {
 public:
+    ~RecordArena() { Release(); }
     void Clear(size_t expected) {
         size_ = 0;
         if (capacity_ < expected) {
-            data_.reset(new unsigned char[expected]);
+            Release();
+            data_ = static_cast<unsigned char*>(AllocateLarge(expected));
             capacity_ = expected;
         }
     }
     unsigned char* Room(size_t bytes) {
         if (size_ + bytes > capacity_) {
             const size_t capacity = std::max(capacity_ * 2, size_ + bytes);
-            std::unique_ptr<unsigned char[]> data(new unsigned char[capacity]);
+            auto* data = static_cast<unsigned char*>(AllocateLarge(capacity));
             if (size_ > 0) {
-                std::memcpy(data.get(), data_.get(), size_);
+                std::memcpy(data, data_, size_);
             }
-            data_ = std::move(data);
+            Release();
+            data_ = data;
             capacity_ = capacity;
         }
-        return data_.get() + size_;
+        return data_ + size_;
     }
     void Commit(size_t bytes) { size_ += bytes; }
     size_t size() const { return size_; }
-    const unsigned char* data() const { return data_.get(); }
+    const unsigned char* data() const { return data_; }
 
 private:
-    std::unique_ptr<unsigned char[]> data_;
+    void Release() {
+        if (data_ != nullptr) {
+            FreeLarge(data_, capacity_);
+        }
+        data_ = nullptr;
+        capacity_ = 0;
+    }
+
+    unsigned char* data_ = nullptr;
     size_t size_ = 0;
     size_t capacity_ = 0;
 };
@@ -129,14 +144,14 @@ struct SearchIndex {
     int32_t rows = 0;
     int32_t columns = 0;
 
-    std::vector<Candidate> candidates; // in text order
+    LargeVector<Candidate> candidates; // in text order
     LiveMatches liveCandidates;        // the same positions
     LiveMatches keys;
     LiveMatches ends;
 
     // Candidate indices grouped by cell, each group in text order.
-    std::vector<int32_t> cellFirst;
-    std::vector<int32_t> cellEntries;
+    LargeVector<int32_t> cellFirst;
+    LargeVector<int32_t> cellEntries;
     // Candidates filed anew after a cut: (cell << 32) | candidate index.
     std::priority_queue<uint64_t, std::vector<uint64_t>, std::greater<>> refiled;
 
@@ -257,9 +272,9 @@ void ForEachCell(const Candidate& candidate, Visit visit) {
 // The positions of "[PO" (below `limit`), of coordinate keys and of ends
 // whose anchor byte lies in [from, to).
 struct Matches {
-    std::vector<int32_t> objects;
-    std::vector<int32_t> keys;
-    std::vector<int32_t> ends;
+    LargeVector<int32_t> objects;
+    LargeVector<int32_t> keys;
+    LargeVector<int32_t> ends;
 };
 
 void CollectMatches(int32_t from, int32_t to, int32_t limit, Matches& matches) {
@@ -338,8 +353,8 @@ void FileCandidates() {
         index.cellFirst[cell + 1] += index.cellFirst[cell];
     }
     index.cellEntries.resize(static_cast<size_t>(index.cellFirst[cells]));
-    std::vector<int32_t>& fill = index.cellEntries;
-    std::vector<int32_t> next(index.cellFirst.begin(), index.cellFirst.end() - 1);
+    LargeVector<int32_t>& fill = index.cellEntries;
+    LargeVector<int32_t> next(index.cellFirst.begin(), index.cellFirst.end() - 1);
     for (int32_t i = 0; i < static_cast<int32_t>(index.candidates.size()); ++i) {
         ForEachCell(index.candidates[i], [&](int64_t cell) { fill[next[cell]++] = i; });
     }
