@@ -43,22 +43,23 @@ struct Candidate {
     int32_t key;      // '(' of its coordinate key, or kNone
     int32_t stop;     // where its pair copy stopped
     int32_t endFrom;  // index of the first end at or after stop
-    bool dead;        // cut away
     // The record its text gives when cut as [position, recordEnd], encoded
     // ahead of the walk: recordLength bytes at recordOffset in the arena of
     // worker recordWorker (0 when the text gives no pair, -1 when not encoded).
     int32_t recordEnd;
     int32_t recordLength;
-    int32_t recordWorker;
-    int64_t recordOffset;
-    // Another "[PO" starts inside [position, recordEnd]: only then can a cut
-    // change this text before it is taken itself.
-    bool nested;
+    int32_t recordOffset;
     float latitude;
     float longitude;
     // The rows [rowFirst, rowEnd) and columns [columnFirst, columnEnd) whose
-    // test the first pair passes: two neighbours can both pass, or none.
-    int32_t rowFirst, rowEnd, columnFirst, columnEnd;
+    // test the first pair passes; a grid has at most 1,801 rows and 3,600
+    // columns.
+    int16_t rowFirst, rowEnd, columnFirst, columnEnd;
+    uint8_t recordWorker;
+    bool dead; // cut away
+    // Another "[PO" starts inside [position, recordEnd]: only then can a cut
+    // change this text before it is taken itself.
+    bool nested;
 };
 
 // Sorted positions with "is it still a match" kept as a next-alive chain, so
@@ -205,10 +206,10 @@ void LocateCells(Candidate& candidate) {
     const auto columnFirst = std::partition_point(lefts.begin(), lefts.end(), [lon](float left) {
         return !(static_cast<double>(left) + kGridStep > lon);
     });
-    candidate.rowFirst = static_cast<int32_t>(rowFirst - tops.begin());
-    candidate.rowEnd = static_cast<int32_t>(rowEnd - tops.begin());
-    candidate.columnFirst = static_cast<int32_t>(columnFirst - lefts.begin());
-    candidate.columnEnd = static_cast<int32_t>(columnEnd - lefts.begin());
+    candidate.rowFirst = static_cast<int16_t>(rowFirst - tops.begin());
+    candidate.rowEnd = static_cast<int16_t>(rowEnd - tops.begin());
+    candidate.columnFirst = static_cast<int16_t>(columnFirst - lefts.begin());
+    candidate.columnEnd = static_cast<int16_t>(columnEnd - lefts.begin());
 }
 
 // Works out a candidate's key, first pair and cells from the current text.
@@ -256,8 +257,8 @@ void EncodeAhead(Candidate& candidate, int32_t worker, PairFields& fields) {
     const Candidate* next = &candidate + 1;
     candidate.nested = next < index.candidates.data() + index.candidates.size() && next->position <= end;
     candidate.recordLength = recordLength;
-    candidate.recordWorker = worker;
-    candidate.recordOffset = static_cast<int64_t>(offset);
+    candidate.recordWorker = static_cast<uint8_t>(worker);
+    candidate.recordOffset = static_cast<int32_t>(offset);
 }
 
 template <typename Visit>
