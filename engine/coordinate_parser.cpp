@@ -230,19 +230,28 @@ void ParsePairText(const unsigned char* pair, unsigned char* latHalf, unsigned c
     int length = 0;
     int comma = -1;
     MeasurePair(pair, length, comma);
+    const int latEnd = comma >= 0 ? comma : length;
+    const int lonStart = comma >= 0 ? comma + 1 : 0;
+    const int lonEnd = comma >= 0 ? length : 0;
+    if (latHalf != nullptr) {
+        CopyHalf(pair, 0, latEnd, latHalf);
+        CopyHalf(pair, lonStart, lonEnd, lonHalf);
+    }
     if (comma >= 0) {
-        CopyHalf(pair, 0, comma, latHalf);
-        CopyHalf(pair, comma + 1, length, lonHalf);
         PlainHalf lat;
         PlainHalf lon;
-        if (ReadPlainHalf(pair, comma, lat) &&
-            ReadPlainHalf(pair + comma + 1, length - comma - 1, lon)) {
+        if (ReadPlainHalf(pair, comma, lat) && ReadPlainHalf(pair + lonStart, lonEnd - lonStart, lon)) {
             ParsePlainHalves(lat, lon, latitude, longitude);
             return;
         }
-    } else {
-        CopyHalf(pair, 0, length, latHalf);
-        CopyHalf(pair, 0, 0, lonHalf);
+    }
+    unsigned char latField[kHalfLimit + 1];
+    unsigned char lonField[kHalfLimit + 1];
+    if (latHalf == nullptr) {
+        CopyHalf(pair, 0, latEnd, latField);
+        CopyHalf(pair, lonStart, lonEnd, lonField);
+        latHalf = latField;
+        lonHalf = lonField;
     }
     latitude = ParseDegrees(latHalf);
     longitude = ParseDegrees(lonHalf);

@@ -14,7 +14,8 @@ float ParseDegrees(const unsigned char* half);
 
 // ParseCoordinatePair on fields of the caller's own, touching no workspace
 // item: splits `pair` (32 bytes, zero-ended) into `latHalf` and `lonHalf`
-// (15 bytes each) and parses them. Safe to run on several threads at once.
+// (15 bytes each; both may be null when the caller has no use for the halves)
+// and parses them. Safe to run on several threads at once.
 void ParsePairText(const unsigned char* pair, unsigned char* latHalf, unsigned char* lonHalf,
                    float& latitude, float& longitude);
 

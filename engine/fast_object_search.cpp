@@ -167,8 +167,6 @@ struct SearchIndex {
 // Private fields for a pair copy and parse, one set per thread.
 struct PairFields {
     unsigned char pair[32];
-    unsigned char latHalf[15];
-    unsigned char lonHalf[15];
 };
 
 
@@ -222,7 +220,7 @@ void Evaluate(Candidate& candidate, PairFields& fields) {
     }
     candidate.key = index.keys.PositionOf(k);
     candidate.stop = static_cast<int32_t>(CopyPairInto(fields.pair, candidate.key));
-    ParsePairText(fields.pair, fields.latHalf, fields.lonHalf, candidate.latitude, candidate.longitude);
+    ParsePairText(fields.pair, nullptr, nullptr, candidate.latitude, candidate.longitude);
     int32_t end = candidate.firstEnd;
     while (end < index.ends.Count() && index.ends.PositionOf(end) < candidate.stop) {
         ++end;
@@ -249,7 +247,7 @@ void EncodeAhead(Candidate& candidate, int32_t worker, PairFields& fields) {
     const size_t offset = arena.size();
     const int64_t room = RecordEncoder::RoomFor(length);
     unsigned char* out = arena.Room(static_cast<size_t>(room));
-    RecordEncoder encoder(text, length, out, room, fields.pair, fields.latHalf, fields.lonHalf,
+    RecordEncoder encoder(text, length, out, room, fields.pair, nullptr, nullptr,
                           littleEndianHost);
     const int32_t recordLength = encoder.Encode();
     arena.Commit(static_cast<size_t>(recordLength));

@@ -56,8 +56,6 @@ struct WorkspacePairReader {
 // and whether any coordinate was exactly 0.0.
 struct RangeReader {
     unsigned char pair[32];
-    unsigned char latHalf[15];
-    unsigned char lonHalf[15];
     int64_t pairs = 0;
     float lowLat = 0, highLat = 0, lowLon = 0, highLon = 0;
     bool zeroLat = false;
@@ -66,7 +64,7 @@ struct RangeReader {
         const int64_t stop = CopyPairInto(pair, open);
         float latitude = 0;
         float longitude = 0;
-        ParsePairText(pair, latHalf, lonHalf, latitude, longitude);
+        ParsePairText(pair, nullptr, nullptr, latitude, longitude);
         if (pairs++ == 0) {
             lowLat = highLat = latitude;
             lowLon = highLon = longitude;

@@ -17,7 +17,7 @@ public:
     // `text` is the object, from its '[' to its end, `length` bytes; nothing
     // behind it is read. The record goes to `out`, which has room for
     // `capacity` bytes. The three fields (32, 15 and 15 bytes) receive the
-    // pair texts and halves as they are parsed.
+    // pair texts and halves as they are parsed; the two halves may be null.
     RecordEncoder(const unsigned char* text, int32_t length, unsigned char* out, int64_t capacity,
                   unsigned char* pairField, unsigned char* latField, unsigned char* lonField,
                   int32_t littleEndianHost);
