@@ -71,6 +71,7 @@ public:
         next_.clear();
     }
     void Add(int32_t position) { positions_.push_back(position); }
+    void Reserve(size_t count) { positions_.reserve(count); }
     void Seal() {
         next_.resize(positions_.size() + 1);
         for (size_t i = 0; i < next_.size(); ++i) {
@@ -310,6 +311,12 @@ void IndexPatterns(int32_t limit, bool parallel) {
     } else {
         CollectMatches(0, mapTextLength, limit, halves[0]);
     }
+    // Sized once: growing by doubling would touch (and have the system clear)
+    // nearly twice the memory.
+    index.candidates.reserve(halves[0].objects.size() + halves[1].objects.size());
+    index.liveCandidates.Reserve(halves[0].objects.size() + halves[1].objects.size());
+    index.keys.Reserve(halves[0].keys.size() + halves[1].keys.size());
+    index.ends.Reserve(halves[0].ends.size() + halves[1].ends.size());
     for (const Matches& half : halves) {
         for (int32_t p : half.objects) {
             Candidate candidate{};
@@ -470,16 +477,14 @@ bool FindObjectInCellFast(int32_t row, int32_t column) {
 
 const FastSearchStatistics& LastFastSearchStatistics() { return statistics; }
 
-bool AppendRecordEncodedAhead() {
-    if (!index.foundEncoded) {
-        return false;
-    }
+bool RecordEncodedAheadHolds() { return index.foundEncoded; }
+
+void AppendRecordEncodedAhead() {
     const Candidate& candidate = index.candidates[index.found];
     if (candidate.recordLength > 0) {
         AppendEncodedRecord(index.arenas[candidate.recordWorker].data() + candidate.recordOffset,
                             candidate.recordLength);
     }
-    return true;
 }
 
 void NoteCutForFastSearch(int32_t start, int32_t end) {

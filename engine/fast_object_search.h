@@ -25,10 +25,11 @@ void PrepareFastObjectSearch();
 // from gridTop and gridLeft; cellTop and cellLeft must be that cell's edges).
 bool FindObjectInCellFast(int32_t row, int32_t column);
 
-// After CutObject of the object found last: appends its record as encoded
-// ahead of the walk, when that still holds, and returns true; returns false
-// when EncodeRecord must encode it now.
-bool AppendRecordEncodedAhead();
+// Whether the record of the object found last was encoded ahead of the walk
+// from the very text it is cut with now; then AppendRecordEncodedAhead
+// appends it, and otherwise CutObject and EncodeRecord must do the work.
+bool RecordEncodedAheadHolds();
+void AppendRecordEncodedAhead();
 
 // Tells the index that mapText[start..end] has just been cut.
 void NoteCutForFastSearch(int32_t start, int32_t end);

@@ -123,8 +123,13 @@ void WalkGrid() {
             cellHeaderOffsets[cellHeaderCount++] = headerOffset;
             while (fast ? FindObjectInCellFast(row, column) : FindObjectInCell()) {
                 const int32_t recordsBefore = recordCount;
-                CutObject(objectStart, objectEnd);
-                if (!fast || !AppendRecordEncodedAhead()) {
+                if (fast && RecordEncodedAheadHolds()) {
+                    // Its record is ready: only its text has to leave the map.
+                    objectLength = objectEnd - objectStart + 1;
+                    std::memset(mapText + objectStart, 0, static_cast<size_t>(objectLength));
+                    AppendRecordEncodedAhead();
+                } else {
+                    CutObject(objectStart, objectEnd);
                     EncodeRecord();
                 }
                 if (cutHook != nullptr) {
