@@ -62,19 +62,18 @@ struct PlainHalf {
     bool negative;
     int32_t whole;
     int fractionDigits;
-    unsigned char fraction[kHalfLimit];
+    const unsigned char* fraction; // the digits behind the point, as text
 };
 
 inline bool ReadPlainHalf(const unsigned char* text, int length, PlainHalf& half) {
     if (length > kHalfLimit) {
         return false;
     }
-    int i = 0;
     half.negative = length > 0 && text[0] == '-';
-    i = half.negative ? 1 : 0;
-    int64_t whole = 0; // at most 14 digits: no overflow
+    int i = half.negative ? 1 : 0;
+    int32_t whole = 0;
     const int wholeStart = i;
-    while (i < length && text[i] >= '0' && text[i] <= '9') {
+    while (i < length && i - wholeStart < 8 && static_cast<unsigned>(text[i] - '0') <= 9) {
         whole = whole * 10 + (text[i] - '0');
         ++i;
     }
@@ -83,15 +82,14 @@ inline bool ReadPlainHalf(const unsigned char* text, int length, PlainHalf& half
         return false;
     }
     ++i;
-    half.fractionDigits = 0;
-    while (i < length) {
-        if (text[i] < '0' || text[i] > '9') {
+    half.fraction = text + i;
+    half.fractionDigits = length - i;
+    for (; i < length; ++i) {
+        if (static_cast<unsigned>(text[i] - '0') > 9) {
             return false;
         }
-        half.fraction[half.fractionDigits++] = static_cast<unsigned char>(text[i] - '0');
-        ++i;
     }
-    half.whole = static_cast<int32_t>(whole);
+    half.whole = whole;
     return true;
 }
 
@@ -120,8 +118,8 @@ const TwoDigitValues kTwoDigitValues;
 
 inline float StartValue(const PlainHalf& half, int& nextDigit) {
     if (half.whole < kTableWholes) {
-        const int first = half.fractionDigits > 0 ? half.fraction[0] : 0;
-        const int second = half.fractionDigits > 1 ? half.fraction[1] : 0;
+        const int first = half.fractionDigits > 0 ? half.fraction[0] - '0' : 0;
+        const int second = half.fractionDigits > 1 ? half.fraction[1] - '0' : 0;
         nextDigit = 2;
         return kTwoDigitValues.value[half.whole][first * 10 + second];
     }
@@ -141,19 +139,19 @@ inline void ParsePlainHalves(const PlainHalf& first, const PlainHalf& second, fl
     float b = StartValue(second, nextB);
     // Bring the two chains to the same digit, then run them together.
     for (; nextA < nextB; ++nextA) {
-        const double da = nextA < first.fractionDigits ? first.fraction[nextA] : 0;
+        const double da = nextA < first.fractionDigits ? first.fraction[nextA] - '0' : 0;
         a = static_cast<float>(static_cast<double>(a) + da * static_cast<double>(scale[nextA]));
     }
     for (; nextB < nextA; ++nextB) {
-        const double db = nextB < second.fractionDigits ? second.fraction[nextB] : 0;
+        const double db = nextB < second.fractionDigits ? second.fraction[nextB] - '0' : 0;
         b = static_cast<float>(static_cast<double>(b) + db * static_cast<double>(scale[nextB]));
     }
     const int digits = first.fractionDigits > second.fractionDigits ? first.fractionDigits
                                                                      : second.fractionDigits;
     for (int j = nextA; j < digits; ++j) {
         const double place = static_cast<double>(scale[j]);
-        const double da = j < first.fractionDigits ? first.fraction[j] : 0;
-        const double db = j < second.fractionDigits ? second.fraction[j] : 0;
+        const double da = j < first.fractionDigits ? first.fraction[j] - '0' : 0;
+        const double db = j < second.fractionDigits ? second.fraction[j] - '0' : 0;
         a = static_cast<float>(static_cast<double>(a) + da * place);
         b = static_cast<float>(static_cast<double>(b) + db * place);
     }

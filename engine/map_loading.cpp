@@ -2,8 +2,11 @@
 #include "engine/map_loading.h"
 
 #include <cstring>
+#include <exception>
+#include <thread>
 
 #include "engine/engine_errors.h"
+#include "engine/parallel_work.h"
 #include "engine/workspace.h"
 #include "platform/file_stream.h"
 
@@ -106,6 +109,42 @@ void CommitText(unsigned char* staged, int32_t length, const std::string& name) 
     scanLimit = kMapTextSize;
 }
 
+// Reads the first `size` bytes of the file as two halves on two threads: the
+// copying out of the page cache (and the clearing of fresh pages) is shared
+// by two cores. Returns how many bytes arrived in one piece from the start.
+int64_t ReadHalvesAtOnce(const TFileStream& stream, unsigned char* into, int64_t size) {
+    const int64_t half = (size / 2) & ~int64_t{4095};
+    int64_t secondGot = 0;
+    std::exception_ptr secondFailure;
+    std::thread second([&] {
+        try {
+            secondGot = stream.ReadAt(into + half, size - half, half);
+        } catch (...) {
+            secondFailure = std::current_exception();
+        }
+    });
+    int64_t firstGot = 0;
+    std::exception_ptr firstFailure;
+    try {
+        firstGot = stream.ReadAt(into, half, 0);
+    } catch (...) {
+        firstFailure = std::current_exception();
+    }
+    second.join();
+    if (firstFailure) {
+        std::rethrow_exception(firstFailure);
+    }
+    if (secondFailure) {
+        std::rethrow_exception(secondFailure);
+    }
+    if (firstGot < half) {
+        // The file shrank meanwhile: only its first part counts.
+        std::memset(into + firstGot, 0, static_cast<size_t>(half - firstGot + secondGot));
+        return firstGot;
+    }
+    return half + secondGot;
+}
+
 } // namespace
 
 void LoadMapFile(const std::string& path) {
@@ -122,7 +161,11 @@ void LoadMapFile(const std::string& path) {
     unsigned char* staged = mapTextLength == 0 ? mapText : recordBuffer;
     int64_t got = 0;
     try {
-        got = stream.Read(staged, kMapTextSize);
+        if (fileSize >= parallelFromBytes) {
+            got = ReadHalvesAtOnce(stream, staged, fileSize);
+            stream.Seek(got, soBeginning);
+        }
+        got += stream.Read(staged + got, kMapTextSize - got);
         unsigned char extra = 0;
         if (got == kMapTextSize && stream.Read(&extra, 1) == 1) {
             got = kMapTextSize + int64_t{1}; // the file grew since it was measured

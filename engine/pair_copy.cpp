@@ -10,6 +10,14 @@ namespace gridmint {
 int64_t CopyPairInto(unsigned char* field, int64_t open) {
     std::memset(field, 0, 32);
     int64_t at = open + 1;
+    if (at >= 0 && at + kPairTextLimit <= kMapTextSize) {
+        const unsigned char* from = mapText + at;
+        const auto* close = static_cast<const unsigned char*>(std::memchr(from, ')', kPairTextLimit));
+        const int64_t count = close != nullptr ? close - from : kPairTextLimit;
+        std::memcpy(field, from, static_cast<size_t>(count));
+        return at + count;
+    }
+    // Near the ends of the buffer, byte by byte: reads outside it give zero.
     for (int32_t copied = 0; copied < kPairTextLimit; ++copied, ++at) {
         const unsigned char byte = MapByte(at);
         if (byte == ')') {

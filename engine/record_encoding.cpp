@@ -4,6 +4,7 @@
 // is read.
 #include "engine/record_encoding.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/coordinate_parser.h"
@@ -81,15 +82,18 @@ void RecordEncoder::ScanToNextStop() {
     ended_ = true;
 }
 
+// Copies the pair text up to its ")", at most 31 bytes, never past the end.
 void RecordEncoder::CollectPairText() {
     std::memset(pairField_, 0, 32);
-    for (int32_t copied = 0; copied < kPairTextLimit; ++copied) {
-        if (readPos_ >= length_ || text_[readPos_] == ')') {
-            break;
-        }
-        pairField_[copied] = text_[readPos_];
-        ++readPos_;
+    const int32_t room = std::min(kPairTextLimit, length_ - readPos_);
+    if (room <= 0) {
+        return;
     }
+    const unsigned char* from = text_ + readPos_;
+    const auto* close = static_cast<const unsigned char*>(std::memchr(from, ')', static_cast<size_t>(room)));
+    const int32_t count = close != nullptr ? static_cast<int32_t>(close - from) : room;
+    std::memcpy(pairField_, from, static_cast<size_t>(count));
+    readPos_ += count;
 }
 
 void RecordEncoder::Emit(float value) {

@@ -86,6 +86,26 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
     return done;
 }
 
+int64_t TFileStream::ReadAt(void* buffer, int64_t count, int64_t offset) const {
+    auto* out = static_cast<char*>(buffer);
+    int64_t done = 0;
+    while (done < count) {
+        ssize_t n = ::pread(fd_, out + done, static_cast<size_t>(count - done), offset + done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            throw EStreamError("Cannot read file " + path_, Reason(error), error);
+        }
+        if (n == 0) {
+            break;
+        }
+        done += n;
+    }
+    return done;
+}
+
 int64_t TFileStream::Write(const void* buffer, int64_t count) {
     const auto* in = static_cast<const char*>(buffer);
     int64_t done = 0;

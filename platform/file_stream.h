@@ -30,6 +30,9 @@ public:
     // Reads until `count` bytes arrived or the file ended; returns the number
     // read. Raises EStreamError when the system reports a read error.
     int64_t Read(void* buffer, int64_t count);
+    // Reads like Read, but from `offset` on, leaving the stream's position
+    // alone; several threads may read different parts at once.
+    int64_t ReadAt(void* buffer, int64_t count, int64_t offset) const;
     // Writes all `count` bytes or raises EStreamError naming the file.
     int64_t Write(const void* buffer, int64_t count);
     // Size of the open file in bytes.
