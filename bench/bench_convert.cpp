@@ -2,8 +2,11 @@
 // End-to-end conversion benchmark. Generates realistic maps of 1 MB and of
 // 17,000,000 bytes, then for each prints the median time of `gridmint convert`
 // run as a whole process (load, scan, build, save), its throughput and peak
-// memory, and the time of copying the same file as the floor; and the ratio
-// of the plain to the fast object search on the 1 MB map.
+// memory, and as the floor the median time of copying the same file, both as
+// a whole `cp` process and inside this process (one read, one write). On the
+// 1 MB map it compares the plain object search with the fast one, as whole
+// conversions and as the build alone (grid walk, search, encoding), measured
+// in this process.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "bench/map_generator.h"
+#include "engine/engine.h"
 
 extern char** environ;
 
@@ -124,8 +128,8 @@ int main(int argc, char** argv) {
     double fastOneMegabyte = 0;
     std::string oneMegabyteMap;
 
-    std::printf("%-6s %10s %12s %10s %10s %12s %8s\n", "map", "bytes", "convert (s)", "MB/s",
-                "peak (MB)", "copy (s)", "x copy");
+    std::printf("%-6s %10s %12s %8s %10s %9s %12s %8s\n", "map", "bytes", "convert (s)", "MB/s",
+                "peak (MB)", "cp (s)", "read+write (s)", "x cp");
     for (const Size& size : sizes) {
         const std::string map = work + "/generated-" + std::to_string(size.bytes) + ".mp";
         const std::string text = gridmint::bench::GenerateRealisticMap(20261216, size.bytes);
@@ -133,9 +137,11 @@ int main(int argc, char** argv) {
         const std::string output = map + "i";
         std::vector<double> times;
         std::vector<double> copies;
+        std::vector<double> copyProcesses;
         double peak = 0;
         for (int run = 0; run < runs; ++run) {
             copies.push_back(CopyOnce(map, work + "/copy.tmp", buffer));
+            copyProcesses.push_back(RunChild({"/bin/cp", map, work + "/copy.tmp"}).seconds);
             Run result = RunChild({gridmint, "convert", map, "-o", output, "--quiet"});
             if (result.status != 0) {
                 std::fprintf(stderr, "conversion of %s failed\n", map.c_str());
@@ -146,8 +152,10 @@ int main(int argc, char** argv) {
         }
         const double median = Median(times);
         const double copy = Median(copies);
-        std::printf("%-6s %10zu %12.4f %10.1f %10.1f %12.4f %8.1f\n", size.label, size.bytes, median,
-                    static_cast<double>(size.bytes) / 1e6 / median, peak, copy, median / copy);
+        const double copyProcess = Median(copyProcesses);
+        std::printf("%-6s %10zu %12.4f %8.1f %10.1f %9.4f %12.4f %8.1f\n", size.label, size.bytes, median,
+                    static_cast<double>(size.bytes) / 1e6 / median, peak, copyProcess, copy,
+                    median / copyProcess);
         std::fflush(stdout);
         if (size.bytes == 1'000'000) {
             fastOneMegabyte = median;
@@ -164,6 +172,22 @@ int main(int argc, char** argv) {
         if (!same) {
             return 1;
         }
+        // The build alone, in this process: what the object search changes.
+        double builds[2] = {0, 0};
+        for (int search = 0; search < 2; ++search) {
+            gridmint::objectSearch = search == 0 ? gridmint::ObjectSearch::kPlain : gridmint::ObjectSearch::kFast;
+            std::vector<double> samples;
+            for (int run = 0; run < (search == 0 ? 1 : runs); ++run) {
+                gridmint::LoadMapFile(oneMegabyteMap);
+                gridmint::ScanNameAndBounds();
+                const auto started = Clock::now();
+                gridmint::BuildIndexedMap();
+                samples.push_back(std::chrono::duration<double>(Clock::now() - started).count());
+            }
+            builds[search] = Median(samples);
+        }
+        std::printf("build alone on the 1 MB map: plain %.3f s, fast %.5f s, %.0f times\n", builds[0],
+                    builds[1], builds[0] / builds[1]);
     }
     return 0;
 }

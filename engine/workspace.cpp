@@ -66,7 +66,7 @@ const bool hugePagesAdvised = [] {
 
 } // namespace
 
-int32_t parallelFromBytes = 1 << 20;
+int32_t parallelFromBytes = 1 << 18;
 
 OutputLengthHook outputLengthHook;
 CutHook cutHook;

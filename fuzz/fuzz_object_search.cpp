@@ -2,6 +2,7 @@
 // Differential fuzzing of the two object searches: any bytes, taken as a map,
 // must convert to the same file, the same cuts and the same text left behind
 // with the fast search as with the plain one; on one thread or on two.
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // The first byte picks one thread or two for the fast search's work.
-    parallelFromBytes = (data[0] & 1) ? 0 : (1 << 20);
+    parallelFromBytes = (data[0] & 1) ? 0 : INT32_MAX;
     bench::ConversionCapture plain;
     bench::ConversionCapture fast;
     if (!bench::CaptureConversion(data + 1, size - 1, ObjectSearch::kPlain, plain, GridIsSmall)) {

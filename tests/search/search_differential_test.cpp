@@ -46,8 +46,14 @@ void ExpectSameConversion(const std::string& map, const std::string& label) {
 // Runs the conversion with the work on one thread and on two.
 class ThreadsBothWays : public ::testing::TestWithParam<int32_t> {
 protected:
-    void SetUp() override { gridmint::parallelFromBytes = GetParam(); }
-    void TearDown() override { gridmint::parallelFromBytes = 1 << 20; }
+    void SetUp() override {
+        saved_ = gridmint::parallelFromBytes;
+        gridmint::parallelFromBytes = GetParam();
+    }
+    void TearDown() override { gridmint::parallelFromBytes = saved_; }
+
+private:
+    int32_t saved_ = 0;
 };
 
 TEST_P(ThreadsBothWays, RealisticAndAdversarialMaps) {
@@ -76,6 +82,7 @@ TEST(BoundsScan, SameOnOneThreadAndOnTwo) {
         zeroLine + bench::GenerateRealisticMap(9, 300'000),
         southern + bench::GenerateRealisticMap(10, 150'000) + southern + zeroLine,
     };
+    const int32_t saved = parallelFromBytes;
     for (const std::string& map : maps) {
         float bounds[2][4];
         for (int run = 0; run < 2; ++run) {
@@ -87,7 +94,7 @@ TEST(BoundsScan, SameOnOneThreadAndOnTwo) {
             bounds[run][2] = minLon;
             bounds[run][3] = maxLon;
         }
-        parallelFromBytes = 1 << 20;
+        parallelFromBytes = saved;
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(bounds[0][i], bounds[1][i]) << "map " << (&map - maps) << ", bound " << i;
         }
