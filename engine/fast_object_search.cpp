@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <queue>
-#include <thread>
 #include <vector>
 
 #include "engine/byte_search.h"
@@ -305,9 +304,8 @@ void IndexPatterns(int32_t limit, bool parallel) {
     Matches halves[2];
     if (parallel) {
         const int32_t middle = mapTextLength / 2;
-        std::thread other(CollectMatches, middle, mapTextLength, limit, std::ref(halves[1]));
-        CollectMatches(0, middle, limit, halves[0]);
-        other.join();
+        RunBoth([&] { CollectMatches(0, middle, limit, halves[0]); },
+                [&] { CollectMatches(middle, mapTextLength, limit, halves[1]); });
     } else {
         CollectMatches(0, mapTextLength, limit, halves[0]);
     }
@@ -396,9 +394,7 @@ void PrepareFastObjectSearch() {
     };
     const size_t count = index.candidates.size();
     if (parallel && count >= 2) {
-        std::thread other(work, 1, count / 2, count);
-        work(0, 0, count / 2);
-        other.join();
+        RunBoth([&] { work(0, 0, count / 2); }, [&] { work(1, count / 2, count); });
     } else {
         index.arenas[1].Clear(0);
         work(0, 0, count);

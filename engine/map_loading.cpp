@@ -2,8 +2,6 @@
 #include "engine/map_loading.h"
 
 #include <cstring>
-#include <exception>
-#include <thread>
 
 #include "engine/engine_errors.h"
 #include "engine/parallel_work.h"
@@ -114,29 +112,10 @@ void CommitText(unsigned char* staged, int32_t length, const std::string& name) 
 // by two cores. Returns how many bytes arrived in one piece from the start.
 int64_t ReadHalvesAtOnce(const TFileStream& stream, unsigned char* into, int64_t size) {
     const int64_t half = (size / 2) & ~int64_t{4095};
-    int64_t secondGot = 0;
-    std::exception_ptr secondFailure;
-    std::thread second([&] {
-        try {
-            secondGot = stream.ReadAt(into + half, size - half, half);
-        } catch (...) {
-            secondFailure = std::current_exception();
-        }
-    });
     int64_t firstGot = 0;
-    std::exception_ptr firstFailure;
-    try {
-        firstGot = stream.ReadAt(into, half, 0);
-    } catch (...) {
-        firstFailure = std::current_exception();
-    }
-    second.join();
-    if (firstFailure) {
-        std::rethrow_exception(firstFailure);
-    }
-    if (secondFailure) {
-        std::rethrow_exception(secondFailure);
-    }
+    int64_t secondGot = 0;
+    RunBoth([&] { firstGot = stream.ReadAt(into, half, 0); },
+            [&] { secondGot = stream.ReadAt(into + half, size - half, half); });
     if (firstGot < half) {
         // The file shrank meanwhile: only its first part counts.
         std::memset(into + firstGot, 0, static_cast<size_t>(half - firstGot + secondGot));

@@ -5,7 +5,6 @@
 #include "engine/name_and_bounds.h"
 
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "engine/byte_search.h"
@@ -217,10 +216,9 @@ void ScanBounds() {
         // half is read again the ordinary way.
         const int32_t middle = limit / 2;
         RangeReader second;
-        std::thread other([&second, middle, limit] { ScanRange(middle, limit, second); });
         WorkspacePairReader read;
-        ScanRange(0, middle, read);
-        other.join();
+        RunBoth([&read, middle] { ScanRange(0, middle, read); },
+                [&second, middle, limit] { ScanRange(middle, limit, second); });
         if (second.pairs > 0) {
             if (maxLat != 0.0f && minLon != 0.0f && !second.zeroLat && !second.zeroLon) {
                 WidenBounds(second.lowLat, second.lowLon);
