@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "cli/conversion_report.h"
 #include "cli/exit_codes.h"
 #include "cli/usage_error.h"
 #include "engine/engine.h"
@@ -15,7 +16,7 @@ namespace gridmint::cli {
 namespace {
 
 void PrintConvertHelp() {
-    std::printf("Usage: gridmint convert MAP.mp [-o OUT.mpi] [--quiet]\n"
+    std::printf("Usage: gridmint convert MAP.mp [-o OUT.mpi] [--quiet] [--report]\n"
                 "\n"
                 "Converts the Polish map MAP.mp into an Indexed Polish Format Map. The file\n"
                 "written is byte for byte the one the window's CONVERT TO MPI writes.\n"
@@ -23,6 +24,9 @@ void PrintConvertHelp() {
                 "OPTIONS\n"
                 "  -o, --output OUT  write to OUT (default: MAP with the extension .mpi)\n"
                 "  -q, --quiet       print no summary\n"
+                "      --report      list every object left out of the file on standard\n"
+                "                    output: its line in the map, its section header, why,\n"
+                "                    and its first pair where it has one\n"
                 "  -h, --help        show this help\n"
                 "\n"
                 "DEBUGGING\n"
@@ -31,7 +35,10 @@ void PrintConvertHelp() {
                 "                    the output is the same, only much slower on large maps\n"
                 "\n"
                 "A summary (map name, cells, records, bytes, time) goes to standard error.\n"
-                "The output is replaced only once it has been written whole.\n");
+                "The output is replaced only once it has been written whole. The summary\n"
+                "ends with how many objects were left out of the file and why: objects found\n"
+                "(every \"[PO\" section) = records written + objects left out; other sections\n"
+                "are counted apart. The file is the same with or without --report.\n");
 }
 
 bool SameFile(const std::string& first, const std::string& second) {
@@ -65,6 +72,8 @@ ConvertOptions ParseConvertArguments(const std::vector<std::string>& arguments) 
             options.help = true;
         } else if (argument == "-q" || argument == "--quiet") {
             options.quiet = true;
+        } else if (argument == "--report") {
+            options.report = true;
         } else if (argument == "--plain-search") {
             options.plainSearch = true;
         } else if (argument == "-o" || argument == "--output") {
@@ -102,10 +111,20 @@ int RunConvert(const ConvertOptions& options) {
     }
     objectSearch = options.plainSearch ? ObjectSearch::kPlain : ObjectSearch::kFast;
     const auto started = std::chrono::steady_clock::now();
+    // Accounts for the objects the build leaves out; it reads a copy of the
+    // loaded text and the build's cuts, and changes nothing in the output.
+    ConversionReport report;
+    const bool accounting = !options.quiet || options.report;
     try {
         LoadMapFile(options.input);
+        if (accounting) {
+            report.Begin();
+        }
         ScanNameAndBounds();
         BuildIndexedMap();
+        if (accounting) {
+            report.Finish();
+        }
         SaveIndexedMap(options.output);
     } catch (const EOutputOverflow& error) {
         std::fprintf(stderr, "gridmint: Cannot create file %s: %s\n", options.output.c_str(),
@@ -126,6 +145,13 @@ int RunConvert(const ConvertOptions& options) {
             std::fprintf(stderr, "read %d line feeds without a carriage return as CR LF\n",
                          widenedLineEnds);
         }
+        std::fprintf(stderr, "%s\n", report.SummaryLine().c_str());
+        if (report.otherSections() > 0) {
+            std::fprintf(stderr, "%s\n", report.OtherSectionsLine().c_str());
+        }
+    }
+    if (options.report) {
+        std::fputs(report.List().c_str(), stdout);
     }
     return kExitOkay;
 }

@@ -10,6 +10,7 @@ struct ConvertOptions {
     std::string input;
     std::string output; // defaults to the input with the extension .mpi
     bool quiet = false;
+    bool report = false; // list every object left out, on standard output
     bool help = false;
     bool plainSearch = false; // debugging: the reference object search
 };

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "cli/command_convert.h"
+#include "cli/command_dump.h"
+#include "cli/command_verify.h"
 #include "cli/exit_codes.h"
 #include "cli/version.h"
 
@@ -12,6 +14,8 @@ namespace gridmint::cli {
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"convert", "Convert a Polish map (.mp) into an indexed map (.mpi)", RunConvertCommand},
+        {"dump", "Print the name, cells, records and pairs of an indexed map (.mpi)", RunDumpCommand},
+        {"verify", "Check that an indexed map (.mpi) keeps every promise of its format", RunVerifyCommand},
     };
     return commands;
 }

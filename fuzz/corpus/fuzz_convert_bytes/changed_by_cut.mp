@@ -1,0 +1,11 @@
+[POI]
+Label=[[[PEOE01,-0.02),(,),(abc,def)[ENDPta0=(-0.01,[POI]
+Label=[[[PEOE01,-0.02),(,),(abc,def)[ENDPta0=(-0.01,[POI]),(abc,def)
+[END-0.02),(,),(abc,def)
+[EFOI]
+Data0=(-5.01,-0.02),(,),(abc,def)
+[END]POI]),(abc,def)
+[END-0.02),(,),(abc,def)
+[EFOI]
+Data0=(-5.01,-0.02),(,),(abc,def)
+[END]

@@ -1,0 +1,21 @@
+[IMG ID]
+Name=Lines
+[END-IMG ID]
+[POLYLINE]
+Type=0x06
+Label=[INDEX=00000000] [POST]
+Data0=(45.1,-122.1),(45.2,-122.3),(1.5,2.5)
+Data1=(45.15,-122.15)
+EndLevel=1
+[END]
+[POLYGON]
+Data0=(46.01,-121.5),(46.2,-121.4)
+[END]
+[RGN10]
+Data0=(45.1,-122.1)
+[END]
+[POI]
+Data10=(45.12,-122.12)
+[END]
+[POI]
+Data0=(45.13,-122.13)

@@ -1,0 +1,10 @@
+[POI]
+Label=[END]
+Data0=(0.05,0.05)
+[END]
+[POI]
+Data0=(1,2)
+[END]
+[POI]
+Data0=(-0.01,-0.02),(,),(abc,def)
+[END]
