@@ -23,6 +23,7 @@ const std::vector<Command>& Commands() {
 void PrintTopLevelHelp() {
     std::printf("Usage: gridmint COMMAND [OPTIONS]\n"
                 "       gridmint --help | --version\n"
+                "       gridmint            (no arguments: opens the window, where it was built)\n"
                 "\n"
                 "Converts maps in the Polish format (.mp) into Indexed Polish Format Maps (.mpi).\n"
                 "\n"

@@ -144,12 +144,10 @@ void ConversionReport::OnCut(int32_t start, int32_t end, bool recordWritten) {
 
 void ConversionReport::Begin() {
     original_.assign(mapText, mapText + mapTextLength);
+    // Line numbers are only needed for objects left out; the line starts are
+    // found the first time one is asked for.
     lineStarts_.clear();
-    for (const unsigned char* at = mapText; (at = static_cast<const unsigned char*>(
-                                                 std::memchr(at, '\n', mapText + mapTextLength - at))) != nullptr;
-         ++at) {
-        lineStarts_.push_back(static_cast<int32_t>(at - mapText) + 1);
-    }
+    linesFound_ = false;
     cuts_.clear();
     leftOut_.clear();
     otherSectionHeaders_.clear();
@@ -160,6 +158,15 @@ void ConversionReport::Begin() {
 }
 
 int32_t ConversionReport::LineOf(int32_t position) const {
+    if (!linesFound_) {
+        const unsigned char* begin = original_.data();
+        const unsigned char* end = begin + original_.size();
+        for (const unsigned char* at = begin;
+             (at = static_cast<const unsigned char*>(std::memchr(at, '\n', end - at))) != nullptr; ++at) {
+            lineStarts_.push_back(static_cast<int32_t>(at - begin) + 1);
+        }
+        linesFound_ = true;
+    }
     return 1 + static_cast<int32_t>(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), position) -
                                     lineStarts_.begin());
 }

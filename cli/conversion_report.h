@@ -77,7 +77,8 @@ private:
     int32_t LineOf(int32_t position) const;
 
     std::vector<unsigned char> original_;
-    std::vector<int32_t> lineStarts_;
+    mutable std::vector<int32_t> lineStarts_;
+    mutable bool linesFound_ = false;
     std::vector<Cut> cuts_;
     std::vector<float> rowTops_;
     std::vector<float> columnLefts_;

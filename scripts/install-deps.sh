@@ -8,7 +8,7 @@ packages=(
   # build and engine tests
   build-essential cmake ninja-build googletest libgtest-dev libbenchmark-dev
   # fuzzing and sanitizers (clang's libFuzzer and sanitizer runtimes)
-  clang-14 libclang-rt-14-dev
+  clang clang-14 libclang-rt-14-dev
   # the window: Qt 6 Widgets, SDL2 audio, a virtual display for screenshots
   qt6-base-dev libsdl2-dev xvfb xauth
 )
