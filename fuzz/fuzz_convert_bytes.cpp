@@ -22,13 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     fuzz::LoadBytes(data, size);
-    if (fuzz::PolylineScanRunsOffText()) {
-        return 0;
-    }
-    ScanNameAndBounds();
-    // Far-apart coordinates make grids of millions of cells; the refusal of
-    // grids that cannot fit is tested elsewhere, the walk itself here.
-    if (fuzz::CountCells(kMaxCells) > kMaxCells) {
+    if (!fuzz::ScanAndKeepGridSmall(kMaxCells)) {
         return 0;
     }
     fuzz::BuildResult plain;

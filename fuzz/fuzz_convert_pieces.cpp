@@ -184,13 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!keep) {
         ::unlink(path.c_str());
     }
-    if (fuzz::PolylineScanRunsOffText()) {
-        return 0;
-    }
-    ScanNameAndBounds();
-    // The area keeps grids small; a map whose bounds stay 0.0 on one side
-    // still spans the area and 0,0.
-    if (fuzz::CountCells(kMaxCells) > kMaxCells) {
+    if (!fuzz::ScanAndKeepGridSmall(kMaxCells)) {
         return 0;
     }
 

@@ -67,53 +67,12 @@ inline int64_t CountCells(int64_t limit) {
     return rows * columns;
 }
 
-// Whether the bounds scan will follow some polyline's pairs past the end of
-// the text. It then reads the zero bytes behind it, to the end of the 17 MB
-// buffer, one at a time: right, but far too slow for fuzzing, which skips
-// such inputs. The steps are those of the scan; only the end differs.
-inline bool PolylineScanRunsOffText() {
-    const int32_t limit = scanLimit < mapTextLength ? scanLimit : mapTextLength;
-    for (int32_t p = 0; p < limit; ++p) {
-        const void* bracket = std::memchr(mapText + p, '[', static_cast<size_t>(limit - p));
-        if (bracket == nullptr) {
-            break;
-        }
-        p = static_cast<int32_t>(static_cast<const unsigned char*>(bracket) - mapText);
-        if (MapByte(int64_t{p} + 5) != 'L') {
-            continue;
-        }
-        int64_t f = int64_t{p} + 19;
-        while (f <= int64_t{p} + 100 && MapByte(f) != '=') {
-            ++f;
-        }
-        f = f + 1;
-        if (MapByte(f - 2) == 'l') {
-            for (int skipped = 0; skipped < 61 && MapByte(f) != '\r'; ++skipped) {
-                ++f;
-            }
-        }
-        for (bool ended = false; !ended;) {
-            if (MapByte(f) != '(') {
-                for (;;) {
-                    ++f;
-                    if (f >= mapTextLength) {
-                        return true;
-                    }
-                    if (mapText[f] == ']') {
-                        ended = true;
-                        break;
-                    }
-                    if (mapText[f] == '(') {
-                        break;
-                    }
-                }
-            }
-            if (!ended) {
-                f = CopyPairFromMap(f);
-            }
-        }
-    }
-    return false;
+// Scans the loaded bytes (name, bounds, grid) and says whether the grid is
+// small enough to walk here: far-apart coordinates make grids of millions of
+// cells, whose refusal is tested elsewhere.
+inline bool ScanAndKeepGridSmall(int64_t maxCells) {
+    ScanNameAndBounds();
+    return CountCells(maxCells) <= maxCells;
 }
 
 // Where each record ended in indexedMap, in the order written.

@@ -64,33 +64,15 @@ int64_t TFileStream::Seek(int64_t offset, SeekOrigin origin) {
     return result;
 }
 
-int64_t TFileStream::Read(void* buffer, int64_t count) {
+// Reads until `count` bytes arrived or the file ended, from the stream's
+// position when `offset` is negative, else from `offset`.
+int64_t TFileStream::ReadFrom(void* buffer, int64_t count, int64_t offset) const {
     auto* out = static_cast<char*>(buffer);
     int64_t done = 0;
     while (done < count) {
-        ssize_t n = ::read(fd_, out + done, static_cast<size_t>(count - done));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            {
-                const int error = errno;
-                throw EStreamError("Cannot read file " + path_, Reason(error), error);
-            }
-        }
-        if (n == 0) {
-            break;
-        }
-        done += n;
-    }
-    return done;
-}
-
-int64_t TFileStream::ReadAt(void* buffer, int64_t count, int64_t offset) const {
-    auto* out = static_cast<char*>(buffer);
-    int64_t done = 0;
-    while (done < count) {
-        ssize_t n = ::pread(fd_, out + done, static_cast<size_t>(count - done), offset + done);
+        const size_t want = static_cast<size_t>(count - done);
+        const ssize_t n = offset < 0 ? ::read(fd_, out + done, want)
+                                     : ::pread(fd_, out + done, want, offset + done);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -104,6 +86,12 @@ int64_t TFileStream::ReadAt(void* buffer, int64_t count, int64_t offset) const {
         done += n;
     }
     return done;
+}
+
+int64_t TFileStream::Read(void* buffer, int64_t count) { return ReadFrom(buffer, count, -1); }
+
+int64_t TFileStream::ReadAt(void* buffer, int64_t count, int64_t offset) const {
+    return ReadFrom(buffer, count, offset);
 }
 
 int64_t TFileStream::Write(const void* buffer, int64_t count) {

@@ -44,6 +44,8 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    int64_t ReadFrom(void* buffer, int64_t count, int64_t offset) const;
+
     std::string path_;
     int fd_ = -1;
 };
