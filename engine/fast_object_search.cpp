@@ -444,7 +444,8 @@ bool FindObjectInCellFast(int32_t row, int32_t column) {
         if (fromFiled == next) {
             ++index.cursor;
             if (index.cursor < filedEnd) {
-                __builtin_prefetch(&index.candidates[index.cellEntries[index.cursor]]);
+                const Candidate& coming = index.candidates[index.cellEntries[index.cursor]];
+                __builtin_prefetch(&coming);
             }
         }
         if (fromRefiled == next) {
@@ -493,19 +494,18 @@ void NoteCutForFastSearch(int32_t start, int32_t end) {
         index.liveCandidates.Kill(after);
         after = index.liveCandidates.NextLive(after);
     }
+    // A key whose '(' lies in [start, end + 6] has its '(' or the 'D' six
+    // bytes before it inside the cut (an object is longer than six bytes), and
+    // an end in [start, end + 3] its ']' or its 'E': all of them are gone.
     for (int32_t i = index.keys.Find(taken.firstKey);
          i < index.keys.Count() && index.keys.PositionOf(i) <= int64_t{end} + kReachAfter;
          i = index.keys.NextLive(i)) {
-        if (!KeyOpensAt(index.keys.PositionOf(i))) {
-            index.keys.Kill(i);
-        }
+        index.keys.Kill(i);
     }
     for (int32_t i = index.ends.Find(taken.firstEnd);
          i < index.ends.Count() && index.ends.PositionOf(i) <= int64_t{end} + 3;
          i = index.ends.NextLive(i)) {
-        if (!ObjectClosesAt(index.ends.PositionOf(i))) {
-            index.ends.Kill(i);
-        }
+        index.ends.Kill(i);
     }
     // Candidates near the cut may have read bytes inside it: a key whose tested
     // bytes (the '(' and 1, 3 and 6 before it) were zeroed, or a pair text that
