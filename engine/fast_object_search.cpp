@@ -162,7 +162,9 @@ struct SearchIndex {
     bool foundEncoded = false;   // and its record encoded ahead still holds
 
     RecordArena arenas[2];
+    LargeVector<int32_t> zeros; // positions of the zero bytes in the loaded text
 };
+
 
 // Private fields for a pair copy and parse, one set per thread.
 struct PairFields {
@@ -171,6 +173,13 @@ struct PairFields {
 
 
 SearchIndex index;
+
+// Whether the loaded text held a zero byte in [from, to].
+bool HadZeroBetween(int32_t from, int32_t to) {
+    const auto it = std::lower_bound(index.zeros.begin(), index.zeros.end(), from);
+    return it != index.zeros.end() && *it <= to;
+}
+
 FastSearchStatistics statistics;
 
 void StepEdges() {
@@ -240,7 +249,7 @@ void EncodeAhead(Candidate& candidate, int32_t worker, PairFields& fields) {
     const int32_t end = index.ends.PositionOf(candidate.endFrom);
     const int32_t length = end - candidate.position + 1;
     const unsigned char* text = mapText + candidate.position;
-    if (std::memchr(text, 0, static_cast<size_t>(length)) != nullptr) {
+    if (HadZeroBetween(candidate.position, end)) {
         return;
     }
     RecordArena& arena = index.arenas[worker];
@@ -274,6 +283,7 @@ struct Matches {
     LargeVector<int32_t> objects;
     LargeVector<int32_t> keys;
     LargeVector<int32_t> ends;
+    LargeVector<int32_t> zeros; // zero bytes inside the text: rare, mostly none
 };
 
 void CollectMatches(int32_t from, int32_t to, int32_t limit, Matches& matches) {
@@ -293,6 +303,7 @@ void CollectMatches(int32_t from, int32_t to, int32_t limit, Matches& matches) {
             matches.ends.push_back(q);
         }
     });
+    ForEachMapByte(from, to, 0, [&matches](int32_t z) { matches.zeros.push_back(z); });
 }
 
 void IndexPatterns(int32_t limit, bool parallel) {
@@ -315,7 +326,9 @@ void IndexPatterns(int32_t limit, bool parallel) {
     index.liveCandidates.Reserve(halves[0].objects.size() + halves[1].objects.size());
     index.keys.Reserve(halves[0].keys.size() + halves[1].keys.size());
     index.ends.Reserve(halves[0].ends.size() + halves[1].ends.size());
+    index.zeros.clear();
     for (const Matches& half : halves) {
+        index.zeros.insert(index.zeros.end(), half.zeros.begin(), half.zeros.end());
         for (int32_t p : half.objects) {
             Candidate candidate{};
             candidate.position = p;
