@@ -134,15 +134,15 @@ void StopOutput() {
 
 // Reads a WAV file and brings it to the output's format.
 std::vector<int16_t> ReadWave(const std::string& path) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec fileFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV(path.c_str(), &fileFormat, &buffer, &length) == nullptr) {
         throw EMCIDeviceError(SdlError(("Cannot open " + path).c_str()));
     }
     SDL_AudioCVT convert{};
-    const int built = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, kFormat,
-                                        1, kRate);
+    const int built = SDL_BuildAudioCVT(&convert, fileFormat.format, fileFormat.channels,
+                                        fileFormat.freq, kFormat, 1, kRate);
     if (built < 0) {
         SDL_FreeWAV(buffer);
         throw EMCIDeviceError(SdlError(("Cannot play " + path).c_str()));
