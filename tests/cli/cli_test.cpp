@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scratch_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,16 +23,8 @@ const fs::path kProgram = GRIDMINT_EXE;
 const fs::path kFixtures = GRIDMINT_FIXTURES_DIR;
 const fs::path kExampleMap = GRIDMINT_EXAMPLE_MAP;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using gridmint::testfiles::ReadFile;
+using gridmint::testfiles::WriteFile;
 
 std::string Quote(const std::string& text) {
     std::string quoted = "'";

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scratch_files.h"
+
 namespace gridmint::test {
 
 // Zero text, a zero output and every value as at program start.
@@ -38,22 +40,9 @@ uint32_t Bits(float value);
 // The four bytes of `value`, least significant first, as the file holds them.
 std::string Le(float value);
 
-std::string ReadFile(const std::filesystem::path& path);
-void WriteFile(const std::filesystem::path& path, std::string_view bytes);
-
-// A fresh folder under the system's temporary folder, removed with its content.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using testfiles::ReadFile;
+using testfiles::WriteFile;
+using TempDir = testfiles::ScratchFolder;
 
 // Equal bytes, or a failure that gives the sizes and the first differing offset
 // with the bytes around it (a full dump of a map file helps nobody).

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_files.h"
+
 namespace gridmint::trust {
 
 struct ChildResult {
@@ -21,24 +23,9 @@ struct ChildResult {
 // RLIM_INFINITY is set as the child's RLIMIT_FSIZE: a disk that fills up.
 ChildResult RunGridmint(const std::vector<std::string>& arguments, rlim_t fileSizeLimit = RLIM_INFINITY);
 
-std::string ReadFile(const std::filesystem::path& path);
-void WriteFile(const std::filesystem::path& path, const std::string& bytes);
-
-// A fresh folder under the system's temporary folder, removed on destruction.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-    // The names in the folder, sorted.
-    std::vector<std::string> Names() const;
-
-private:
-    std::filesystem::path path_;
-};
+using testfiles::ReadFile;
+using testfiles::ScratchFolder;
+using testfiles::WriteFile;
 
 std::string FixturePath(const std::string& relative);
 
