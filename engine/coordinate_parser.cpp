@@ -256,13 +256,17 @@ void ParsePairText(const unsigned char* pair, unsigned char* latHalf, unsigned c
 }
 
 void WidenBounds(float latitude, float longitude) {
-    if (maxLat == 0.0f) {
+    // 0.0 is a coordinate like any other (the equator, the prime meridian):
+    // whether a bound has a value yet is a flag of its own.
+    if (latitudeBoundsSet != 1) {
         maxLat = latitude;
         minLat = latitude;
+        latitudeBoundsSet = 1;
     }
-    if (minLon == 0.0f) {
+    if (longitudeBoundsSet != 1) {
         minLon = longitude;
         maxLon = longitude;
+        longitudeBoundsSet = 1;
     }
     if (longitude < minLon) {
         minLon = longitude;

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -47,8 +48,13 @@ void RefuseGridThatCannotFit() {
         static_cast<int64_t>(strnlen(reinterpret_cast<const char*>(mapName), sizeof mapName));
     const int64_t needed = 9 + nameLength + cells * kCellHeaderSize + kTrailingBytes;
     if (needed > kIndexedMapSize) {
+        char extent[160];
+        std::snprintf(extent, sizeof extent,
+                      "the map reaches from latitude %.5f to %.5f and from longitude %.5f to %.5f",
+                      static_cast<double>(minLat), static_cast<double>(maxLat),
+                      static_cast<double>(minLon), static_cast<double>(maxLon));
         throw EOutputOverflow("the indexed map does not fit in " + std::to_string(kIndexedMapSize) +
-                              " bytes: its grid has " + std::to_string(cells) +
+                              " bytes: " + extent + ", a grid of " + std::to_string(cells) +
                               " cells, whose headers alone take " +
                               std::to_string(cells * kCellHeaderSize) + " bytes");
     }

@@ -51,14 +51,11 @@ struct WorkspacePairReader {
 };
 
 // Reads pairs on a thread of its own, with the same copy and parse on
-// private fields, and keeps what the widening needs of them: their extremes,
-// and whether any coordinate was exactly 0.0.
+// private fields, and keeps their extremes.
 struct RangeReader {
     unsigned char pair[32];
     int64_t pairs = 0;
     float lowLat = 0, highLat = 0, lowLon = 0, highLon = 0;
-    bool zeroLat = false;
-    bool zeroLon = false;
     int64_t operator()(int64_t open) {
         const int64_t stop = CopyPairInto(pair, open);
         float latitude = 0;
@@ -72,8 +69,6 @@ struct RangeReader {
         highLat = latitude > highLat ? latitude : highLat;
         lowLon = longitude < lowLon ? longitude : lowLon;
         highLon = longitude > highLon ? longitude : highLon;
-        zeroLat = zeroLat || latitude == 0.0f;
-        zeroLon = zeroLon || longitude == 0.0f;
         return stop;
     }
 };
@@ -200,62 +195,56 @@ void ScanBounds() {
     maxLat = 0.0f;
     minLon = 0.0f;
     maxLon = 0.0f;
+    latitudeBoundsSet = 0;
+    longitudeBoundsSet = 0;
     const int32_t limit = scanLimit < mapTextLength ? scanLimit : mapTextLength;
     if (limit < parallelFromBytes) {
         WorkspacePairReader read;
         ScanRange(0, limit, read);
     } else {
-        // Sections are read independently of each other; only the widening
-        // depends on the order of the pairs. The first half widens the bounds
-        // as usual while a second thread reads the second half. The bounds
-        // start again only when maxLat or minLon is exactly 0.0 as a pair
-        // arrives; after the first half that can happen in the second only if
-        // one of them is 0.0 already or the second half holds a coordinate of
-        // exactly 0.0. Otherwise taking in its pairs one by one comes to the
-        // same as taking in its extremes. In the rare other case the second
-        // half is read again the ordinary way.
+        // Sections are read independently of each other, and the bounds are
+        // a minimum and a maximum, which do not depend on the order in which
+        // the pairs arrive: the first half widens the bounds as usual while a
+        // second thread keeps the extremes of the second half.
         const int32_t middle = limit / 2;
         RangeReader second;
         WorkspacePairReader read;
         RunBoth([&read, middle] { ScanRange(0, middle, read); },
                 [&second, middle, limit] { ScanRange(middle, limit, second); });
         if (second.pairs > 0) {
-            if (maxLat != 0.0f && minLon != 0.0f && !second.zeroLat && !second.zeroLon) {
-                WidenBounds(second.lowLat, second.lowLon);
-                WidenBounds(second.highLat, second.highLon);
-            } else {
-                ScanRange(middle, limit, read);
-            }
+            WidenBounds(second.lowLat, second.lowLon);
+            WidenBounds(second.highLat, second.highLon);
         }
     }
     boundsMode = 0;
 }
 
+namespace {
+
+// The first value of an edge sequence that qualifies. Each sequence runs from
+// one side of the globe to the other and one step beyond it, so that every
+// coordinate on the globe lies inside the grid; when no value qualifies the
+// edge takes that last value, and no edge is ever left from an earlier map.
+template <typename Step, typename WithinGlobe, typename Qualifies>
+float FirstEdgeValue(float start, Step step, WithinGlobe withinGlobe, Qualifies qualifies) {
+    float value = start;
+    while (!qualifies(value) && withinGlobe(value)) {
+        value = step(value);
+    }
+    return value;
+}
+
+} // namespace
+
 void ComputeGridEdges() {
-    for (float v = -90.0f; v < 90.0f; v = StepUp(v)) {
-        if (v > maxLat) {
-            gridTop = v;
-            break;
-        }
-    }
-    for (float v = 180.0f; v > -180.0f; v = StepDown(v)) {
-        if (v < minLon) {
-            gridLeft = v;
-            break;
-        }
-    }
-    for (float v = 90.0f; v > -90.0f; v = StepDown(v)) {
-        if (v < minLat) {
-            gridBottom = v;
-            break;
-        }
-    }
-    for (float v = -180.0f; v < 180.0f; v = StepUp(v)) {
-        if (v > maxLon) {
-            gridRight = v;
-            break;
-        }
-    }
+    gridTop = FirstEdgeValue(-90.0f, StepUp, [](float v) { return v < 90.0f; },
+                             [](float v) { return v > maxLat; });
+    gridLeft = FirstEdgeValue(180.0f, StepDown, [](float v) { return v > -180.0f; },
+                              [](float v) { return v < minLon; });
+    gridBottom = FirstEdgeValue(90.0f, StepDown, [](float v) { return v > -90.0f; },
+                                [](float v) { return v < minLat; });
+    gridRight = FirstEdgeValue(-180.0f, StepUp, [](float v) { return v < 180.0f; },
+                               [](float v) { return v > maxLon; });
 }
 
 void ScanNameAndBounds() {

@@ -29,6 +29,8 @@ int32_t scanLimit;
 int32_t outputLength;
 int32_t boundsMode;
 int32_t littleEndianHost;
+int32_t latitudeBoundsSet;
+int32_t longitudeBoundsSet;
 
 int32_t objectStart;
 int32_t objectEnd;

@@ -48,6 +48,10 @@ extern int32_t scanLimit;
 extern int32_t outputLength;
 extern int32_t boundsMode;
 extern int32_t littleEndianHost;
+// Whether the latitude bounds and the longitude bounds have taken in a pair
+// yet; until then they read 0.0.
+extern int32_t latitudeBoundsSet;
+extern int32_t longitudeBoundsSet;
 
 // State of the object search and cut (Part of the grid walk).
 extern int32_t objectStart;

@@ -30,10 +30,10 @@ namespace gridmint::fuzz {
         }                              \
     } while (0)
 
-// A grid edge for which no value qualifies keeps its old value; a fresh
-// program starts them at zero, and so does every run here.
+// The bounds and edges as a fresh program holds them.
 inline void ResetEdges() {
     minLat = maxLat = minLon = maxLon = 0.0f;
+    latitudeBoundsSet = longitudeBoundsSet = 0;
     gridTop = gridLeft = gridBottom = gridRight = 0.0f;
     cellTop = cellLeft = 0.0f;
 }

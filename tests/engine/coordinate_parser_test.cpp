@@ -147,22 +147,24 @@ TEST_F(CoordinateParserTest, TheFirstPairSetsTheBoundsAndLaterOnesWidenThem) {
     EXPECT_EQ(maxLon, -121.5f);
 }
 
-TEST_F(CoordinateParserTest, BoundsAtExactlyZeroStartAgainFromTheNextPair) {
+TEST_F(CoordinateParserTest, ZeroIsACoordinateLikeAnyOther) {
     const struct {
         const char* name;
         const char* pairs[3];
         float minLat, maxLat, minLon, maxLon;
     } cases[] = {
-        // maxLat reaches 0.0 and the third pair starts the latitudes again.
-        {"latitude", {"-5.0,10.0", "0.0,10.0", "-3.0,10.0"}, -3.0f, -3.0f, 10.0f, 10.0f},
-        // minLon reaches 0.0 and the third pair starts the longitudes again.
-        {"longitude", {"10.0,5.0", "10.0,0.0", "10.0,3.0"}, 10.0f, 10.0f, 3.0f, 3.0f},
-        // A first pair on 0,0 leaves both at 0.0 for the next one.
-        {"origin first", {"0.0,0.0", "2.0,3.0", nullptr}, 2.0f, 2.0f, 3.0f, 3.0f},
+        // A map south of the equator that reaches it keeps what came before.
+        {"equator", {"-5.0,10.0", "0.0,10.0", "-3.0,10.0"}, -5.0f, 0.0f, 10.0f, 10.0f},
+        // A map east of the prime meridian that reaches it likewise.
+        {"prime meridian", {"10.0,5.0", "10.0,0.0", "10.0,3.0"}, 10.0f, 10.0f, 0.0f, 5.0f},
+        // A first pair on 0,0 sets the bounds like any other first pair.
+        {"origin first", {"0.0,0.0", "2.0,3.0", nullptr}, 0.0f, 2.0f, 0.0f, 3.0f},
+        {"origin last", {"-2.0,-3.0", "0.0,0.0", nullptr}, -2.0f, 0.0f, -3.0f, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         minLat = maxLat = minLon = maxLon = 0.0f;
+        latitudeBoundsSet = longitudeBoundsSet = 0;
         boundsMode = 1;
         for (const char* pair : c.pairs) {
             if (pair != nullptr) {

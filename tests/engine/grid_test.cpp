@@ -43,34 +43,96 @@ struct EdgeCase {
 };
 
 TEST_F(GridTest, EdgesAreTheFirstSteppedValuesBeyondTheBounds) {
-    constexpr float kKept = 123.0f; // an edge with no qualifying value keeps it
+    // The values one step beyond the globe's edges, where every sequence ends.
+    constexpr float kTopEnd = 90.09840393066406f;
+    constexpr float kRightEnd = 180.0035858154297f;
     const EdgeCase cases[] = {
         {"example", 45.05f, 45.25f, -122.35f, -122.05f, //
          45.2990837097168f, -122.40049743652344f, 45.00068664550781f, -121.9969253540039f},
         {"all zero", 0.0f, 0.0f, 0.0f, 0.0f, //
          0.09920116513967514f, -0.0017890468006953597f, -0.09920116513967514f,
          0.0017890468006953597f},
-        // The last values of the sequences: bounds there or beyond keep every edge.
-        {"limits", -89.99840545654297f, 89.99840545654297f, -179.90357971191406f,
-         179.90357971191406f, //
-         kKept, kKept, kKept, kKept},
-        {"beyond limits", -90.0f, 90.0f, -180.0f, 180.0f, kKept, kKept, kKept, kKept},
-        // Just inside them, the last values are taken.
+        // Just inside the last values within the globe, those values are taken.
         {"inside limits", -89.99f, 89.99f, -179.9f, 179.9f, //
          89.99840545654297f, -179.90357971191406f, -89.99840545654297f, 179.90357971191406f},
+        // At those last values, the sequences go one step beyond the globe.
+        {"limits", -89.99840545654297f, 89.99840545654297f, -179.90357971191406f,
+         179.90357971191406f, //
+         kTopEnd, -kRightEnd, -kTopEnd, kRightEnd},
+        {"globe's edges", -90.0f, 90.0f, -180.0f, 180.0f, kTopEnd, -kRightEnd, -kTopEnd, kRightEnd},
+        // Beyond the globe no value qualifies, and the edge takes the last one.
+        {"beyond the globe", -95.0f, 95.0f, -200.0f, 200.0f, kTopEnd, -kRightEnd, -kTopEnd,
+         kRightEnd},
     };
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        gridTop = gridLeft = gridBottom = gridRight = kKept;
+        gridTop = gridLeft = gridBottom = gridRight = 123.0f; // never kept
         minLat = c.minLat;
         maxLat = c.maxLat;
         minLon = c.minLon;
         maxLon = c.maxLon;
         ComputeGridEdges();
-        EXPECT_EQ(gridTop, c.top);
-        EXPECT_EQ(gridLeft, c.left);
-        EXPECT_EQ(gridBottom, c.bottom);
-        EXPECT_EQ(gridRight, c.right);
+        EXPECT_EQ(Bits(gridTop), Bits(c.top));
+        EXPECT_EQ(Bits(gridLeft), Bits(c.left));
+        EXPECT_EQ(Bits(gridBottom), Bits(c.bottom));
+        EXPECT_EQ(Bits(gridRight), Bits(c.right));
+    }
+}
+
+// Places on the globe where a map used to lose objects: the equator and the
+// prime meridian (0.0 read as "no bound yet"), and the last cells before the
+// globe's edges (no edge value beyond them).
+TEST_F(GridTest, EveryCoordinateOnTheGlobeHasACell) {
+    const struct {
+        const char* name;
+        std::vector<const char*> pairs;
+        int32_t records;
+    } cases[] = {
+        {"equator", {"-0.18000,-78.47000", "0.00000,-78.45000", "-0.22000,-78.51000", "-0.10000,-78.40000"}, 4},
+        {"prime meridian", {"51.47000,0.00000", "51.50000,0.12000", "51.45000,0.05000"}, 3},
+        {"origin first", {"0.00000,0.00000", "0.05000,0.05000", "-0.05000,-0.05000"}, 3},
+        {"far east", {"-17.80000,178.40000", "-16.70000,179.95100"}, 2},
+        {"far west", {"-14.30000,-178.10000", "-13.30000,-179.95000"}, 2},
+        {"far north", {"89.99900,10.00000", "89.95000,10.05000"}, 2},
+        {"far south", {"-89.99900,10.00000", "-89.95000,10.05000"}, 2},
+        {"both poles", {"89.99999,-179.99999", "-89.99999,179.99999"}, 0}, // does not fit
+        // Beyond the globe: outside the grid, whose last edge lies one step beyond.
+        {"beyond the globe", {"95.00000,10.00000", "89.95000,10.05000"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "Name=Edges\r\n";
+        for (const char* pair : c.pairs) {
+            text += Poi(pair);
+        }
+        SetMapText(text);
+        if (c.records == 0) {
+            EXPECT_THROW(ConvertLoaded(), EOutputOverflow);
+            continue;
+        }
+        ConvertLoaded();
+        EXPECT_EQ(recordCount, c.records);
+    }
+}
+
+TEST_F(GridTest, AMapConvertedAfterAnotherGivesTheFileItGivesAlone) {
+    // Each of these, converted second, used to keep an edge of the first.
+    const std::string first = "Name=First\r\n" + Poi("45.25000,-122.35000");
+    const std::string seconds[] = {
+        "Name=Fiji\r\n" + Poi("-16.70000,179.95100"),
+        "Name=Pole\r\n" + Poi("89.99900,10.00000"),
+        "Name=Empty\r\n",
+    };
+    for (const std::string& second : seconds) {
+        SCOPED_TRACE(second.substr(0, 12));
+        ResetWorkspace();
+        SetMapText(second);
+        const std::string alone = ConvertLoaded();
+        ResetWorkspace();
+        SetMapText(first);
+        ConvertLoaded();
+        SetMapText(second);
+        EXPECT_TRUE(SameBytes(ConvertLoaded(), alone));
     }
 }
 

@@ -98,11 +98,11 @@ TEST_F(NameAndBoundsTest, BoundsTakeInPointsOfInterestAndPolylinesOnly) {
          "\r\n[END]\r\n",
          45.25f, 45.25f, -122.5f, -122.5f},
         // A zero byte does not end a pair copy: the "(" behind it is copied too.
-        // The first pair is (1.5, 0.0); the second starts the longitudes again.
+        // The first pair is (1.5, 0.0), and 0.0 is a longitude like any other.
         {"zero byte in a pair",
          "[POLYLINE]\r\nType=0x06\r\nLabel=A\r\nData0=(1.5" + std::string(1, '\0') +
              "(7.5,7.5),(2.5,3.5)\r\n[END]\r\n",
-         1.5f, 2.5f, 3.5f, 3.5f},
+         1.5f, 2.5f, 0.0f, 3.5f},
         {"polygon", Polygon("(45.25,-122.5),(46.5,-121.5)"), 0.0f, 0.0f, 0.0f, 0.0f},
         {"other sections",
          "[IMG ID]\r\nName=(1.5,2.5)\r\n[END-IMG ID]\r\n[RGN10]\r\nData0=(1.5,2.5)\r\n[END]\r\n",

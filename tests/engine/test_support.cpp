@@ -26,6 +26,7 @@ void ResetWorkspace() {
     gridTop = gridLeft = gridBottom = gridRight = 0.0f;
     cellTop = cellLeft = 0.0f;
     boundsMode = 0;
+    latitudeBoundsSet = longitudeBoundsSet = 0;
     littleEndianHost = 0;
     cellHeaderCount = 0;
     recordCount = 0;
