@@ -6,7 +6,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "cli/conversion_report.h"
+#include "report/conversion_report.h"
 #include "cli/exit_codes.h"
 #include "cli/usage_error.h"
 #include "engine/engine.h"
@@ -113,7 +113,7 @@ int RunConvert(const ConvertOptions& options) {
     const auto started = std::chrono::steady_clock::now();
     // Accounts for the objects the build leaves out; it reads a copy of the
     // loaded text and the build's cuts, and changes nothing in the output.
-    ConversionReport report;
+    report::ConversionReport report;
     const bool accounting = !options.quiet || options.report;
     try {
         LoadMapFile(options.input);

@@ -10,6 +10,7 @@
 #include "engine/index_chain.h"
 #include "engine/indexed_output.h"
 #include "engine/map_loading.h"
+#include "engine/map_saving.h"
 #include "engine/name_and_bounds.h"
 #include "engine/record_encoding.h"
 #include "engine/workspace.h"

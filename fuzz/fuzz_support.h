@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "cli/conversion_report.h"
+#include "report/conversion_report.h"
 #include "engine/engine.h"
 #include "engine/grid_step.h"
 #include "engine/pair_copy.h"
@@ -102,7 +102,7 @@ inline bool BuildAndCheck(ObjectSearch search, BuildResult& result) {
     objectSearch = search;
     RecordEnds().clear();
     outputLengthHook = &NoteRecordEnd;
-    cli::ConversionReport report;
+    report::ConversionReport report;
     report.Begin();
     BuildIndexedMap();
     report.Finish();
@@ -117,8 +117,8 @@ inline bool BuildAndCheck(ObjectSearch search, BuildResult& result) {
     GRIDMINT_FUZZ_CHECK(report.recordsWritten() == recordCount);
     GRIDMINT_FUZZ_CHECK(report.objectsFound() ==
                         report.recordsWritten() + static_cast<int32_t>(report.leftOut().size()));
-    for (const cli::LeftOutObject& object : report.leftOut()) {
-        GRIDMINT_FUZZ_CHECK(object.reason != cli::LeftOutReason::kUnexplained);
+    for (const report::LeftOutObject& object : report.leftOut()) {
+        GRIDMINT_FUZZ_CHECK(object.reason != report::LeftOutReason::kUnexplained);
     }
 
     // Each record starts behind the previous record or the cell header before it.

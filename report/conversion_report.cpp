@@ -5,7 +5,7 @@
 // text left behind, which is what the object search last saw: the bytes any
 // test of that object reads were never zeroed while the object was still
 // there, or the object would have been cut along with them.
-#include "cli/conversion_report.h"
+#include "report/conversion_report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@
 #include "engine/pair_copy.h"
 #include "reader/indexed_map_reader.h"
 
-namespace gridmint::cli {
+namespace gridmint::report {
 
 namespace {
 
@@ -384,4 +384,4 @@ std::string ConversionReport::List() const {
     return list;
 }
 
-} // namespace gridmint::cli
+} // namespace gridmint::report

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace gridmint::cli {
+namespace gridmint::report {
 
 enum class LeftOutReason {
     kNoCoordinateKey,  // no "Data0=(" or the like within 200 bytes of its "["
@@ -93,4 +93,4 @@ private:
 // The reason as the report words it (without the related line).
 const char* DescribeReason(LeftOutReason reason);
 
-} // namespace gridmint::cli
+} // namespace gridmint::report
