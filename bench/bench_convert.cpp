@@ -20,7 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "bench/map_generator.h"
+#include "tests/support/map_generator.h"
 #include "engine/engine.h"
 
 extern char** environ;
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
                 "peak (MB)", "cp (s)", "read+write (s)", "x cp");
     for (const Size& size : sizes) {
         const std::string map = work + "/generated-" + std::to_string(size.bytes) + ".mp";
-        const std::string text = gridmint::bench::GenerateRealisticMap(20261216, size.bytes);
+        const std::string text = gridmint::support::GenerateRealisticMap(20261216, size.bytes);
         std::ofstream(map, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
         const std::string output = map + "i";
         std::vector<double> times;

@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/pair_copy.h"
 #include "engine/workspace.h"
 
 namespace gridmint {
@@ -253,6 +254,14 @@ void ParsePairText(const unsigned char* pair, unsigned char* latHalf, unsigned c
     }
     latitude = ParseDegrees(latHalf);
     longitude = ParseDegrees(lonHalf);
+}
+
+PairReading ReadPairAt(const ByteView& text, int64_t open) {
+    unsigned char field[32];
+    PairReading reading{};
+    reading.stop = CopyPair(text, open, field);
+    ParsePairText(field, nullptr, nullptr, reading.latitude, reading.longitude);
+    return reading;
 }
 
 void WidenBounds(float latitude, float longitude) {

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
+
+#include "engine/byte_view.h"
+
 namespace gridmint {
 
 // Parses pairText ("latitude,longitude") into latValue and lonValue; while
@@ -18,6 +22,18 @@ float ParseDegrees(const unsigned char* half);
 // and parses them. Safe to run on several threads at once.
 void ParsePairText(const unsigned char* pair, unsigned char* latHalf, unsigned char* lonHalf,
                    float& latitude, float& longitude);
+
+// A pair read behind a '(' of some text: its two values and where its copy
+// stopped (on the ')' or on the first byte not copied).
+struct PairReading {
+    float latitude;
+    float longitude;
+    int64_t stop;
+};
+
+// Copies the pair behind the '(' at `open` of `text` as every caller of the
+// parser copies it, and parses it; touches no workspace item.
+PairReading ReadPairAt(const ByteView& text, int64_t open);
 
 // Widens the four bounds to take in (latitude, longitude).
 void WidenBounds(float latitude, float longitude);

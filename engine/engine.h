@@ -4,6 +4,7 @@
 // SaveIndexedMap, in this order.
 #pragma once
 
+#include "engine/build_outcomes.h"
 #include "engine/coordinate_parser.h"
 #include "engine/engine_errors.h"
 #include "engine/grid_walk.h"

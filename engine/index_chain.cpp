@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/engine_errors.h"
-#include "engine/grid_step.h"
+#include "engine/grid_geometry.h"
 #include "engine/grid_walk.h"
 #include "engine/indexed_output.h"
 #include "engine/record_encoding.h"
@@ -15,27 +15,12 @@ namespace gridmint {
 
 namespace {
 
-int64_t CountRows() {
-    int64_t rows = 0;
-    for (float top = gridTop; top > gridBottom; top = StepDown(top)) {
-        ++rows;
-    }
-    return rows;
-}
-
-int64_t CountColumns() {
-    int64_t columns = 0;
-    for (float left = gridLeft; left < gridRight; left = StepUp(left)) {
-        ++columns;
-    }
-    return columns;
-}
-
 // The cell headers alone can outgrow indexedMap (two points of interest on
 // opposite sides of the globe make millions of cells). Refusing before the walk
 // keeps the loaded map whole instead of consuming it for nothing.
 void RefuseGridThatCannotFit() {
-    const int64_t cells = CountRows() * CountColumns();
+    const GridLines grid = CurrentGridLines();
+    const int64_t cells = int64_t{grid.rows()} * grid.columns();
     const auto nameLength =
         static_cast<int64_t>(strnlen(reinterpret_cast<const char*>(mapName), sizeof mapName));
     const int64_t needed = 9 + nameLength + cells * kCellHeaderSize + kTrailingBytes;
@@ -57,7 +42,7 @@ void WriteOffsetDigits(int32_t headerOffset, int32_t value) {
     for (int i = 0; i < 8; ++i) {
         const int32_t digit = value / kPlaces[i];
         value %= kPlaces[i];
-        indexedMap[headerOffset + 7 + i] = static_cast<unsigned char>(digit + 48);
+        indexedMap[headerOffset + 7 + i] = static_cast<unsigned char>('0' + digit);
     }
 }
 

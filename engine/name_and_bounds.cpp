@@ -7,9 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/byte_search.h"
 #include "engine/coordinate_parser.h"
-#include "engine/grid_step.h"
+#include "engine/grid_geometry.h"
 #include "engine/pair_copy.h"
 #include "engine/parallel_work.h"
 #include "engine/workspace.h"
@@ -53,14 +52,12 @@ struct WorkspacePairReader {
 // Reads pairs on a thread of its own, with the same copy and parse on
 // private fields, and keeps their extremes.
 struct RangeReader {
-    unsigned char pair[32];
     int64_t pairs = 0;
     float lowLat = 0, highLat = 0, lowLon = 0, highLon = 0;
     int64_t operator()(int64_t open) {
-        const int64_t stop = CopyPairInto(pair, open);
-        float latitude = 0;
-        float longitude = 0;
-        ParsePairText(pair, nullptr, nullptr, latitude, longitude);
+        const PairReading read = ReadPairAt(MapTextView(), open);
+        const float latitude = read.latitude;
+        const float longitude = read.longitude;
         if (pairs++ == 0) {
             lowLat = highLat = latitude;
             lowLon = highLon = longitude;
@@ -69,7 +66,7 @@ struct RangeReader {
         highLat = latitude > highLat ? latitude : highLat;
         lowLon = longitude < lowLon ? longitude : lowLon;
         highLon = longitude > highLon ? longitude : highLon;
-        return stop;
+        return read.stop;
     }
 };
 
@@ -143,7 +140,7 @@ void ScanSection(int64_t p, Reader& read) {
 // mapText is all zero, so no position there can start a section.
 template <typename Reader>
 void ScanRange(int32_t from, int32_t to, Reader& read) {
-    ForEachMapByte(from, to, '[', [&read](int32_t p) { ScanSection(p, read); });
+    ForEachByte(MapTextView(), from, to, '[', [&read](int64_t p) { ScanSection(p, read); });
 }
 
 } // namespace
@@ -236,15 +233,25 @@ float FirstEdgeValue(float start, Step step, WithinGlobe withinGlobe, Qualifies 
 
 } // namespace
 
+GridEdges GridEdgesFor(float minLatitude, float maxLatitude, float minLongitude, float maxLongitude) {
+    GridEdges edges{};
+    edges.top = FirstEdgeValue(-90.0f, StepUp, [](float v) { return v < 90.0f; },
+                               [maxLatitude](float v) { return v > maxLatitude; });
+    edges.left = FirstEdgeValue(180.0f, StepDown, [](float v) { return v > -180.0f; },
+                                [minLongitude](float v) { return v < minLongitude; });
+    edges.bottom = FirstEdgeValue(90.0f, StepDown, [](float v) { return v > -90.0f; },
+                                  [minLatitude](float v) { return v < minLatitude; });
+    edges.right = FirstEdgeValue(-180.0f, StepUp, [](float v) { return v < 180.0f; },
+                                 [maxLongitude](float v) { return v > maxLongitude; });
+    return edges;
+}
+
 void ComputeGridEdges() {
-    gridTop = FirstEdgeValue(-90.0f, StepUp, [](float v) { return v < 90.0f; },
-                             [](float v) { return v > maxLat; });
-    gridLeft = FirstEdgeValue(180.0f, StepDown, [](float v) { return v > -180.0f; },
-                              [](float v) { return v < minLon; });
-    gridBottom = FirstEdgeValue(90.0f, StepDown, [](float v) { return v > -90.0f; },
-                                [](float v) { return v < minLat; });
-    gridRight = FirstEdgeValue(-180.0f, StepUp, [](float v) { return v < 180.0f; },
-                               [](float v) { return v > maxLon; });
+    const GridEdges edges = GridEdgesFor(minLat, maxLat, minLon, maxLon);
+    gridTop = edges.top;
+    gridLeft = edges.left;
+    gridBottom = edges.bottom;
+    gridRight = edges.right;
 }
 
 void ScanNameAndBounds() {

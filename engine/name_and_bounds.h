@@ -21,4 +21,10 @@ void ScanSectionAt(int32_t p);
 // Sets gridTop, gridLeft, gridBottom and gridRight from the bounds.
 void ComputeGridEdges();
 
+// The edges of the grid over the given bounds, as ComputeGridEdges finds them.
+struct GridEdges {
+    float top, left, bottom, right;
+};
+GridEdges GridEdgesFor(float minLatitude, float maxLatitude, float minLongitude, float maxLongitude);
+
 } // namespace gridmint

@@ -7,19 +7,19 @@
 
 namespace gridmint {
 
-int64_t CopyPairInto(unsigned char* field, int64_t open) {
+int64_t CopyPair(const ByteView& text, int64_t open, unsigned char* field) {
     std::memset(field, 0, 32);
     int64_t at = open + 1;
-    if (at >= 0 && at + kPairTextLimit <= kMapTextSize) {
-        const unsigned char* from = mapText + at;
+    if (at >= 0 && at + kPairTextLimit <= text.length) {
+        const unsigned char* from = text.bytes + at;
         const auto* close = static_cast<const unsigned char*>(std::memchr(from, ')', kPairTextLimit));
         const int64_t count = close != nullptr ? close - from : kPairTextLimit;
         std::memcpy(field, from, static_cast<size_t>(count));
         return at + count;
     }
-    // Near the ends of the buffer, byte by byte: reads outside it give zero.
+    // Near the ends of the text, byte by byte: reads outside it give zero.
     for (int32_t copied = 0; copied < kPairTextLimit; ++copied, ++at) {
-        const unsigned char byte = MapByte(at);
+        const unsigned char byte = text[at];
         if (byte == ')') {
             break;
         }
@@ -28,6 +28,6 @@ int64_t CopyPairInto(unsigned char* field, int64_t open) {
     return at;
 }
 
-int64_t CopyPairFromMap(int64_t open) { return CopyPairInto(pairText, open); }
+int64_t CopyPairFromMap(int64_t open) { return CopyPair(MapTextView(), open, pairText); }
 
 } // namespace gridmint

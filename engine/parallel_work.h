@@ -8,10 +8,6 @@
 
 namespace gridmint {
 
-// Maps of at least this many bytes have their bounds scan and their objects'
-// evaluation shared by two threads; below it a second thread costs more than
-// it saves. Tests move it to run both ways on the same map.
-extern int32_t parallelFromBytes;
 
 // Runs `first` on this thread and `second` on another, and returns when both
 // are done. A failure of either is raised here, after both have ended; where

@@ -1,16 +1,33 @@
 // SPDX-License-Identifier: MIT
 // The record encoding over buffers of the caller's choosing, so that the
-// workspace routine and the fast search's encoding ahead of the walk (on
-// several threads) share one implementation.
+// workspace routine (EncodeRecord) and the fast search's encoding ahead of the
+// walk (on several threads) share one implementation. The record is built
+// apart from the text being scanned: written over its own text, a pair text
+// shorter than eight bytes would be overwritten before it is read.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+
+#include "engine/workspace.h"
 
 namespace gridmint {
 
-// Writes the four bytes of `value` at `out`, least significant byte first when
-// `littleEndianHost` is 1 (otherwise in reverse memory order).
-void WriteFloatBytes(unsigned char* out, float value, int32_t littleEndianHost);
+// The one way a float enters a record: its four bytes at `at`, least
+// significant byte first once ProbeByteOrder has found the host storing them
+// so (otherwise in reverse memory order).
+inline void EmitFloat(float value, unsigned char* at) {
+    unsigned char bytes[4];
+    std::memcpy(bytes, &value, 4);
+    if (littleEndianHost == 1) {
+        std::memcpy(at, bytes, 4);
+    } else {
+        at[0] = bytes[3];
+        at[1] = bytes[2];
+        at[2] = bytes[1];
+        at[3] = bytes[0];
+    }
+}
 
 class RecordEncoder {
 public:
@@ -19,8 +36,7 @@ public:
     // `capacity` bytes. The three fields (32, 15 and 15 bytes) receive the
     // pair texts and halves as they are parsed; the two halves may be null.
     RecordEncoder(const unsigned char* text, int32_t length, unsigned char* out, int64_t capacity,
-                  unsigned char* pairField, unsigned char* latField, unsigned char* lonField,
-                  int32_t littleEndianHost);
+                  unsigned char* pairField, unsigned char* latField, unsigned char* lonField);
 
     // Encodes the record and returns its length, or 0 when the text meets its
     // end before any pair (no record is written for it then). Raises
@@ -35,22 +51,16 @@ public:
     static int64_t RoomFor(int32_t length) { return int64_t{length} * 4 + 16; }
 
 private:
-    unsigned char ByteAt(int64_t position) const {
-        return (position >= 0 && position < length_) ? text_[position] : 0;
-    }
     bool EndMarkerAt(int32_t position) const;
     void ScanToNextStop();
-    void CollectPairText();
     void Emit(float value);
 
-    const unsigned char* text_;
-    int32_t length_;
+    ByteView text_;
     unsigned char* out_;
     int64_t capacity_;
     unsigned char* pairField_;
     unsigned char* latField_;
     unsigned char* lonField_;
-    int32_t littleEndianHost_;
     int32_t readPos_ = 0;
     int32_t writePos_ = 0;
     bool ended_ = false;

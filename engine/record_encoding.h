@@ -6,19 +6,15 @@
 namespace gridmint {
 
 // Turns the object cut into recordBuffer (objectLength bytes) into a record
-// (leading text, every pair as two floats, "[END]") and appends it; then
-// reports the new outputLength through outputLengthHook. An object that gives
-// no pair before its end appends nothing.
+// (leading text, every pair as two floats, "[END]") in encodedRecord and
+// appends it; recordWritePos is then the record's length. An object that
+// gives no pair before its end appends nothing (recordWritePos is 0).
 void EncodeRecord();
-
-// Writes the four bytes of `value` to encodedRecord at the record's write
-// position, least significant byte first once ProbeByteOrder has run.
-void EmitFloat(float value);
 
 // Sets littleEndianHost from the memory layout of the value 1.234567.
 void ProbeByteOrder();
 
-// Appends a finished record, counts it and reports the new outputLength.
+// Appends a finished record and counts it.
 void AppendEncodedRecord(const unsigned char* record, int32_t length);
 
 } // namespace gridmint

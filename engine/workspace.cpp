@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/workspace.h"
-#include "engine/parallel_work.h"
 
 #include <cstdint>
+#include <cstring>
 #include <sys/mman.h>
 
 namespace gridmint {
@@ -34,7 +34,9 @@ int32_t longitudeBoundsSet;
 
 int32_t objectStart;
 int32_t objectEnd;
+int32_t objectKey;
 int32_t objectLength;
+int32_t recordWritePos;
 
 int32_t mapTextLength;
 int32_t indexedMapHighWater;
@@ -43,16 +45,32 @@ int32_t cellHeaderCount;
 int32_t widenedLineEnds;
 int32_t recordCount;
 
+ObjectSearch objectSearch = ObjectSearch::kFast;
+int32_t parallelFromBytes = kParallelFromBytes;
+
+FastSearchIndex fastSearchIndex;
+FastSearchStatistics fastSearchStatistics;
+std::vector<LoadedObjectReading> plainSearchReadings;
+
+std::vector<BuildListener*> buildListeners;
+bool leftOutWanted;
+bool lineNumbersWanted;
+std::vector<int32_t> lineEnds;
+unsigned char cutHeader[40];
+int32_t cutHeaderLength;
+
 namespace {
+
+constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+constexpr uintptr_t kPage = 4096;
 
 // Touching a fresh 4 KiB page costs a fault, and on virtual machines a fault
 // is dear: a 17 MB map would take thousands. Transparent huge pages for the
 // big buffers make that a handful. Only advice: where the system says no,
 // everything works the same, a little slower.
 void AdviseHugePages(void* start, size_t length) {
-    constexpr uintptr_t kHuge = uintptr_t{2} << 20;
-    const auto first = (reinterpret_cast<uintptr_t>(start) + kHuge - 1) & ~(kHuge - 1);
-    const auto last = (reinterpret_cast<uintptr_t>(start) + length) & ~(kHuge - 1);
+    const auto first = (reinterpret_cast<uintptr_t>(start) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto last = (reinterpret_cast<uintptr_t>(start) + length) & ~(kHugePage - 1);
     if (last > first) {
         ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
     }
@@ -66,11 +84,54 @@ const bool hugePagesAdvised = [] {
     return true;
 }();
 
+// Makes a whole buffer zero again. The buffers are private anonymous memory,
+// so the system can simply drop their pages (they come back zero when
+// touched), which costs nothing for pages never touched; whatever it cannot
+// drop is cleared by hand.
+void ZeroBuffer(unsigned char* buffer, size_t length) {
+    const auto start = reinterpret_cast<uintptr_t>(buffer);
+    const uintptr_t first = (start + kPage - 1) & ~(kPage - 1);
+    const uintptr_t last = (start + length) & ~(kPage - 1);
+    if (last > first && ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) == 0) {
+        std::memset(buffer, 0, first - start);
+        std::memset(reinterpret_cast<void*>(last), 0, start + length - last);
+        AdviseHugePages(buffer, length);
+        return;
+    }
+    std::memset(buffer, 0, length);
+}
+
 } // namespace
 
-int32_t parallelFromBytes = 1 << 18;
-
-OutputLengthHook outputLengthHook;
-CutHook cutHook;
+void ResetWorkspace() {
+    ZeroBuffer(mapText, sizeof mapText);
+    ZeroBuffer(indexedMap, sizeof indexedMap);
+    ZeroBuffer(recordBuffer, sizeof recordBuffer);
+    ZeroBuffer(encodedRecord, sizeof encodedRecord);
+    std::memset(mapName, 0, sizeof mapName);
+    std::memset(pairText, 0, sizeof pairText);
+    std::memset(latText, 0, sizeof latText);
+    std::memset(lonText, 0, sizeof lonText);
+    std::memset(cellHeader, 0, sizeof cellHeader);
+    latValue = lonValue = 0.0f;
+    minLat = maxLat = minLon = maxLon = 0.0f;
+    gridTop = gridLeft = gridBottom = gridRight = 0.0f;
+    cellTop = cellLeft = 0.0f;
+    scanLimit = outputLength = boundsMode = littleEndianHost = 0;
+    latitudeBoundsSet = longitudeBoundsSet = 0;
+    objectStart = objectEnd = objectKey = objectLength = recordWritePos = 0;
+    mapTextLength = indexedMapHighWater = cellHeaderCount = widenedLineEnds = recordCount = 0;
+    std::memset(cellHeaderOffsets, 0, sizeof cellHeaderOffsets);
+    objectSearch = ObjectSearch::kFast;
+    parallelFromBytes = kParallelFromBytes;
+    fastSearchIndex.Release();
+    fastSearchStatistics = {};
+    std::vector<LoadedObjectReading>().swap(plainSearchReadings);
+    buildListeners.clear();
+    leftOutWanted = lineNumbersWanted = false;
+    std::vector<int32_t>().swap(lineEnds);
+    std::memset(cutHeader, 0, sizeof cutHeader);
+    cutHeaderLength = 0;
+}
 
 } // namespace gridmint

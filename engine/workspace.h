@@ -1,10 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The conversion engine's process-wide workspace: fixed buffers and variables
-// that are zero at program start, live for the whole run and are never
-// allocated or freed. Every engine routine reads and writes them directly.
+// The conversion engine's process-wide workspace: every buffer and variable
+// that outlives a single routine, zero at program start, living for the whole
+// run. Every engine routine reads and writes them directly. Nothing
+// process-wide is declared anywhere else; ResetWorkspace puts all of it back
+// as a freshly started program holds it.
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "engine/build_outcomes.h"
+#include "engine/byte_view.h"
+#include "engine/fast_search_index.h"
+#include "engine/outcome_announcer.h"
 
 namespace gridmint {
 
@@ -53,10 +61,13 @@ extern int32_t littleEndianHost;
 extern int32_t latitudeBoundsSet;
 extern int32_t longitudeBoundsSet;
 
-// State of the object search and cut (Part of the grid walk).
+// The object found last by the search, and the '(' of the key that placed it.
 extern int32_t objectStart;
 extern int32_t objectEnd;
+extern int32_t objectKey;
 extern int32_t objectLength;
+// Where the next byte of the record under construction goes.
+extern int32_t recordWritePos;
 
 // Bookkeeping that keeps the fixed buffers cheap and the output exact:
 // how far the loaded text reaches (everything behind it is zero), how far any
@@ -70,18 +81,44 @@ extern int32_t widenedLineEnds;
 // Records the current build has appended.
 extern int32_t recordCount;
 
-// Called with every new outputLength after a record is appended; the window
-// shows it as its caption. Unset (nullptr) by default.
-using OutputLengthHook = void (*)(int32_t outputLength);
-extern OutputLengthHook outputLengthHook;
+// Which object search the walk runs; both give the same bytes and outcomes.
+enum class ObjectSearch { kPlain, kFast };
+extern ObjectSearch objectSearch;
+// Maps of at least this many bytes have their bounds scan, their reading and
+// their objects' evaluation shared by two threads; below it a second thread
+// costs more than it saves. Tests move it to run both ways on the same map.
+constexpr int32_t kParallelFromBytes = 1 << 18;
+extern int32_t parallelFromBytes;
 
-// Called after every cut with the object's start and end in mapText and
-// whether a record was appended for it (a cut that gives no pair appends
-// none). Lets a front say which objects went where; unset by default.
-using CutHook = void (*)(int32_t start, int32_t end, bool recordWritten);
-extern CutHook cutHook;
+// The fast object search's index of the loaded text, and what its last walk
+// went through.
+extern FastSearchIndex fastSearchIndex;
+extern FastSearchStatistics fastSearchStatistics;
+// The plain search's reading of every object's first pair in the loaded text,
+// in text order, kept only while a listener wants left-out objects.
+struct LoadedObjectReading {
+    int32_t position;
+    FirstPairReading pair;
+};
+extern std::vector<LoadedObjectReading> plainSearchReadings;
 
-// Reads that fall before the first or behind the last byte of a buffer give 0.
+// Who listens to the outcomes of a build, and what the current build owes them.
+extern std::vector<BuildListener*> buildListeners;
+extern bool leftOutWanted;
+extern bool lineNumbersWanted;
+extern std::vector<int32_t> lineEnds; // positions of the loaded text's line feeds
+extern unsigned char cutHeader[40];   // the header of the object being cut
+extern int32_t cutHeaderLength;
+
+// Everything above as at program start: buffers zero, values 0, no listener,
+// the fast search, the usual thread threshold.
+void ResetWorkspace();
+
+// The loaded text as a view: reads behind mapTextLength give zero, as the
+// buffer holds there.
+inline ByteView MapTextView() { return ByteView{mapText, mapTextLength}; }
+
+// Reads that fall before the first or behind the last byte of mapText give 0.
 inline unsigned char MapByte(int64_t position) {
     return (position >= 0 && position < kMapTextSize) ? mapText[position] : 0;
 }

@@ -176,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GRIDMINT_FUZZ_CHECK(file != nullptr);
     GRIDMINT_FUZZ_CHECK(std::fwrite(text.data(), 1, text.size(), file) == text.size());
     GRIDMINT_FUZZ_CHECK(std::fclose(file) == 0);
-    fuzz::ResetEdges();
+    ResetWorkspace();
     LoadMapFile(path);
     // GRIDMINT_FUZZ_KEEP_MAP=1 leaves the map of the last input behind, to
     // reproduce a failure with 'gridmint convert --report'.

@@ -12,8 +12,8 @@
 
 #include "report/conversion_report.h"
 #include "engine/engine.h"
-#include "engine/grid_step.h"
-#include "engine/pair_copy.h"
+#include "engine/grid_geometry.h"
+#include "engine/object_patterns.h"
 #include "reader/indexed_map_reader.h"
 
 namespace gridmint::fuzz {
@@ -30,41 +30,17 @@ namespace gridmint::fuzz {
         }                              \
     } while (0)
 
-// The bounds and edges as a fresh program holds them.
-inline void ResetEdges() {
-    minLat = maxLat = minLon = maxLon = 0.0f;
-    latitudeBoundsSet = longitudeBoundsSet = 0;
-    gridTop = gridLeft = gridBottom = gridRight = 0.0f;
-    cellTop = cellLeft = 0.0f;
-}
-
-// The workspace as a fresh program holds it after LoadMapFile of `bytes`
-// (taken as they are: no line ends widened).
+// The workspace as a fresh program holds it after loading `bytes` through the
+// engine's own loader.
 inline void LoadBytes(const uint8_t* bytes, size_t size) {
-    if (size > 0) {
-        std::memcpy(mapText, bytes, size);
-    }
-    if (mapTextLength > static_cast<int32_t>(size)) {
-        std::memset(mapText + size, 0, static_cast<size_t>(mapTextLength) - size);
-    }
-    mapTextLength = static_cast<int32_t>(size);
-    scanLimit = kMapTextSize;
-    widenedLineEnds = 0;
-    ResetEdges();
+    ResetWorkspace();
+    LoadMapBytes(bytes, static_cast<int64_t>(size), "fuzz input");
 }
 
-// Rows times columns of the grid the walk will visit, stepped as it steps;
-// stops counting past `limit`.
-inline int64_t CountCells(int64_t limit) {
-    int64_t rows = 0;
-    for (float top = gridTop; top > gridBottom && rows <= limit; top = StepDown(top)) {
-        ++rows;
-    }
-    int64_t columns = 0;
-    for (float left = gridLeft; left < gridRight && columns <= limit; left = StepUp(left)) {
-        ++columns;
-    }
-    return rows * columns;
+// Rows times columns of the grid the walk will visit.
+inline int64_t CountCells() {
+    const GridLines grid = CurrentGridLines();
+    return int64_t{grid.rows()} * grid.columns();
 }
 
 // Scans the loaded bytes (name, bounds, grid) and says whether the grid is
@@ -72,18 +48,22 @@ inline int64_t CountCells(int64_t limit) {
 // cells, whose refusal is tested elsewhere.
 inline bool ScanAndKeepGridSmall(int64_t maxCells) {
     ScanNameAndBounds();
-    return CountCells(maxCells) <= maxCells;
+    return CountCells() <= maxCells;
 }
 
-// Where each record ended in indexedMap, in the order written.
-inline std::vector<int32_t>& RecordEnds() {
-    static std::vector<int32_t> ends;
-    return ends;
-}
-
-inline void NoteRecordEnd(int32_t length) {
-    RecordEnds().push_back(length);
-}
+// Where each record ended in indexedMap, in the order written, as the
+// build announced them.
+class RecordEnds : public BuildListener {
+public:
+    std::vector<int32_t> ends;
+    void OnObject(const ObjectOutcome& outcome) override {
+        if (outcome.written) {
+            GRIDMINT_FUZZ_CHECK(outcome.recordOffset + outcome.recordLength == outputLength);
+            ends.push_back(outcome.recordOffset + outcome.recordLength);
+        }
+    }
+    bool WantsLeftOut() const override { return false; }
+};
 
 struct BuildResult {
     std::vector<unsigned char> file; // outputLength + 12 bytes
@@ -100,21 +80,27 @@ struct BuildResult {
 inline bool BuildAndCheck(ObjectSearch search, BuildResult& result) {
     const std::vector<unsigned char> text(mapText, mapText + mapTextLength);
     objectSearch = search;
-    RecordEnds().clear();
-    outputLengthHook = &NoteRecordEnd;
+    RecordEnds recordEnds;
     report::ConversionReport report;
     report.Begin();
-    BuildIndexedMap();
+    {
+        BuildSubscription subscription(recordEnds);
+        BuildIndexedMap();
+    }
     report.Finish();
-    outputLengthHook = nullptr;
 
     GRIDMINT_FUZZ_CHECK(outputLength >= 9 + kCellHeaderSize * cellHeaderCount);
     GRIDMINT_FUZZ_CHECK(int64_t{outputLength} + kTrailingBytes <= kIndexedMapSize);
     for (int32_t i = 0; i < kTrailingBytes; ++i) {
         GRIDMINT_FUZZ_CHECK(indexedMap[outputLength + i] == 0);
     }
-    GRIDMINT_FUZZ_CHECK(static_cast<int32_t>(RecordEnds().size()) == recordCount);
+    GRIDMINT_FUZZ_CHECK(static_cast<int32_t>(recordEnds.ends.size()) == recordCount);
     GRIDMINT_FUZZ_CHECK(report.recordsWritten() == recordCount);
+    // Every "[PO" of the loaded text ends in exactly one outcome.
+    int32_t openings = 0;
+    const ByteView loaded{text.data(), static_cast<int64_t>(text.size())};
+    ForEachByte(loaded, 0, loaded.length, '[', [&](int64_t p) { openings += ObjectOpensAt(loaded, p) ? 1 : 0; });
+    GRIDMINT_FUZZ_CHECK(report.objectsFound() == openings);
     GRIDMINT_FUZZ_CHECK(report.objectsFound() ==
                         report.recordsWritten() + static_cast<int32_t>(report.leftOut().size()));
     for (const report::LeftOutObject& object : report.leftOut()) {
@@ -125,7 +111,7 @@ inline bool BuildAndCheck(ObjectSearch search, BuildResult& result) {
     bool readable = true;
     int32_t header = 0;
     int32_t previousEnd = 0;
-    for (const int32_t end : RecordEnds()) {
+    for (const int32_t end : recordEnds.ends) {
         while (header + 1 < cellHeaderCount && cellHeaderOffsets[header + 1] < end) {
             ++header;
         }

@@ -36,28 +36,22 @@ constexpr int kInfoPictureGoesAt = 50; // remaining passes: the 81st pass
 const char* const kPowerOnCue = "poweron.wav";
 const char* const kClickCue = "garbeep.wav";
 
-// Feeds the running output length of a build into the form's caption, at
-// most once every kCaptionPeriod, and always ends on the last value.
-class CaptionFeed {
+// Listens to a build and feeds the output length after each record into the
+// form's caption, at most once every kCaptionPeriod, and always ends on the
+// last value.
+class CaptionFeed : public gridmint::BuildListener {
 public:
-    explicit CaptionFeed(TForm* form) {
-        form_ = form;
-        shownAt_ = Clock::time_point{};
-        pending_ = false;
-        gridmint::outputLengthHook = &CaptionFeed::Report;
-    }
-    ~CaptionFeed() {
-        gridmint::outputLengthHook = nullptr;
+    explicit CaptionFeed(TForm* form) : form_(form), subscription_(*this) {}
+    ~CaptionFeed() override {
         if (pending_) {
             form_->SetCaption(std::to_string(pendingLength_));
         }
-        form_ = nullptr;
     }
     CaptionFeed(const CaptionFeed&) = delete;
     CaptionFeed& operator=(const CaptionFeed&) = delete;
 
-private:
-    static void Report(int32_t outputLength) {
+    void OnObject(const gridmint::ObjectOutcome& outcome) override {
+        const int32_t outputLength = outcome.recordOffset + outcome.recordLength;
         const Clock::time_point now = Clock::now();
         if (now - shownAt_ >= kCaptionPeriod) {
             form_->SetCaption(std::to_string(outputLength));
@@ -68,11 +62,14 @@ private:
             pending_ = true;
         }
     }
+    bool WantsLeftOut() const override { return false; }
 
-    static inline TForm* form_ = nullptr;
-    static inline Clock::time_point shownAt_{};
-    static inline bool pending_ = false;
-    static inline int32_t pendingLength_ = 0;
+private:
+    TForm* form_;
+    gridmint::BuildSubscription subscription_;
+    Clock::time_point shownAt_{};
+    bool pending_ = false;
+    int32_t pendingLength_ = 0;
 };
 
 // A folder of this run's own, readable by the user alone: under the user's

@@ -15,25 +15,33 @@
 namespace gridmint::test {
 namespace {
 
-// Where the walk stood each time a record was appended.
+// Where the walk stood each time it wrote an object, as a listener hears it.
 struct Visit {
     float top;
     float left;
     bool operator==(const Visit&) const = default;
 };
-std::vector<Visit> visits;
-void RecordVisit(int32_t length) {
-    EXPECT_EQ(length, outputLength);
-    visits.push_back({cellTop, cellLeft});
-}
+
+class VisitListener : public BuildListener {
+public:
+    std::vector<Visit> visits;
+    void OnObject(const ObjectOutcome& outcome) override {
+        ASSERT_TRUE(outcome.written);
+        // The record has just been appended: it ends the output.
+        EXPECT_EQ(outcome.recordOffset + outcome.recordLength, outputLength);
+        visits.push_back({cellTop, cellLeft});
+    }
+    bool WantsLeftOut() const override { return false; }
+};
 
 class GridTest : public WorkspaceTest {
 protected:
     void SetUp() override {
         WorkspaceTest::SetUp();
-        visits.clear();
-        outputLengthHook = RecordVisit;
+        SubscribeToBuilds(listener);
     }
+    VisitListener listener;
+    std::vector<Visit>& visits = listener.visits;
 };
 
 struct EdgeCase {

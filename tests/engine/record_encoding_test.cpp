@@ -13,18 +13,11 @@
 namespace gridmint::test {
 namespace {
 
-std::vector<int32_t> reportedLengths;
-void RecordLength(int32_t length) {
-    reportedLengths.push_back(length);
-}
-
 class RecordEncodingTest : public WorkspaceTest {
 protected:
     void SetUp() override {
         WorkspaceTest::SetUp();
         ProbeByteOrder();
-        reportedLengths.clear();
-        outputLengthHook = RecordLength;
     }
 
     // Puts `object` into recordBuffer as a cut would, encodes it and returns
@@ -49,7 +42,6 @@ TEST_F(RecordEncodingTest, TheSixtyByteObjectBecomesAFiftyTwoByteRecord) {
     outputLength = 29; // behind a map header and a cell header
     EXPECT_TRUE(SameBytes(Encode(kCafe), expected));
     EXPECT_EQ(outputLength, 29 + 52);
-    EXPECT_EQ(reportedLengths, std::vector<int32_t>{81});
 }
 
 TEST_F(RecordEncodingTest, EveryPairOfTheObjectFollowsTheLeadingText) {
@@ -95,9 +87,8 @@ TEST_F(RecordEncodingTest, EveryPairOfTheObjectFollowsTheLeadingText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         outputLength = 0;
-        reportedLengths.clear();
         EXPECT_TRUE(SameBytes(Encode(c.object), c.record));
-        EXPECT_EQ(reportedLengths, std::vector<int32_t>{outputLength});
+        EXPECT_EQ(recordWritePos, outputLength);
     }
 }
 
@@ -115,15 +106,8 @@ TEST_F(RecordEncodingTest, AnObjectWithoutAPairAppendsNothing) {
         EXPECT_EQ(Encode(object), "");
         EXPECT_EQ(outputLength, 29);
         EXPECT_EQ(recordCount, 0);
-        EXPECT_TRUE(reportedLengths.empty());
+        EXPECT_EQ(recordWritePos, 0);
     }
-}
-
-TEST_F(RecordEncodingTest, HookSeesEveryNewOutputLength) {
-    outputLength = 13;
-    Encode(kCafe);
-    Encode("[POLYLINE]\r\nData0=(1,2),(3,4)\r\n[END]");
-    EXPECT_EQ(reportedLengths, (std::vector<int32_t>{65, 65 + 19 + 16 + 5}));
 }
 
 TEST_F(RecordEncodingTest, FloatsGoOutLeastSignificantByteFirstOnceProbed) {

@@ -12,35 +12,8 @@
 
 namespace gridmint::test {
 
-void ResetWorkspace() {
-    SetMapText("");
-    scanLimit = 0;
-    const int32_t written = std::max(indexedMapHighWater, outputLength) + kTrailingBytes;
-    std::memset(indexedMap, 0, static_cast<size_t>(std::min(written, kIndexedMapSize)));
-    indexedMapHighWater = 0;
-    outputLength = 0;
-    std::memset(mapName, 0, sizeof mapName);
-    std::memset(pairText, 0, sizeof pairText);
-    latValue = lonValue = 0.0f;
-    minLat = maxLat = minLon = maxLon = 0.0f;
-    gridTop = gridLeft = gridBottom = gridRight = 0.0f;
-    cellTop = cellLeft = 0.0f;
-    boundsMode = 0;
-    latitudeBoundsSet = longitudeBoundsSet = 0;
-    littleEndianHost = 0;
-    cellHeaderCount = 0;
-    recordCount = 0;
-    objectLength = 0;
-    outputLengthHook = nullptr;
-    cutHook = nullptr;
-}
-
 void SetMapText(std::string_view text) {
-    const auto length = static_cast<int32_t>(text.size());
-    std::memset(mapText, 0, static_cast<size_t>(std::max(mapTextLength, length)));
-    std::memcpy(mapText, text.data(), text.size());
-    mapTextLength = length;
-    scanLimit = kMapTextSize;
+    LoadMapBytes(text.data(), static_cast<int64_t>(text.size()), "test map");
 }
 
 std::string ConvertLoaded() {

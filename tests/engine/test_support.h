@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Helpers shared by the engine tests. The engine works on process-wide
 // buffers, so every test starts by putting the workspace into the state of a
-// freshly started program (ResetWorkspace) and then writes what it needs.
+// freshly started program (the engine's ResetWorkspace) and then loads what
+// it needs through the engine's own loader.
 #pragma once
 
 #include <cstdint>
@@ -11,15 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/workspace.h"
 #include "tests/support/scratch_files.h"
 
 namespace gridmint::test {
 
-// Zero text, a zero output and every value as at program start.
-void ResetWorkspace();
-
-// Puts `text` into mapText as a load would (zero bytes behind it, scanLimit
-// 17,000,000) without going through a file.
+// Loads `text` as a map file of these bytes would be loaded.
 void SetMapText(std::string_view text);
 
 // Runs a conversion of what is loaded and returns the bytes a save writes.

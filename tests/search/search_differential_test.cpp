@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The fast object search must take exactly the objects the plain search takes,
-// in the same order and cells: whole outputs and the text left behind are
-// compared on generated maps, realistic and adversarial.
+// in the same order and cells, and announce the same outcome for every object:
+// whole outputs, the outcome sequences and the text left behind are compared
+// on generated maps, realistic and adversarial.
 #include <cstdio>
 #include <climits>
 #include <cstring>
@@ -10,16 +11,14 @@
 
 #include <gtest/gtest.h>
 
-#include "bench/conversion_capture.h"
-#include "bench/map_generator.h"
+#include "tests/support/conversion_capture.h"
+#include "tests/support/map_generator.h"
 #include "engine/engine.h"
-#include "engine/fast_object_search.h"
-#include "engine/parallel_work.h"
 
 namespace {
 
-using gridmint::bench::CaptureConversion;
-using gridmint::bench::ConversionCapture;
+using gridmint::support::CaptureConversion;
+using gridmint::support::ConversionCapture;
 
 ConversionCapture Convert(const std::string& map, gridmint::ObjectSearch search) {
     ConversionCapture capture;
@@ -31,16 +30,12 @@ void ExpectSameConversion(const std::string& map, const std::string& label) {
     const ConversionCapture plain = Convert(map, gridmint::ObjectSearch::kPlain);
     const ConversionCapture fast = Convert(map, gridmint::ObjectSearch::kFast);
     ASSERT_EQ(plain.overflow, fast.overflow) << label;
-    ASSERT_EQ(plain.cuts, fast.cuts) << label;
-    if (plain.output != fast.output) {
-        size_t at = 0;
-        while (at < plain.output.size() && at < fast.output.size() && plain.output[at] == fast.output[at]) {
-            ++at;
-        }
-        FAIL() << label << ": outputs differ from byte " << at << " (plain " << plain.output.size()
-               << " bytes, fast " << fast.output.size() << ")";
+    ASSERT_TRUE(plain == fast) << label << ": " << gridmint::support::FirstDifference(plain, fast);
+    if (!plain.overflow) {
+        // Every "[PO" ends in exactly one outcome, and never an unexplained one.
+        EXPECT_EQ(plain.objectsFound, gridmint::support::CountObjectOpenings(map.data(), map.size())) << label;
+        EXPECT_EQ(plain.unexplained, 0) << label;
     }
-    ASSERT_TRUE(plain.textLeft == fast.textLeft) << label << ": different text left behind";
 }
 
 // Runs the conversion with the work on one thread and on two.
@@ -58,11 +53,11 @@ private:
 
 TEST_P(ThreadsBothWays, RealisticAndAdversarialMaps) {
     for (uint64_t seed = 1; seed <= 3; ++seed) {
-        ExpectSameConversion(gridmint::bench::GenerateRealisticMap(seed, 40'000),
+        ExpectSameConversion(gridmint::support::GenerateRealisticMap(seed, 40'000),
                              "realistic seed " + std::to_string(seed));
     }
     for (uint64_t seed = 1; seed <= 60; ++seed) {
-        ExpectSameConversion(gridmint::bench::GenerateAdversarialMap(seed, 3'000),
+        ExpectSameConversion(gridmint::support::GenerateAdversarialMap(seed, 3'000),
                              "adversarial seed " + std::to_string(seed));
     }
 }
@@ -70,17 +65,17 @@ TEST_P(ThreadsBothWays, RealisticAndAdversarialMaps) {
 INSTANTIATE_TEST_SUITE_P(Threads, ThreadsBothWays, ::testing::Values(0, INT32_MAX));
 
 // The bounds are the same whether the scan reads the map in one pass or in two
-// halves at once, also when a bound starts again at 0.0.
+// halves at once, also with coordinates of exactly 0.0.
 TEST(BoundsScan, SameOnOneThreadAndOnTwo) {
     using namespace gridmint;
     const std::string zeroLine =
         "[POLYLINE]\r\nType=0x1\r\nLabel=X\r\nData0=(45.5,0.00000),(0.00000,6.5)\r\n[END]\r\n";
     const std::string southern = "[POI]\r\nType=0x1\r\nData0=(-33.5,151.25)\r\n[END]\r\n";
     const std::string maps[] = {
-        bench::GenerateRealisticMap(7, 200'000) + bench::GenerateRealisticMap(8, 100'000),
-        bench::GenerateRealisticMap(7, 200'000) + zeroLine + bench::GenerateRealisticMap(8, 100'000),
-        zeroLine + bench::GenerateRealisticMap(9, 300'000),
-        southern + bench::GenerateRealisticMap(10, 150'000) + southern + zeroLine,
+        support::GenerateRealisticMap(7, 200'000) + support::GenerateRealisticMap(8, 100'000),
+        support::GenerateRealisticMap(7, 200'000) + zeroLine + support::GenerateRealisticMap(8, 100'000),
+        zeroLine + support::GenerateRealisticMap(9, 300'000),
+        southern + support::GenerateRealisticMap(10, 150'000) + southern + zeroLine,
     };
     const int32_t saved = parallelFromBytes;
     for (const std::string& map : maps) {
@@ -103,7 +98,7 @@ TEST(BoundsScan, SameOnOneThreadAndOnTwo) {
 
 TEST(SearchDifferential, RealisticMaps) {
     for (uint64_t seed = 1; seed <= 4; ++seed) {
-        ExpectSameConversion(gridmint::bench::GenerateRealisticMap(seed, 60'000),
+        ExpectSameConversion(gridmint::support::GenerateRealisticMap(seed, 60'000),
                              "realistic seed " + std::to_string(seed));
     }
 }
@@ -111,9 +106,9 @@ TEST(SearchDifferential, RealisticMaps) {
 TEST(SearchDifferential, AdversarialMaps) {
     gridmint::FastSearchStatistics reached;
     for (uint64_t seed = 1; seed <= 400; ++seed) {
-        ExpectSameConversion(gridmint::bench::GenerateAdversarialMap(seed, 1'500 + seed * 7 % 4'000),
+        ExpectSameConversion(gridmint::support::GenerateAdversarialMap(seed, 1'500 + seed * 7 % 4'000),
                              "adversarial seed " + std::to_string(seed));
-        const auto& last = gridmint::LastFastSearchStatistics();
+        const auto& last = gridmint::fastSearchStatistics;
         reached.inSeveralCells += last.inSeveralCells;
         reached.inNoCell += last.inNoCell;
         reached.reevaluations += last.reevaluations;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "bench/map_generator.h"
+#include "tests/support/map_generator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "engine/coordinate_parser.h"
-#include "engine/grid_step.h"
+#include "engine/grid_geometry.h"
+#include "engine/name_and_bounds.h"
 
-namespace gridmint::bench {
+namespace gridmint::support {
 
 namespace {
 
@@ -197,19 +198,8 @@ std::string GenerateAdversarialMap(uint64_t seed, size_t size) {
     };
     const float minLatitude = parse(southText), maxLatitude = parse(northText);
     const float minLongitude = parse(westText), maxLongitude = parse(eastText);
-    float top = 0, bottom = 0, left = 0, right = 0;
-    for (float v = -90.0f; v < 90.0f; v = StepUp(v)) {
-        if (v > maxLatitude) { top = v; break; }
-    }
-    for (float v = 90.0f; v > -90.0f; v = StepDown(v)) {
-        if (v < minLatitude) { bottom = v; break; }
-    }
-    for (float v = 180.0f; v > -180.0f; v = StepDown(v)) {
-        if (v < minLongitude) { left = v; break; }
-    }
-    for (float v = -180.0f; v < 180.0f; v = StepUp(v)) {
-        if (v > maxLongitude) { right = v; break; }
-    }
+    const GridEdges edges = GridEdgesFor(minLatitude, maxLatitude, minLongitude, maxLongitude);
+    const GridLines grid = StepGridLines(edges.top, edges.left, edges.bottom, edges.right);
     // Each stepped edge, its float neighbours, and the floats next to the
     // unrounded far edge of the cell: where a value passes two tests or none.
     std::vector<std::string> latEdges;
@@ -222,11 +212,11 @@ std::string GenerateAdversarialMap(uint64_t seed, size_t size) {
             }
         }
     };
-    for (float row = top; row > bottom; row = StepDown(row)) {
+    for (const float row : grid.rowTops) {
         addAround(latEdges, row, minLatitude, maxLatitude);
         addAround(latEdges, static_cast<float>(static_cast<double>(row) - kGridStep), minLatitude, maxLatitude);
     }
-    for (float column = left; column < right; column = StepUp(column)) {
+    for (const float column : grid.columnLefts) {
         addAround(lonEdges, column, minLongitude, maxLongitude);
         addAround(lonEdges, static_cast<float>(static_cast<double>(column) + kGridStep), minLongitude, maxLongitude);
     }
@@ -317,4 +307,4 @@ std::string GenerateAdversarialMap(uint64_t seed, size_t size) {
     return out;
 }
 
-} // namespace gridmint::bench
+} // namespace gridmint::support

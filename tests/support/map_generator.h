@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace gridmint::bench {
+namespace gridmint::support {
 
 // A map as they come from the field: points of interest with labels,
 // polylines of 2 to 200 points, polygons; 5-decimal coordinates over about
@@ -20,4 +20,4 @@ std::string GenerateRealisticMap(uint64_t seed, size_t size);
 // pair texts, mixed line ends. About `size` bytes.
 std::string GenerateAdversarialMap(uint64_t seed, size_t size);
 
-} // namespace gridmint::bench
+} // namespace gridmint::support

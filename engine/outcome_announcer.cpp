@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+#include "engine/outcome_announcer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/build_outcomes.h"
+#include "engine/workspace.h"
+
+namespace gridmint {
+
+namespace {
+
+constexpr int64_t kHeaderLimit = 40;
+
+int32_t LineOf(int64_t position) {
+    if (!lineNumbersWanted) {
+        return 0;
+    }
+    return 1 + static_cast<int32_t>(std::lower_bound(lineEnds.begin(), lineEnds.end(), position) -
+                                    lineEnds.begin());
+}
+
+void Tell(ObjectOutcome& outcome) {
+    if (!outcome.written) {
+        outcome.line = LineOf(outcome.position);
+        outcome.cutLine = outcome.cutStart >= 0 ? LineOf(outcome.cutStart) : 0;
+    }
+    for (BuildListener* listener : buildListeners) {
+        if (outcome.written || listener->WantsLeftOut()) {
+            listener->OnObject(outcome);
+        }
+    }
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+} // namespace
+
+bool AnyoneListens() { return !buildListeners.empty(); }
+
+bool LeftOutWanted() { return leftOutWanted; }
+
+std::string_view SectionHeaderAt(const ByteView& text, int64_t position) {
+    int64_t end = position;
+    while (end < text.length && end - position < kHeaderLimit) {
+        const unsigned char byte = text[end];
+        if (byte == '\r' || byte == '\n' || byte == 0) {
+            break;
+        }
+        ++end;
+        if (byte == ']') {
+            break;
+        }
+    }
+    return {reinterpret_cast<const char*>(text.bytes + position), static_cast<size_t>(end - position)};
+}
+
+void BeginAnnouncing() {
+    leftOutWanted = false;
+    lineNumbersWanted = false;
+    for (const BuildListener* listener : buildListeners) {
+        leftOutWanted = leftOutWanted || listener->WantsLeftOut();
+        lineNumbersWanted = lineNumbersWanted || listener->WantsLineNumbers();
+    }
+    lineEnds.clear();
+    if (!leftOutWanted) {
+        return;
+    }
+    const ByteView text = MapTextView();
+    if (lineNumbersWanted) {
+        ForEachByte(text, 0, text.length, '\n', [](int64_t p) { lineEnds.push_back(static_cast<int32_t>(p)); });
+    }
+    // Sections that begin a line and are not objects ("[PO") nor ends ("[END").
+    ForEachByte(text, 0, text.length, '[', [&text](int64_t p) {
+        const bool object = text[p + 1] == 'P' && text[p + 2] == 'O';
+        const bool end = text[p + 1] == 'E' && text[p + 2] == 'N' && text[p + 3] == 'D';
+        if (!object && !end && (p == 0 || text[p - 1] == '\n')) {
+            const std::string_view header = SectionHeaderAt(text, p);
+            for (BuildListener* listener : buildListeners) {
+                if (listener->WantsLeftOut()) {
+                    listener->OnOtherSection(static_cast<int32_t>(p), LineOf(p), header);
+                }
+            }
+        }
+    });
+}
+
+void EndAnnouncing() {
+    std::vector<int32_t>().swap(lineEnds);
+    leftOutWanted = false;
+    lineNumbersWanted = false;
+}
+
+void AnnounceWritten(int32_t position, int32_t row, int32_t column, int32_t recordOffset,
+                     int32_t recordLength) {
+    if (buildListeners.empty()) {
+        return;
+    }
+    ObjectOutcome outcome;
+    outcome.position = position;
+    outcome.written = true;
+    outcome.row = row;
+    outcome.column = column;
+    outcome.recordOffset = recordOffset;
+    outcome.recordLength = recordLength;
+    Tell(outcome);
+}
+
+void AnnounceTakenAlong(int32_t position, int32_t cutStart, bool cutKeyOfAnother,
+                        const FirstPairReading* ownPair) {
+    ObjectOutcome outcome;
+    outcome.position = position;
+    outcome.reason = cutKeyOfAnother ? LeftOutReason::kTakenIntoCut : LeftOutReason::kInsideObject;
+    outcome.cutStart = cutStart;
+    if (ownPair != nullptr) {
+        outcome.hasPair = true;
+        outcome.latitude = ownPair->latitude;
+        outcome.longitude = ownPair->longitude;
+    }
+    outcome.header = SectionHeaderAt(MapTextView(), position);
+    Tell(outcome);
+}
+
+void NoteHeaderOfCut(int32_t position) {
+    const std::string_view header = SectionHeaderAt(MapTextView(), position);
+    cutHeaderLength = static_cast<int32_t>(header.size());
+    std::memcpy(cutHeader, header.data(), header.size());
+}
+
+void AnnounceNoPairOfItsOwn(int32_t position) {
+    ObjectOutcome outcome;
+    outcome.position = position;
+    outcome.reason = LeftOutReason::kNoPairOfItsOwn;
+    outcome.header = std::string_view(reinterpret_cast<const char*>(cutHeader), static_cast<size_t>(cutHeaderLength));
+    Tell(outcome);
+}
+
+void AnnounceLeftInText(int32_t position, const FirstPairReading& loaded, const FirstPairReading& now,
+                        bool endBehindPair, const GridLines& grid) {
+    ObjectOutcome outcome;
+    outcome.position = position;
+    if (loaded.key >= 0) {
+        outcome.hasPair = true;
+        outcome.latitude = loaded.latitude;
+        outcome.longitude = loaded.longitude;
+    }
+    // A cut only turns bytes into zeros. Where the key and the first pair read
+    // the same now as in the loaded text, they read the same all through the
+    // walk; where not, a neighbour's cut changed them (a pair text without its
+    // ")" runs on into the next object).
+    if (now.key != loaded.key ||
+        (now.key >= 0 && !(SameBits(now.latitude, loaded.latitude) && SameBits(now.longitude, loaded.longitude)))) {
+        outcome.reason = LeftOutReason::kChangedByCut;
+    } else if (now.key < 0) {
+        outcome.reason = LeftOutReason::kNoCoordinateKey;
+    } else if (CellsHolding(grid, now.latitude, now.longitude).empty()) {
+        outcome.reason = LiesOutsideGrid(grid, now.latitude, now.longitude) ? LeftOutReason::kOutsideGrid
+                                                                            : LeftOutReason::kOnCellEdge;
+    } else {
+        // In a cell, with an end: the walk would have taken it.
+        outcome.reason = endBehindPair ? LeftOutReason::kUnexplained : LeftOutReason::kNoEnd;
+    }
+    outcome.header = SectionHeaderAt(MapTextView(), position);
+    Tell(outcome);
+}
+
+} // namespace gridmint

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+#include "engine/record_encoder.h"
+
+#include <string>
+
+#include "engine/coordinate_parser.h"
+#include "engine/engine_errors.h"
+#include "engine/pair_copy.h"
+
+namespace gridmint {
+
+namespace {
+
+[[noreturn]] void ThrowOverflow() {
+    throw EOutputOverflow("the indexed map does not fit in " + std::to_string(kIndexedMapSize) +
+                          " bytes");
+}
+
+} // namespace
+
+RecordEncoder::RecordEncoder(const unsigned char* text, int32_t length, unsigned char* out,
+                             int64_t capacity, unsigned char* pairField, unsigned char* latField,
+                             unsigned char* lonField)
+    : text_{text, length}, out_(out), capacity_(capacity), pairField_(pairField), latField_(latField),
+      lonField_(lonField) {}
+
+bool RecordEncoder::EndMarkerAt(int32_t position) const {
+    return text_[position] == '[' && text_[position + 1] == 'E' && text_[position + 2] == 'N' &&
+           text_[position + 3] == 'D' && text_[position + 4] == ']';
+}
+
+// Advances readPos_ to the next "(" that directly follows "=" or ",", or to
+// the "[" of "[END]", or to the end of the text (which closes the record).
+// The "(" is tested before each step and "[END]" after it.
+void RecordEncoder::ScanToNextStop() {
+    int32_t at = readPos_;
+    if (text_[at] == '(' && (text_[at - 1] == '=' || text_[at - 1] == ',')) {
+        return;
+    }
+    const auto length = static_cast<int32_t>(text_.length);
+    for (++at; at < length; ++at) {
+        const unsigned char byte = text_.bytes[at];
+        if (byte == '[') {
+            if (EndMarkerAt(at)) {
+                readPos_ = at;
+                ended_ = true;
+                return;
+            }
+        } else if (byte == '(') {
+            const unsigned char before = text_.bytes[at - 1];
+            if (before == '=' || before == ',') {
+                readPos_ = at;
+                return;
+            }
+        }
+    }
+    readPos_ = at;
+    ended_ = true;
+}
+
+void RecordEncoder::Emit(float value) {
+    if (writePos_ + 4 > capacity_) {
+        ThrowOverflow();
+    }
+    EmitFloat(value, out_ + writePos_);
+    writePos_ += 4;
+}
+
+int32_t RecordEncoder::Encode() {
+    readPos_ = 0;
+    writePos_ = 0;
+    ended_ = false;
+    bool firstStop = true;
+    for (;;) {
+        ScanToNextStop();
+        ++readPos_; // past the "(" or the "[" of the end marker
+        if (firstStop) {
+            if (ended_) {
+                return 0; // no pair before the end: nothing is written for this cut
+            }
+            firstStop = false;
+            if (readPos_ > capacity_) {
+                ThrowOverflow();
+            }
+            std::memcpy(out_, text_.bytes, static_cast<size_t>(readPos_));
+            writePos_ = readPos_;
+        }
+        if (ended_) {
+            break;
+        }
+        // The copy never runs past the text: reads behind it give zero.
+        readPos_ = static_cast<int32_t>(CopyPair(text_, readPos_ - 1, pairField_));
+        ParsePairText(pairField_, latField_, lonField_, latitude_, longitude_);
+        Emit(latitude_);
+        Emit(longitude_);
+    }
+    if (writePos_ + 5 > capacity_) {
+        ThrowOverflow();
+    }
+    std::memcpy(out_ + writePos_, "[END]", 5);
+    writePos_ += 5;
+    return writePos_;
+}
+
+} // namespace gridmint
