@@ -4,12 +4,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "report/conversion_report.h"
 #include "cli/exit_codes.h"
 #include "cli/usage_error.h"
 #include "engine/engine.h"
+#include "platform/same_file.h"
 
 namespace gridmint::cli {
 
@@ -39,13 +39,6 @@ void PrintConvertHelp() {
                 "ends with how many objects were left out of the file and why: objects found\n"
                 "(every \"[PO\" section) = records written + objects left out; other sections\n"
                 "are counted apart. The file is the same with or without --report.\n");
-}
-
-bool SameFile(const std::string& first, const std::string& second) {
-    struct stat a {};
-    struct stat b {};
-    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
-           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 } // namespace

@@ -169,4 +169,8 @@ void LoadMapBytes(const void* bytes, int64_t size, const std::string& name) {
     CommitText(staged, static_cast<int32_t>(size), name);
 }
 
+std::vector<unsigned char> CopyOfLoadedMap() {
+    return {mapText, mapText + mapTextLength};
+}
+
 } // namespace gridmint

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace gridmint {
 
@@ -16,5 +17,10 @@ void LoadMapFile(const std::string& path);
 // Loads a map held in memory exactly as LoadMapFile loads a file of these
 // bytes; `name` stands for the file in messages. For tests, fuzzing and tools.
 void LoadMapBytes(const void* bytes, int64_t size, const std::string& name);
+
+// The loaded text as it stands (line ends already widened), which
+// LoadMapBytes takes back unchanged. A build zeroes the objects it writes, so
+// a front that converts one load more than once keeps this copy to put back.
+std::vector<unsigned char> CopyOfLoadedMap();
 
 } // namespace gridmint

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The exception classes the program's components raise. A message is the
-// text a user sees; `detail` optionally carries the operating system's reason
-// (strerror text), which the command line adds and the window leaves out.
+// text a user sees; `detail` optionally carries the reason (the operating
+// system's strerror text, or the program's own words), which the command line
+// adds after a colon and the window's error box on a second line.
 #pragma once
 
 #include <stdexcept>

@@ -15,6 +15,7 @@
 
 #include "engine/engine.h"
 #include "platform/file_stream.h"
+#include "platform/same_file.h"
 
 using namespace vcl;
 
@@ -229,21 +230,36 @@ void TForm1::Button7Click(TObject* /*Sender*/) {
         return;
     }
     gridmint::LoadMapFile(dlgOpen->FileName);
+    loadedText_ = gridmint::CopyOfLoadedMap();
+    loadedPath_ = dlgOpen->FileName;
+    loadedTextConsumed_ = false;
 }
 
 void TForm1::Button6Click(TObject* /*Sender*/) {
     PlayCue(MediaPlayer2);
+    if (loadedPath_.empty()) {
+        throw gridmint::Exception("No map is loaded.");
+    }
     if (!SaveDialog1->Execute()) {
         return;
     }
     const std::string path = SaveDialog1->FileName;
+    if (gridmint::SameFile(path, loadedPath_)) {
+        throw gridmint::EFCreateError("Cannot create file " + path,
+                                      "it is the file the map was loaded from, " + loadedPath_);
+    }
+    // An empty map has nothing a build could zero, and nothing to put back.
+    if (loadedTextConsumed_ && !loadedText_.empty()) {
+        gridmint::LoadMapBytes(loadedText_.data(), static_cast<int64_t>(loadedText_.size()), loadedPath_);
+    }
+    loadedTextConsumed_ = true;
     gridmint::ScanNameAndBounds();
     {
         CaptionFeed feed(this);
         try {
             gridmint::BuildIndexedMap();
         } catch (const gridmint::EOutputOverflow& error) {
-            throw gridmint::EOutputOverflow("Cannot create file " + path + ": " + error.what());
+            throw gridmint::EOutputOverflow("Cannot create file " + path, error.what());
         }
     }
     gridmint::SaveIndexedMap(path);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "platform/exceptions.h"
 #include "platform/vcl/controls.h"
 
 namespace vcl {
@@ -58,9 +59,18 @@ std::string TApplication::WithFullStop(const std::string& message) {
     return message;
 }
 
+std::string TApplication::ErrorBoxText(const std::exception& error) {
+    std::string text = WithFullStop(error.what());
+    if (const auto* withReason = dynamic_cast<const gridmint::Exception*>(&error);
+        withReason != nullptr && !withReason->detail().empty()) {
+        text += "\n" + WithFullStop(withReason->detail());
+    }
+    return text;
+}
+
 void TApplication::ShowException(const std::exception& error) {
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title),
-                    QString::fromStdString(WithFullStop(error.what())), QMessageBox::Ok);
+                    QString::fromStdString(ErrorBoxText(error)), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -42,9 +42,8 @@ public:
 
     TForm* MainForm() const { return mainForm_; }
 
-    // The standard error box: the message with a full stop appended unless
-    // its last character is a full stop or lower, title Title, error icon,
-    // one OK button.
+    // The standard error box: ErrorBoxText, title Title, error icon, one OK
+    // button.
     void ShowException(const std::exception& error);
     // Called inside a catch block: shows the exception being handled.
     void HandleException(TObject* sender);
@@ -52,8 +51,13 @@ public:
     // by HandleException, and the program goes on.
     void Dispatch(TObject* sender, const std::function<void()>& handler);
 
-    // The text ShowException shows for `message`.
+    // The message with a full stop appended unless its last character is a
+    // full stop or lower.
     static std::string WithFullStop(const std::string& message);
+    // What the error box says: the message with a full stop and, when the
+    // exception carries the system's reason (gridmint::Exception::detail),
+    // the reason with a full stop on a second line.
+    static std::string ErrorBoxText(const std::exception& error);
 
 private:
     friend class TForm;

@@ -35,7 +35,6 @@ bool TFileDialog::Execute() {
     QFileDialog dialog(QApplication::activeWindow(), save_ ? QStringLiteral("Save As")
                                                            : QStringLiteral("Open"));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setAcceptMode(save_ ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     const QStringList filters = NameFilters(Filter);

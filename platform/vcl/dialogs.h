@@ -35,7 +35,8 @@ public:
     explicit TOpenDialog(TComponent* owner) : TFileDialog(owner, false) {}
 };
 
-// An existing file is replaced without a question.
+// Choosing an existing file asks whether to replace it; "No" goes back to the
+// dialog.
 class TSaveDialog : public TFileDialog {
 public:
     explicit TSaveDialog(TComponent* owner) : TFileDialog(owner, true) {}

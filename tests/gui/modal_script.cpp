@@ -60,7 +60,10 @@ ModalScript& ModalScript::TypeIntoFileDialog(const std::string& path, SeenDialog
                           if (confirm == nullptr) {
                               confirm = buttons->button(QDialogButtonBox::Save);
                           }
-                          confirm->click();
+                          // Queued: a question the dialog asks (replace an existing
+                          // file?) runs a nested loop of its own, and the polling
+                          // timer cannot fire again while this step still runs.
+                          QMetaObject::invokeMethod(confirm, &QPushButton::click, Qt::QueuedConnection);
                       }});
     return *this;
 }
@@ -75,8 +78,8 @@ ModalScript& ModalScript::CancelFileDialog(SeenDialog* seen) {
     return *this;
 }
 
-ModalScript& ModalScript::AnswerBox(SeenBox* seen) {
-    steps_.push_back({false, [seen](QWidget* widget) {
+ModalScript& ModalScript::AnswerBox(SeenBox* seen, QMessageBox::StandardButton button) {
+    steps_.push_back({false, [this, seen, button](QWidget* widget) {
                           auto* box = static_cast<QMessageBox*>(widget);
                           if (seen != nullptr) {
                               seen->title = box->windowTitle().toStdString();
@@ -84,7 +87,13 @@ ModalScript& ModalScript::AnswerBox(SeenBox* seen) {
                               seen->icon = box->icon();
                               seen->buttons = static_cast<int>(box->buttons().size());
                           }
-                          box->button(QMessageBox::Ok)->click();
+                          if (QAbstractButton* answer = box->button(button)) {
+                              answer->click();
+                          } else {
+                              failures_.push_back("box \"" + box->text().toStdString() +
+                                                  "\" lacks the button the test expects");
+                              box->reject();
+                          }
                       }});
     return *this;
 }

@@ -39,8 +39,8 @@ public:
     // Types `path` into the file name field and confirms.
     ModalScript& TypeIntoFileDialog(const std::string& path, SeenDialog* seen = nullptr);
     ModalScript& CancelFileDialog(SeenDialog* seen = nullptr);
-    // Reads the box, then presses its OK button.
-    ModalScript& AnswerBox(SeenBox* seen);
+    // Reads the box, then presses `button` (OK, or Yes/No for a question).
+    ModalScript& AnswerBox(SeenBox* seen, QMessageBox::StandardButton button = QMessageBox::Ok);
 
     // Every expected step was met and nothing unexpected showed.
     bool Finished() const { return steps_.empty() && failures_.empty(); }

@@ -265,17 +265,123 @@ TEST_F(WindowTest, LoadThenConvertWritesWhatTheCommandLineWrites) {
     EXPECT_EQ(ReadFile(folder_ / "typed.mpi"), expected);
 }
 
-TEST_F(WindowTest, ConvertingTheEmptyBufferKeepsTheCaption) {
-    // As in a fresh program: nothing loaded.
-    std::memset(gridmint::mapText, 0, sizeof gridmint::mapText);
-    gridmint::mapTextLength = 0;
-    gridmint::scanLimit = 0;
+// Nothing to convert: the box says so before any dialog opens, and nothing is
+// written. A load that failed leaves nothing loaded either.
+TEST_F(WindowTest, ConvertBeforeAnyLoadSaysNoMapIsLoaded) {
     OpenWindow();
-    Convert(folder_ / "empty.mpi");
-    EXPECT_EQ(Form1->Caption(), "Gridmint");
-    WriteFile(folder_ / "empty.mp", "");
-    EXPECT_EQ(ReadFile(folder_ / "empty.mpi"),
-              ConvertWithCommandLine(folder_ / "empty.mp", folder_ / "cli.mpi"));
+    const fs::path missing = folder_ / "missing.mp";
+    for (const bool afterFailedLoad : {false, true}) {
+        SCOPED_TRACE(afterFailedLoad ? "after a failed load" : "fresh window");
+        if (afterFailedLoad) {
+            ModalScript script;
+            script.TypeIntoFileDialog(missing.string()).AnswerBox(nullptr);
+            Click(Form1->Button7, script);
+        }
+        ModalScript script; // a file dialog now would be unexpected
+        SeenBox box;
+        script.AnswerBox(&box);
+        Click(Form1->Button6, script);
+        EXPECT_EQ(box.text, "No map is loaded.");
+        EXPECT_EQ(box.title, "Gridmint");
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+        EXPECT_EQ(box.buttons, 1);
+        EXPECT_EQ(Form1->Caption(), "Gridmint");
+        EXPECT_EQ(Form1->SaveDialog1->FileName, "*.mpi");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+    }
+}
+
+// A build consumes the engine's copy of the map; every CONVERT still writes
+// the file `gridmint convert` writes for the map as loaded: again without a
+// new LOAD, and after a save that failed. An empty map is a map too.
+TEST_F(WindowTest, EachConvertWritesTheMapAsLoaded) {
+    const fs::path empty = folder_ / "empty.mp";
+    WriteFile(empty, "");
+    const fs::path noFolder = folder_ / "no-such-folder" / "out.mpi";
+    OpenWindow();
+    for (const fs::path& map : {map_, empty}) {
+        SCOPED_TRACE(map.filename().string());
+        const std::string expected = ConvertWithCommandLine(map, folder_ / "cli.mpi");
+        Load(map);
+        Convert(folder_ / "first.mpi");
+        Convert(folder_ / "second.mpi");
+        {
+            ModalScript script;
+            script.TypeIntoFileDialog(noFolder.string()).AnswerBox(nullptr);
+            Click(Form1->Button6, script);
+        }
+        Convert(folder_ / "retry.mpi");
+        for (const char* name : {"first.mpi", "second.mpi", "retry.mpi"}) {
+            EXPECT_EQ(ReadFile(folder_ / name), expected) << name;
+            fs::remove(folder_ / name);
+        }
+    }
+}
+
+// The map's own file, by its name or through a link, is never overwritten:
+// the dialog asks as for any existing file, and a "Yes" is refused in the
+// error box before anything is converted.
+TEST_F(WindowTest, SaveAsOntoTheLoadedMapIsRefused) {
+    const fs::path hardLink = folder_ / "hard.mpi";
+    const fs::path symbolicLink = folder_ / "symbolic.mpi";
+    fs::create_hard_link(map_, hardLink);
+    fs::create_symlink(map_, symbolicLink);
+    OpenWindow();
+    Load(map_);
+    const std::vector<unsigned char> loaded(gridmint::mapText,
+                                            gridmint::mapText + gridmint::mapTextLength + 16);
+    for (const fs::path& output : {map_, hardLink, symbolicLink}) {
+        SCOPED_TRACE(output.filename().string());
+        ModalScript script;
+        SeenBox question;
+        SeenBox refusal;
+        script.TypeIntoFileDialog(output.string())
+            .AnswerBox(&question, QMessageBox::Yes)
+            .AnswerBox(&refusal);
+        Click(Form1->Button6, script);
+        EXPECT_EQ(question.buttons, 2);
+        EXPECT_EQ(refusal.text, "Cannot create file " + output.string() +
+                                    ".\nit is the file the map was loaded from, " + map_.string() + ".");
+        EXPECT_EQ(refusal.icon, QMessageBox::Critical);
+        EXPECT_EQ(ReadFile(map_), kMap);
+        EXPECT_TRUE(std::equal(loaded.begin(), loaded.end(), gridmint::mapText));
+        EXPECT_EQ(Form1->Caption(), "Gridmint");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 3);
+    }
+}
+
+// Replacing another existing file asks first: "No" goes back to the dialog
+// and leaves the file alone, "Yes" replaces it.
+TEST_F(WindowTest, OverwritingAnExistingFileAsksFirst) {
+    const fs::path existing = folder_ / "existing.mpi";
+    WriteFile(existing, "keep me");
+    OpenWindow();
+    Load(map_);
+
+    SeenBox question;
+    {
+        ModalScript script;
+        script.TypeIntoFileDialog(existing.string())
+            .AnswerBox(&question, QMessageBox::No)
+            .CancelFileDialog();
+        Click(Form1->Button6, script);
+    }
+    EXPECT_EQ(question.title, "Save As");
+    EXPECT_EQ(question.text, "existing.mpi already exists.\nDo you want to replace it?");
+    EXPECT_EQ(question.buttons, 2);
+    EXPECT_EQ(ReadFile(existing), "keep me");
+    EXPECT_EQ(Form1->Caption(), "Gridmint"); // nothing was built
+
+    {
+        ModalScript script;
+        SeenBox done;
+        script.TypeIntoFileDialog(existing.string())
+            .AnswerBox(nullptr, QMessageBox::Yes)
+            .AnswerBox(&done);
+        Click(Form1->Button6, script);
+        EXPECT_EQ(done.text, "DONE!");
+    }
+    EXPECT_EQ(ReadFile(existing), ConvertWithCommandLine(map_, folder_ / "cli.mpi"));
 }
 
 TEST_F(WindowTest, CancelChangesNothing) {
@@ -324,7 +430,8 @@ TEST_F(WindowTest, FailuresShowTheErrorBox) {
         std::string message;
     };
     const Case cases[] = {
-        {"missing map", Form1->Button7, missingMap, "Cannot open file " + missingMap.string() + "."},
+        {"missing map", Form1->Button7, missingMap,
+         "Cannot open file " + missingMap.string() + ".\nNo such file or directory."},
         {"map too large", Form1->Button7, tooLarge,
          "Cannot load file " + tooLarge.string() +
              ": it holds 17000001 bytes, more than the 17000000 bytes a map may have."},
@@ -342,14 +449,14 @@ TEST_F(WindowTest, FailuresShowTheErrorBox) {
     }
 
     // The output cannot be created: the build has run, nothing is written,
-    // and "DONE!" does not show.
+    // "DONE!" does not show, and the box gives the system's reason.
     SeenBox box;
     {
         ModalScript script;
         script.TypeIntoFileDialog(noFolder.string()).AnswerBox(&box);
         Click(Form1->Button6, script);
     }
-    EXPECT_EQ(box.text, "Cannot create file " + noFolder.string() + ".");
+    EXPECT_EQ(box.text, "Cannot create file " + noFolder.string() + ".\nNo such file or directory.");
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_FALSE(fs::exists(noFolder.parent_path()));
     EXPECT_GT(gridmint::recordCount, 0);
@@ -357,7 +464,8 @@ TEST_F(WindowTest, FailuresShowTheErrorBox) {
                             static_cast<size_t>(gridmint::outputLength));
     EXPECT_EQ(Form1->Caption(), LengthAfterLastRecord(built));
 
-    // A grid too large for the output: the box names the output file.
+    // A grid too large for the output: the box names the output file, and
+    // the engine's account of the overflow follows whole.
     const fs::path wide = folder_ / "wide.mp";
     const fs::path wideOutput = folder_ / "wide.mpi";
     WriteFile(wide, "[IMG ID]\r\nName=Wide\r\n[END-IMG ID]\r\n"
@@ -370,9 +478,11 @@ TEST_F(WindowTest, FailuresShowTheErrorBox) {
         script.TypeIntoFileDialog(wideOutput.string()).AnswerBox(&overflowBox);
         Click(Form1->Button6, script);
     }
-    const std::string prefix = "Cannot create file " + wideOutput.string() + ": the indexed map does not fit";
+    const std::string prefix = "Cannot create file " + wideOutput.string() +
+                               ".\nthe indexed map does not fit in 17092488 bytes: the map reaches";
     EXPECT_EQ(overflowBox.text.rfind(prefix, 0), 0u) << overflowBox.text;
     EXPECT_EQ(overflowBox.text.back(), '.');
+    EXPECT_EQ(std::count(overflowBox.text.begin(), overflowBox.text.end(), '\n'), 1);
     EXPECT_EQ(overflowBox.icon, QMessageBox::Critical);
     EXPECT_FALSE(fs::exists(wideOutput));
 }
@@ -392,6 +502,28 @@ TEST(StandardErrorBox, AppendsAFullStopWhereTheMessageLacksOne) {
     };
     for (const auto& [message, shown] : cases) {
         EXPECT_EQ(vcl::TApplication::WithFullStop(message), shown) << message;
+    }
+}
+
+// The reason an exception carries goes on a second line, with its own full
+// stop; an exception without one keeps a single line.
+TEST(StandardErrorBox, ShowsTheReasonOnASecondLine) {
+    struct Case {
+        std::string shown;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {vcl::TApplication::ErrorBoxText(gridmint::EFCreateError("Cannot create file /a/b.mpi",
+                                                                 "Permission denied", EACCES)),
+         "Cannot create file /a/b.mpi.\nPermission denied."},
+        {vcl::TApplication::ErrorBoxText(gridmint::EStreamError("Cannot write file /a/b.mpi",
+                                                                "no bytes were stored.")),
+         "Cannot write file /a/b.mpi.\nno bytes were stored."},
+        {vcl::TApplication::ErrorBoxText(gridmint::Exception("No map is loaded.")), "No map is loaded."},
+        {vcl::TApplication::ErrorBoxText(std::runtime_error("No MCI device open")), "No MCI device open."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.shown, c.expected);
     }
 }
 
@@ -516,7 +648,7 @@ size_t Starts(const std::vector<int16_t>& stream, const std::vector<int16_t>& cu
 // SDL's disk driver writes every sample the device plays to a file, so the
 // test hears exactly what a speaker would have got. The device is slowed to
 // 40 ms for each 512 samples (11.6 ms on a sound card), so a click that
-// follows a cancelled dialog surely falls while the click cue still sounds.
+// follows a dismissed dialog surely falls while the click cue still sounds.
 TEST_F(WindowTest, EachClickPlaysTheClickCueAndAClickWhileItSoundsDoesNotRestartIt) {
     const fs::path raw = folder_ / "device.raw";
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
@@ -536,8 +668,13 @@ TEST_F(WindowTest, EachClickPlaysTheClickCueAndAClickWhileItSoundsDoesNotRestart
             if (sounding && click->Position() + margin >= click->Length()) {
                 break; // too close to call: let it end and start again
             }
+            // LOAD's dialog is cancelled; CONVERT, with no map loaded, says so.
             ModalScript script;
-            script.CancelFileDialog();
+            if (clickInPair == 0) {
+                script.CancelFileDialog();
+            } else {
+                script.AnswerBox(nullptr);
+            }
             Click(clickInPair == 0 ? Form1->Button7 : Form1->Button6, script);
             (sounding ? playingOn : fresh) += 1;
         }
@@ -626,6 +763,7 @@ TEST_F(WindowTest, WithoutSoundTheWindowWorksInSilence) {
         Load(map_);
         Convert(folder_ / "silent.mpi");
         EXPECT_EQ(ReadFile(folder_ / "silent.mpi"), ConvertWithCommandLine(map_, folder_ / "cli.mpi"));
+        fs::remove(folder_ / "silent.mpi");
         CloseWindow();
         EXPECT_EQ(Form1->Image7, nullptr);
         delete Form1;
