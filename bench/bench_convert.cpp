@@ -175,9 +175,10 @@ int main(int argc, char** argv) {
         // The build alone, in this process: what the object search changes.
         double builds[2] = {0, 0};
         for (int search = 0; search < 2; ++search) {
-            gridmint::objectSearch = search == 0 ? gridmint::ObjectSearch::kPlain : gridmint::ObjectSearch::kFast;
             std::vector<double> samples;
             for (int run = 0; run < (search == 0 ? 1 : runs); ++run) {
+                gridmint::ResetWorkspace();
+                gridmint::objectSearch = search == 0 ? gridmint::ObjectSearch::kPlain : gridmint::ObjectSearch::kFast;
                 gridmint::LoadMapFile(oneMegabyteMap);
                 gridmint::ScanNameAndBounds();
                 const auto started = Clock::now();

@@ -25,11 +25,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
-    if (argc > 4 && std::string(argv[4]) == "plain") {
-        gridmint::objectSearch = gridmint::ObjectSearch::kPlain;
-    }
+    const bool plain = argc > 4 && std::string(argv[4]) == "plain";
     double best[4] = {1e9, 1e9, 1e9, 1e9};
     for (int run = 0; run < runs; ++run) {
+        gridmint::ResetWorkspace();
+        if (plain) {
+            gridmint::objectSearch = gridmint::ObjectSearch::kPlain;
+        }
         auto start = Clock::now();
         gridmint::LoadMapFile(argv[1]);
         best[0] = std::min(best[0], Since(start));

@@ -104,9 +104,11 @@ int RunConvert(const ConvertOptions& options) {
     }
     objectSearch = options.plainSearch ? ObjectSearch::kPlain : ObjectSearch::kFast;
     const auto started = std::chrono::steady_clock::now();
-    // Accounts for the objects the build leaves out; it reads a copy of the
-    // loaded text and the build's cuts, and changes nothing in the output.
-    report::ConversionReport report;
+    // Accounts for the objects the build leaves out by listening to the
+    // build; it changes nothing in the output. The summary needs only the
+    // counts; the list also each object's line and header.
+    report::ConversionReport report(options.report ? report::ReportDetail::kEachObject
+                                                   : report::ReportDetail::kCounts);
     const bool accounting = !options.quiet || options.report;
     try {
         LoadMapFile(options.input);

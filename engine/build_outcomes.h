@@ -2,7 +2,7 @@
 // What a build decided about every object: each "[PO" of the loaded text ends
 // in exactly one outcome, written into a cell or left out with its reason.
 // The walk announces the outcomes to the listeners subscribed at the time;
-// the report of left-out objects, the window's caption and the tests are
+// the report of left-out objects, a front's progress display and the tests are
 // such listeners. Both object searches announce the same outcomes in the
 // same order:
 //   1. before the walk, the sections that are not objects, in text order;

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Reasons, LeftOutReport, ::testing::ValuesIn(kCases),
 TEST(LeftOutSummary, SaysWhenNothingWasLeftOutAndCountsOtherSectionsApart) {
     ScratchFolder folder;
     const ChildResult result =
-        RunGridmint({"convert", FixturePath("worked_example.mp"), "-o", folder / "out.mpi", "--report"});
+        RunGridmint({"convert", FixturePath("cafe_after_img_header.mp"), "-o", folder / "out.mpi", "--report"});
     ASSERT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "other section [IMG ID]: 1\n");
     EXPECT_NE(result.err.find("\n1 object found, all written\n"

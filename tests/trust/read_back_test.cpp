@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(ReadBack, VerifyAndDumpTheWorkedExample) {
-    const std::string file = Convert("worked_example.mp");
+    const std::string file = Convert("cafe_after_img_header.mp");
     EXPECT_EQ(ReadFile(file).size(), 109u);
     const ChildResult verified = RunGridmint({"verify", file});
     EXPECT_EQ(verified.exitCode, 0);
@@ -65,7 +65,7 @@ TEST_F(ReadBack, StrayHeaderBytesInNamesAndLabelsDoNotMisleadTheReader) {
 }
 
 TEST_F(ReadBack, BrokenFilesFailWithTheFaultAndItsOffset) {
-    std::string bytes = ReadFile(Convert("worked_example.mp"));
+    std::string bytes = ReadFile(Convert("cafe_after_img_header.mp"));
     bytes.replace(26, 2, "13");
     const std::string broken = folder / "broken.mpi";
     WriteFile(broken, bytes);
