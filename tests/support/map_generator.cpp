@@ -308,3 +308,222 @@ std::string GenerateAdversarialMap(uint64_t seed, size_t size) {
 }
 
 } // namespace gridmint::support
+
+namespace gridmint::support {
+
+namespace {
+
+const std::string kAwkwardHeader = "[IMG ID]\r\nName=Awkward\r\n[END-IMG ID]\r\n\r\n";
+
+// Appends objects made by `next` while they fit in `size`.
+template <typename Next>
+std::string FillTo(size_t size, std::string out, Next next) {
+    std::string piece;
+    for (;;) {
+        piece.clear();
+        next(piece);
+        if (piece.empty() || out.size() + piece.size() > size) {
+            return out;
+        }
+        out += piece;
+    }
+}
+
+std::string DropEnds(const std::string& text, bool (*drop)(size_t ordinal)) {
+    std::string out;
+    out.reserve(text.size());
+    size_t from = 0;
+    size_t ordinal = 0;
+    for (size_t at = text.find("[END]\r\n"); at != std::string::npos; at = text.find("[END]\r\n", from)) {
+        out.append(text, from, at - from);
+        if (!drop(ordinal++)) {
+            out += "[END]\r\n";
+        }
+        from = at + 7;
+    }
+    out.append(text, from, std::string::npos);
+    return out;
+}
+
+std::string Poi(const std::string& label, double lat, double lon) {
+    return "[POI]\r\nType=0x2f06\r\nLabel=" + label + "\r\nData0=" + Pair(lat, lon) + "\r\n[END]\r\n";
+}
+
+} // namespace
+
+const std::vector<AwkwardShapeName>& AwkwardShapes() {
+    static const std::vector<AwkwardShapeName> shapes = {
+        {AwkwardShape::kOneHugeCell, "one-huge-cell"},
+        {AwkwardShape::kMillionCells, "million-cells"},
+        {AwkwardShape::kSomeEndsMissing, "some-ends-missing"},
+        {AwkwardShape::kEndOnlyAtTheEnd, "end-only-at-the-end"},
+        {AwkwardShape::kNoEndAtAll, "no-end-at-all"},
+        {AwkwardShape::kFirstPairsOnCellEdges, "pairs-on-cell-edges"},
+        {AwkwardShape::kVeryLongPolylines, "very-long-polylines"},
+        {AwkwardShape::kMostlyComments, "mostly-comments"},
+        {AwkwardShape::kLongLabels, "long-labels"},
+        {AwkwardShape::kObjectsInLabels, "objects-in-labels"},
+        {AwkwardShape::kUnclosedPairs, "unclosed-pairs"},
+        {AwkwardShape::kUnclosedBrackets, "unclosed-brackets"},
+        {AwkwardShape::kNestedCuts, "nested-cuts"},
+    };
+    return shapes;
+}
+
+std::string GenerateAwkwardMap(AwkwardShape shape, uint64_t seed, size_t size) {
+    Random random(seed);
+    switch (shape) {
+    case AwkwardShape::kOneHugeCell:
+        return FillTo(size, kAwkwardHeader, [&](std::string& out) {
+            const double lat = random.Between(45.22, 45.27);
+            const double lon = random.Between(5.22, 5.27);
+            if (random.Chance(50)) {
+                out += Poi(Label(random), lat, lon);
+            } else {
+                std::string line = "Data0=";
+                for (int i = 0; i < 8; ++i) {
+                    line += (i ? "," : "") + Pair(random.Between(45.22, 45.27), random.Between(5.22, 5.27));
+                }
+                out += "[POLYLINE]\r\nType=0x6\r\nLabel=" + Label(random) + "\r\n" + line + "\r\n[END]\r\n";
+            }
+        });
+    case AwkwardShape::kMillionCells: {
+        // As many cells as the output can hold beside the records (about 0.85
+        // bytes of record per byte of map), at most a million.
+        const double room = (17'000'000.0 - 0.85 * static_cast<double>(size)) / 16.0 * 0.9;
+        const double cells = std::max(100.0, std::min(1'000'000.0, room));
+        const double side = std::floor(std::sqrt(cells)) / 10.0; // degrees
+        std::string out = kAwkwardHeader + Poi("SW", -side / 2, -side / 2) + Poi("NE", side / 2 - 0.01, side / 2 - 0.01);
+        return FillTo(size, out, [&](std::string& piece) {
+            piece = Poi(Label(random), random.Between(-side / 2, side / 2 - 0.01),
+                        random.Between(-side / 2, side / 2 - 0.01));
+        });
+    }
+    case AwkwardShape::kSomeEndsMissing:
+        return DropEnds(GenerateRealisticMap(seed, size), [](size_t ordinal) { return ordinal % 2 == 1; });
+    case AwkwardShape::kEndOnlyAtTheEnd:
+        return DropEnds(GenerateRealisticMap(seed, size > 8 ? size - 7 : size), [](size_t) { return true; }) +
+               "[END]\r\n";
+    case AwkwardShape::kNoEndAtAll:
+        return DropEnds(GenerateRealisticMap(seed, size), [](size_t) { return true; });
+    case AwkwardShape::kFirstPairsOnCellEdges: {
+        // The bounds are fixed by two points, so the stepped edges are known.
+        const float minLatitude = ParseDegrees(reinterpret_cast<const unsigned char*>("45.00000"));
+        const float maxLatitude = ParseDegrees(reinterpret_cast<const unsigned char*>("46.00000"));
+        const float minLongitude = ParseDegrees(reinterpret_cast<const unsigned char*>("5.00000"));
+        const float maxLongitude = ParseDegrees(reinterpret_cast<const unsigned char*>("6.00000"));
+        const GridEdges edges = GridEdgesFor(minLatitude, maxLatitude, minLongitude, maxLongitude);
+        const GridLines grid = StepGridLines(edges.top, edges.left, edges.bottom, edges.right);
+        std::vector<std::string> lats;
+        std::vector<std::string> lons;
+        for (const float top : grid.rowTops) {
+            for (const float value : {top, std::nextafter(top, 1e9f), std::nextafter(top, -1e9f)}) {
+                if (value > minLatitude && value < maxLatitude) {
+                    lats.push_back(TextParsingTo(value));
+                }
+            }
+        }
+        for (const float left : grid.columnLefts) {
+            for (const float value : {left, std::nextafter(left, 1e9f), std::nextafter(left, -1e9f)}) {
+                if (value > minLongitude && value < maxLongitude) {
+                    lons.push_back(TextParsingTo(value));
+                }
+            }
+        }
+        std::string out = kAwkwardHeader + Poi("SW", 45.0, 5.0) + Poi("NE", 46.0, 6.0);
+        return FillTo(size, out, [&](std::string& piece) {
+            const std::string lat = random.Chance(60) ? lats[random.Below(lats.size())] : Fixed5(random.Between(45.0, 46.0));
+            const std::string lon = random.Chance(60) ? lons[random.Below(lons.size())] : Fixed5(random.Between(5.0, 6.0));
+            piece = "[POI]\r\nType=0x2f06\r\nLabel=" + Label(random) + "\r\nData0=(" + lat + "," + lon + ")\r\n[END]\r\n";
+        });
+    }
+    case AwkwardShape::kVeryLongPolylines:
+        return FillTo(size, kAwkwardHeader, [&](std::string& out) {
+            const int points = 2000 + static_cast<int>(random.Below(20000));
+            const double lat = random.Between(kSouth, kSouth + kHeight);
+            const double lon = random.Between(kWest, kWest + kWidth);
+            out = "[POLYLINE]\r\nType=0x1\r\nLabel=" + Label(random) + "\r\nData0=" +
+                  Path(random, points, lat, lon, 0.0005) + "\r\n[END]\r\n";
+            if (out.size() > size / 2) {
+                out = "[POLYLINE]\r\nType=0x1\r\nData0=" + Path(random, 50, lat, lon, 0.0005) + "\r\n[END]\r\n";
+            }
+        });
+    case AwkwardShape::kMostlyComments:
+        return FillTo(size, kAwkwardHeader, [&](std::string& out) {
+            for (int line = 0; line < 40; ++line) {
+                out += ";" + std::string(20 + random.Below(120), random.Chance(50) ? '-' : '=') + " (" +
+                       Fixed5(random.Between(45, 47)) + "," + Fixed5(random.Between(5, 8)) + ") [note]\r\n";
+            }
+            out += Poi(Label(random), random.Between(kSouth, kSouth + kHeight), random.Between(kWest, kWest + kWidth));
+        });
+    case AwkwardShape::kLongLabels:
+        return FillTo(size, kAwkwardHeader, [&](std::string& out) {
+            std::string label = Label(random);
+            while (label.size() < 100 + random.Below(200)) {
+                label += " " + Label(random);
+            }
+            out = "[POLYLINE]\r\nType=0x6\r\nLabel=" + label + "\r\nData0=" +
+                  Path(random, 2 + static_cast<int>(random.Below(10)), random.Between(kSouth, kSouth + kHeight),
+                       random.Between(kWest, kWest + kWidth), 0.002) +
+                  "\r\n[END]\r\n";
+        });
+    case AwkwardShape::kObjectsInLabels:
+        return FillTo(size, kAwkwardHeader, [&](std::string& out) {
+            std::string label;
+            for (int i = 0; i < 60; ++i) {
+                label += "[PO";
+            }
+            out = "[POLYLINE]\r\nType=0x6\r\nLabel=" + label + "\r\nData0=" +
+                  Path(random, 2 + static_cast<int>(random.Below(10)), random.Between(kSouth, kSouth + kHeight),
+                       random.Between(kWest, kWest + kWidth), 0.002) +
+                  "\r\n[END]\r\n";
+        });
+    case AwkwardShape::kUnclosedPairs:
+        return FillTo(size, kAwkwardHeader + Poi("A", kSouth, kWest) + Poi("B", kSouth + kHeight, kWest + kWidth),
+                      [&](std::string& out) {
+                          for (int i = 0; i < 60; ++i) {
+                              out += "[PO";
+                          }
+                          out += "\r\nData0=(" + Fixed5(random.Between(kSouth, kSouth + kHeight)) + "," +
+                                 Fixed5(random.Between(kWest, kWest + kWidth)) + "\r\n";
+                      });
+    case AwkwardShape::kUnclosedBrackets: {
+        std::string out = GenerateRealisticMap(seed, size / 2);
+        const std::string unit = "[aaaaL(" + Fixed5(45.5) + "," + Fixed5(5.5) + ")\r\n";
+        while (out.size() + unit.size() <= size) {
+            out += unit;
+        }
+        return out;
+    }
+    case AwkwardShape::kNestedCuts: {
+        // Object k of m (in text order) lies in the (m - k)-th cell of the
+        // walk, so the walk takes them from the last to the first, and each
+        // one's end search runs past the ends zeroed by the cuts before.
+        const std::string filler = "\r\nEndLevel=1\r\nLabel2=" + std::string(24, 'x') + "\r\n";
+        const size_t objectBytes = std::string("[POI]\r\nData0=(-00.00000,000.00000)").size() + filler.size() + 7;
+        const size_t count = std::max<size_t>(2, (size - kAwkwardHeader.size()) / objectBytes);
+        const auto side = static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(count))));
+        std::vector<std::string> objects;
+        objects.reserve(count);
+        for (size_t visit = 0; visit < count; ++visit) {
+            const double lat = 40.0 - static_cast<double>(visit / side) * 0.1 - 0.05;
+            const double lon = static_cast<double>(visit % side) * 0.1 + 0.05;
+            objects.push_back("[POI]\r\nData0=" + Pair(lat, lon) + filler);
+        }
+        std::string out = kAwkwardHeader;
+        for (size_t k = count; k-- > 0;) {
+            out += objects[k];
+        }
+        for (size_t k = 0; k < count; ++k) {
+            out += "[END]\r\n";
+        }
+        if (out.size() > size) {
+            out.resize(size);
+        }
+        return out;
+    }
+    }
+    return kAwkwardHeader;
+}
+
+} // namespace gridmint::support
