@@ -13,54 +13,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/process_timing.h"
 #include "tests/support/map_generator.h"
 #include "engine/engine.h"
-
-extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Run {
-    double seconds = 0;
-    double peakMegabytes = 0;
-    int status = 0;
-};
-
-Run RunChild(const std::vector<std::string>& command) {
-    std::vector<char*> argv;
-    for (const std::string& part : command) {
-        argv.push_back(const_cast<char*>(part.c_str()));
-    }
-    argv.push_back(nullptr);
-    Run run;
-    const auto started = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", argv[0]);
-        std::exit(1);
-    }
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    run.seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    run.status = status;
-    return run;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using gridmint::bench::Median;
+using gridmint::bench::Run;
+using gridmint::bench::RunChild;
 
 double CopyOnce(const std::string& from, const std::string& to, std::vector<char>& buffer) {
     const auto started = Clock::now();

@@ -146,7 +146,7 @@ int RunConvert(const ConvertOptions& options) {
         }
     }
     if (options.report) {
-        std::fputs(report.List().c_str(), stdout);
+        report.WriteList(stdout);
     }
     return kExitOkay;
 }

@@ -38,7 +38,8 @@ struct ObjectOutcome {
     int32_t recordOffset = 0;
     int32_t recordLength = 0;
     // Left out: why, the "[" of the object whose cut took it along (or -1),
-    // and its own first pair where it has one.
+    // and (for listeners that want everything) its own first pair where it
+    // has one.
     LeftOutReason reason = LeftOutReason::kUnexplained;
     int32_t cutStart = -1;
     bool hasPair = false;
@@ -49,8 +50,17 @@ struct ObjectOutcome {
     int32_t line = 0;
     int32_t cutLine = 0;
     // Its section header (at most 40 bytes, up to the end of its line or its
-    // "]"), for left-out objects; valid during the call only.
+    // "]"), for left-out objects when everything is wanted; valid during the
+    // call only.
     std::string_view header;
+};
+
+// How much a listener wants to hear of the objects left out. Working out the
+// details costs a little per object, and a map can hold millions of "[PO".
+enum class LeftOutDetail : uint8_t {
+    kNothing,    // only the objects written
+    kReasons,    // every object left out with its reason, and the other sections
+    kEverything, // also each one's header and first pair (and line, if asked for)
 };
 
 class BuildListener {
@@ -59,9 +69,7 @@ public:
     virtual void OnObject(const ObjectOutcome& /*outcome*/) {}
     // A section that begins a line and is neither "[PO" nor "[END".
     virtual void OnOtherSection(int32_t /*position*/, int32_t /*line*/, std::string_view /*header*/) {}
-    // Left-out objects and other sections cost a little to work out; a
-    // listener that wants only the written ones says so.
-    virtual bool WantsLeftOut() const { return true; }
+    virtual LeftOutDetail LeftOutWanted() const { return LeftOutDetail::kEverything; }
     virtual bool WantsLineNumbers() const { return false; }
 };
 

@@ -2,61 +2,64 @@
 // The fast object search.
 //
 // The plain search restarts at position 0 for every search and tests every
-// "[PO" against the current text. This search gets the same answers from an
-// index of the text that it keeps up to date as the walk cuts objects out.
+// "[PO" against the current text: its coordinate key is the first key in its
+// 200-byte window, its first pair the pair behind that key, and it is taken
+// in the first cell whose test that pair passes, up to the first "END]"
+// behind the pair. This search gets the same answers from an index of the
+// text that it keeps up to date as the walk cuts objects out.
+//
+// Keys, not objects, carry the work: every object whose first live key is K
+// reads the same pair, lies in the same cells and ends at the same "END]".
+// Those objects are the live ones in [max(previous live key + 1, K - 200), K),
+// a run in text order, and the first of them is the one the walk takes. So a
+// map with thousands of "[PO" in a label costs what its keys cost.
 //
 // Phases
 //   1. Index (Begin): one pass over the text, on two threads for large maps,
-//      collects the candidates (every "[PO" below the search limit), every
-//      coordinate key ('(' matching KeyOpensAt), every "END]" and every zero
-//      byte of the loaded text.
-//   2. Evaluate (Begin, two threads): each candidate's key (the first live key
-//      in its window), its first pair (the same copy and parser as the plain
-//      search), the cells whose test that pair passes (CellsHolding), and its
-//      record encoded ahead of the walk, as it would be cut now.
-//   3. File (Begin): candidate indices grouped by cell in text order, by a
+//      collects every "[PO" below the search limit (objects), every coordinate
+//      key ('(' of KeyOpensAt), every "END]" and every run of zero bytes.
+//   2. Evaluate (Begin, two threads): each key some object reads gets its pair
+//      (the same copy and parser as the plain search), its cells
+//      (CellsHolding) and its end; the record of its first object is encoded
+//      ahead of the walk when no other "[PO" stands inside that object.
+//   3. File (Begin): evaluated keys grouped by cell in text order, by a
 //      counting sort, so that an empty cell costs O(1).
-//   4. Walk (FindInCell, TakeFound): the candidates filed under the current
-//      cell and those filed anew after cuts are merged in text order; the
-//      first that still passes the cell test and has a live end behind its
-//      pair is the object found. Taking it appends its record encoded ahead
-//      when that record still holds, else cuts and encodes it the ordinary way.
-//   5. End: the candidates still alive are announced as left in the text.
+//   4. Walk (FindInCell, TakeFound): the keys filed under the current cell and
+//      those filed anew after cuts are merged in text order; the first key
+//      whose pair still passes the cell test, with a live end behind it and an
+//      object reading it, gives the object found. Taking it appends its record
+//      encoded ahead when that record still holds, else encodes it from the
+//      text, passing over zeroed blocks.
+//   5. End: the objects still alive are announced as left in the text.
 //
-// Data
-//   candidates: in text order, each with its current and its loaded
-//     evaluation; liveCandidates, keys, ends: sorted positions with next-alive
-//     chains (first live match at or after an index in near O(1)).
-//   cellFirst/cellEntries: the filing; refiled: a min-heap of (cell,
-//     candidate) for candidates evaluated anew, cells at or after the current.
-//   arenas: the records encoded ahead, one arena per worker thread.
+// Data (FastSearchIndex): objects, keys and ends as sorted positions with
+// chains to the next live one (and, for keys, the previous); evaluations of
+// keys; the filing (cellFirst, cellEntries) and a min-heap of keys filed anew
+// (refiled) for cells from the current one on; the arenas of records encoded
+// ahead; ZeroBlocks, the 64-byte blocks known to be zero.
 //
 // Invariants
-//   - A cut only turns bytes into zeros, and zeros never create a match: a
-//     cut only kills candidates, keys and ends, and only changes evaluations
-//     that read bytes inside it.
-//   - Every live candidate's evaluation is that of the current text: a cut
-//     kills the matches whose tested bytes it zeroes (their reach, from
-//     engine/object_patterns.h) and evaluates again every live candidate whose
-//     key bytes or pair text it touches; such a candidate can move to the
-//     current cell, a later one, or none, and is filed under cells from the
-//     current one on (an earlier cell is never visited again).
-//   - A candidate without a key keeps having none (zeros make no key), so it is
-//     never evaluated again.
-//   - The end of an object is looked up only when it is taken, among the live
-//     "END]", so objects without one stay in the text as the plain search
-//     leaves them.
+//   - A cut only turns bytes into zeros, and zeros never create a match: a cut
+//     only kills objects, keys and ends, and only changes the evaluations of
+//     keys whose pair copy reads bytes inside it.
+//   - A match dies when a byte its pattern tests lies in the cut: a pattern
+//     anchored at a reading [a - behind, a + ahead] (PatternReach) dies for a
+//     cut [start, end] when a lies in [start - ahead, end + behind].
+//   - Every evaluation is that of the current text: a cut evaluates again each
+//     key before it whose pair copy (at most kPairTextLimit bytes behind its
+//     '(') reached into it. Objects before the cut that read a key it killed
+//     now read the next live key behind it, which is evaluated and filed if it
+//     had not been. A key filed anew goes under cells from the current one on:
+//     an earlier cell is never visited again, as the plain search would not
+//     find it there either.
+//   - A key examined in a cell and passed over stays passed over unless it is
+//     filed anew: it was dead (for good), had no end (ends only die), read into
+//     no cell (changes only with a new evaluation, which files it anew) or had
+//     no object (which changes only when the key before it dies, and then it is
+//     filed anew as that key's successor).
 //   - A record encoded ahead is used only when the object is cut exactly as
-//     encoded and its text is unchanged; a change is always to zero and can
-//     only come from a cut inside it, which needs another "[PO" inside it.
-//
-// Reach (FastSearchCutReach): a candidate's evaluation reads its key window,
-// each key reading kKeyOpeningReach.behind bytes before its '(' and the pair
-// copy kPairTextLimit bytes behind it; so a cut can change the evaluation of
-// a candidate starting up to kKeyWindow + kKeyOpeningReach.ahead +
-// kPairTextLimit bytes before it, or kKeyOpeningReach.behind bytes after its
-// end. Keys and ends die when a tested byte lies in the cut: those standing
-// up to their pattern's look-behind after the cut's end.
+//     encoded: its text is then unchanged, since no other "[PO" stands inside
+//     it (a cut inside it would need one) and it held no zero byte.
 #include "engine/fast_object_search.h"
 
 #include <algorithm>
@@ -78,93 +81,129 @@ namespace gridmint {
 
 namespace {
 
-constexpr int32_t kEvaluationReadsBefore = kKeyOpeningReach.behind;
-constexpr int32_t kEvaluationReadsAfter = kKeyWindow + kKeyOpeningReach.ahead + kPairTextLimit;
-constexpr CutReach kCutReach{kEvaluationReadsAfter, kEvaluationReadsBefore, kKeyOpeningReach.behind,
-                             kObjectClosingReach.behind};
+constexpr int32_t kNone = -1;
+
+// Which matches a cut [start, end] kills, from the patterns' reaches, and how
+// far before it a key's pair copy can reach into it.
+struct CutReach {
+    int32_t before;
+    int32_t after;
+};
+constexpr CutReach kObjectsKilled{kObjectOpeningReach.ahead, kObjectOpeningReach.behind};
+constexpr CutReach kKeysKilled{kKeyOpeningReach.ahead, kKeyOpeningReach.behind};
+constexpr CutReach kEndsKilled{kObjectClosingReach.ahead, kObjectClosingReach.behind};
+constexpr int32_t kPairReadsBehindKey = kPairTextLimit + 1; // the copy stops at most this far behind '('
 
 FastSearchIndex& searchIndex = fastSearchIndex;
 
-// Private fields for a pair copy and parse, one set per thread.
-struct PairFields {
-    unsigned char pair[32];
-};
-
-// Whether the loaded text held a zero byte in [from, to].
-bool HadZeroBetween(int32_t from, int32_t to) {
-    const auto it = std::lower_bound(searchIndex.zeros.begin(), searchIndex.zeros.end(), from);
-    return it != searchIndex.zeros.end() && *it <= to;
+KeyEvaluation& EvaluationOf(int32_t key) {
+    return searchIndex.evaluations[searchIndex.keyEvaluation[key]];
 }
 
-void LocateCells(Candidate& candidate) {
-    const CellSpan span = CellsHolding(searchIndex.grid, candidate.latitude, candidate.longitude);
-    candidate.rowFirst = static_cast<int16_t>(span.rowFirst);
-    candidate.rowEnd = static_cast<int16_t>(span.rowEnd);
-    candidate.columnFirst = static_cast<int16_t>(span.columnFirst);
-    candidate.columnEnd = static_cast<int16_t>(span.columnEnd);
-}
-
-// Works out a candidate's key, first pair and cells from the current text.
-void Evaluate(Candidate& candidate, PairFields& fields) {
-    candidate.key = kNoKey;
-    candidate.rowFirst = candidate.rowEnd = candidate.columnFirst = candidate.columnEnd = 0;
-    const int32_t k = searchIndex.keys.Find(candidate.firstKey);
-    if (k == searchIndex.keys.Count() || searchIndex.keys.PositionOf(k) > candidate.position + kKeyWindow) {
-        return;
-    }
-    candidate.key = searchIndex.keys.PositionOf(k);
-    candidate.stop = static_cast<int32_t>(CopyPair(MapTextView(), candidate.key, fields.pair));
-    ParsePairText(fields.pair, nullptr, nullptr, candidate.latitude, candidate.longitude);
-    int32_t end = candidate.firstEnd;
-    while (end < searchIndex.ends.Count() && searchIndex.ends.PositionOf(end) < candidate.stop) {
-        ++end;
-    }
-    candidate.endFrom = end;
-    LocateCells(candidate);
-}
-
-// Encodes the record the candidate gives if it is cut as it stands now.
-void EncodeAhead(Candidate& candidate, int32_t worker, PairFields& fields) {
-    candidate.recordLength = -1;
-    if (candidate.key == kNoKey || candidate.endFrom == searchIndex.ends.Count()) {
-        return;
-    }
-    const int32_t end = searchIndex.ends.PositionOf(candidate.endFrom);
-    const int32_t length = end - candidate.position + 1;
-    if (HadZeroBetween(candidate.position, end)) {
-        return;
-    }
-    RecordArena& arena = searchIndex.arenas[worker];
-    const size_t offset = arena.size();
-    const int64_t room = RecordEncoder::RoomFor(length);
-    unsigned char* out = arena.Room(static_cast<size_t>(room));
-    RecordEncoder encoder(mapText + candidate.position, length, out, room, fields.pair, nullptr, nullptr);
-    const int32_t recordLength = encoder.Encode();
-    arena.Commit(static_cast<size_t>(recordLength));
-    candidate.recordEnd = end;
-    const Candidate* next = &candidate + 1;
-    candidate.nested = next < searchIndex.candidates.data() + searchIndex.candidates.size() && next->position <= end;
-    candidate.recordLength = recordLength;
-    candidate.recordWorker = static_cast<uint8_t>(worker);
-    candidate.recordOffset = static_cast<int32_t>(offset);
+// Reads the pair behind key `key` in the current text and places it.
+void Evaluate(int32_t key, KeyEvaluation& evaluation) {
+    const int32_t position = searchIndex.keys.PositionOf(key);
+    const PairReading pair = ReadPairAt(MapTextView(), position);
+    evaluation.latitude = pair.latitude;
+    evaluation.longitude = pair.longitude;
+    evaluation.stopOffset = static_cast<uint8_t>(pair.stop - position);
+    evaluation.endFrom = searchIndex.ends.LowerBound(pair.stop);
+    const CellSpan span = CellsHolding(searchIndex.grid, pair.latitude, pair.longitude);
+    evaluation.rowFirst = static_cast<int16_t>(span.rowFirst);
+    evaluation.rowEnd = static_cast<int16_t>(span.rowEnd);
+    evaluation.columnFirst = static_cast<int16_t>(span.columnFirst);
+    evaluation.columnEnd = static_cast<int16_t>(span.columnEnd);
 }
 
 template <typename Visit>
-void ForEachCell(const Candidate& candidate, Visit visit) {
-    for (int32_t row = candidate.rowFirst; row < candidate.rowEnd; ++row) {
-        for (int32_t column = candidate.columnFirst; column < candidate.columnEnd; ++column) {
+void ForEachCell(const KeyEvaluation& evaluation, Visit visit) {
+    for (int32_t row = evaluation.rowFirst; row < evaluation.rowEnd; ++row) {
+        for (int32_t column = evaluation.columnFirst; column < evaluation.columnEnd; ++column) {
             visit(int64_t{row} * searchIndex.grid.columns() + column);
         }
     }
 }
 
-// The positions of "[PO" (below `limit`), of coordinate keys, of ends and of
-// zero bytes whose anchor byte lies in [from, to).
+void Refile(int32_t key) {
+    ForEachCell(EvaluationOf(key), [key](int64_t cell) {
+        if (cell >= searchIndex.currentCell) {
+            searchIndex.refiled.push((static_cast<uint64_t>(cell) << 32) | static_cast<uint32_t>(key));
+        }
+    });
+}
+
+// The key's evaluation, made now from the current text (and filed) if it has
+// none yet.
+KeyEvaluation& EnsureEvaluated(int32_t key) {
+    if (searchIndex.keyEvaluation[key] < 0) {
+        searchIndex.keyEvaluation[key] = static_cast<int32_t>(searchIndex.evaluations.size());
+        KeyEvaluation evaluation{};
+        evaluation.recordObject = kNone;
+        Evaluate(key, evaluation);
+        searchIndex.evaluations.push_back(evaluation);
+        ++fastSearchStatistics.keysEvaluated;
+        Refile(key);
+    }
+    return EvaluationOf(key);
+}
+
+// The first live object that reads live key `key`, or kNone.
+int32_t FirstObjectOf(int32_t key) {
+    const int32_t position = searchIndex.keys.PositionOf(key);
+    int64_t from = int64_t{position} - kKeyWindow;
+    const int32_t previous = searchIndex.keys.PreviousLive(key);
+    if (previous >= 0) {
+        from = std::max<int64_t>(from, int64_t{searchIndex.keys.PositionOf(previous)} + 1);
+    }
+    const int32_t object = searchIndex.objects.Find(searchIndex.objects.LowerBound(from));
+    return object < searchIndex.objects.Count() && searchIndex.objects.PositionOf(object) < position ? object
+                                                                                                       : kNone;
+}
+
+bool HadZeroBetween(int32_t first, int32_t last) {
+    const auto& runs = searchIndex.zeroRuns;
+    const auto run = std::lower_bound(runs.begin(), runs.end(), std::make_pair(first, INT32_MIN),
+                                      [](const auto& a, const auto& b) { return a.second < b.first; });
+    return run != runs.end() && run->first <= last;
+}
+
+// Encodes the record of the key's first object as it would be cut now, when
+// no other object stands inside it (then no cut can change it before it is
+// taken). Spans that hold others are left to the walk: encoding each of them
+// ahead could cost far more than the text.
+void EncodeAhead(KeyEvaluation& evaluation, int32_t object, int32_t worker, unsigned char* pairField) {
+    evaluation.recordObject = kNone;
+    if (object == kNone || evaluation.endFrom == searchIndex.ends.Count()) {
+        return;
+    }
+    const int32_t start = searchIndex.objects.PositionOf(object);
+    const int32_t end = searchIndex.ends.PositionOf(evaluation.endFrom);
+    const bool nested = object + 1 < searchIndex.objects.Count() && searchIndex.objects.PositionOf(object + 1) <= end;
+    if (nested || HadZeroBetween(start, end)) {
+        return;
+    }
+    const int32_t length = end - start + 1;
+    RecordArena& arena = searchIndex.arenas[worker];
+    const size_t offset = arena.size();
+    const int64_t room = RecordEncoder::RoomFor(length);
+    unsigned char* out = arena.Room(static_cast<size_t>(room));
+    RecordEncoder encoder(mapText + start, length, out, room, pairField, nullptr, nullptr);
+    const int32_t recordLength = encoder.Encode();
+    arena.Commit(static_cast<size_t>(recordLength));
+    evaluation.recordObject = object;
+    evaluation.recordEnd = end;
+    evaluation.recordOffset = static_cast<int32_t>(offset);
+    evaluation.recordLength = recordLength;
+    evaluation.recordWorker = static_cast<uint8_t>(worker);
+}
+
+// The matches whose anchor lies in [from, to): "[PO" (below `limit`),
+// coordinate keys, ends, and runs of zero bytes.
 struct Matches {
     LargeVector<int32_t> objects;
     LargeVector<int32_t> keys;
     LargeVector<int32_t> ends;
-    LargeVector<int32_t> zeros; // zero bytes inside the text: rare, mostly none
+    LargeVector<std::pair<int32_t, int32_t>> zeroRuns;
 };
 
 void CollectMatches(int32_t from, int32_t to, int32_t limit, Matches& matches) {
@@ -185,16 +224,18 @@ void CollectMatches(int32_t from, int32_t to, int32_t limit, Matches& matches) {
             matches.ends.push_back(static_cast<int32_t>(q));
         }
     });
-    ForEachByte(text, from, to, 0, [&](int64_t z) { matches.zeros.push_back(static_cast<int32_t>(z)); });
+    ForEachByte(text, from, to, 0, [&](int64_t z) {
+        if (!matches.zeroRuns.empty() && matches.zeroRuns.back().second + 1 == z) {
+            matches.zeroRuns.back().second = static_cast<int32_t>(z);
+        } else {
+            matches.zeroRuns.emplace_back(static_cast<int32_t>(z), static_cast<int32_t>(z));
+        }
+    });
 }
 
 void IndexPatterns(int32_t limit, bool parallel) {
-    searchIndex.candidates.clear();
-    searchIndex.liveCandidates.Reset();
-    searchIndex.keys.Reset();
-    searchIndex.ends.Reset();
-    // Keys and ends may stand anywhere in the text, also behind the last "[PO".
     Matches halves[2];
+    // Keys and ends may stand anywhere in the text, also behind the last "[PO".
     if (parallel) {
         const int32_t middle = mapTextLength / 2;
         RunBoth([&] { CollectMatches(0, middle, limit, halves[0]); },
@@ -202,135 +243,171 @@ void IndexPatterns(int32_t limit, bool parallel) {
     } else {
         CollectMatches(0, mapTextLength, limit, halves[0]);
     }
+    searchIndex.objects.Reset(false);
+    searchIndex.keys.Reset(true);
+    searchIndex.ends.Reset(false);
     // Sized once: growing by doubling would touch (and have the system clear)
     // nearly twice the memory.
-    searchIndex.candidates.reserve(halves[0].objects.size() + halves[1].objects.size());
-    searchIndex.liveCandidates.Reserve(halves[0].objects.size() + halves[1].objects.size());
+    searchIndex.objects.Reserve(halves[0].objects.size() + halves[1].objects.size());
     searchIndex.keys.Reserve(halves[0].keys.size() + halves[1].keys.size());
     searchIndex.ends.Reserve(halves[0].ends.size() + halves[1].ends.size());
-    searchIndex.zeros.clear();
-    for (const Matches& half : halves) {
-        searchIndex.zeros.insert(searchIndex.zeros.end(), half.zeros.begin(), half.zeros.end());
-        for (int32_t p : half.objects) {
-            Candidate candidate{};
-            candidate.position = p;
-            searchIndex.candidates.push_back(candidate);
-            searchIndex.liveCandidates.Add(p);
+    searchIndex.zeroRuns.clear();
+    for (Matches& half : halves) {
+        for (const int32_t p : half.objects) {
+            searchIndex.objects.Add(p);
         }
-        for (int32_t e : half.keys) {
+        for (const int32_t e : half.keys) {
             searchIndex.keys.Add(e);
         }
-        for (int32_t q : half.ends) {
+        for (const int32_t q : half.ends) {
             searchIndex.ends.Add(q);
         }
+        for (const auto& run : half.zeroRuns) {
+            if (!searchIndex.zeroRuns.empty() && searchIndex.zeroRuns.back().second + 1 == run.first) {
+                searchIndex.zeroRuns.back().second = run.second;
+            } else {
+                searchIndex.zeroRuns.push_back(run);
+            }
+        }
+        half = Matches{};
     }
-    searchIndex.liveCandidates.Seal();
+    searchIndex.objects.Seal();
     searchIndex.keys.Seal();
     searchIndex.ends.Seal();
+}
+
+// Evaluates every key some object reads in the loaded text, and encodes the
+// record of each such key's first object ahead.
+void EvaluateKeysRead(bool parallel) {
+    struct KeyRead {
+        int32_t key;
+        int32_t firstObject;
+    };
+    std::vector<KeyRead> read;
+    const LiveMatches& objects = searchIndex.objects;
+    const LiveMatches& keys = searchIndex.keys;
     int32_t key = 0;
-    int32_t end = 0;
-    for (Candidate& candidate : searchIndex.candidates) {
-        while (key < searchIndex.keys.Count() && searchIndex.keys.PositionOf(key) < candidate.position) {
+    for (int32_t object = 0; object < objects.Count(); ++object) {
+        const int32_t position = objects.PositionOf(object);
+        while (key < keys.Count() && keys.PositionOf(key) < position) {
             ++key;
         }
-        while (end < searchIndex.ends.Count() && searchIndex.ends.PositionOf(end) < candidate.position) {
-            ++end;
+        if (key < keys.Count() && keys.PositionOf(key) <= position + kKeyWindow &&
+            (read.empty() || read.back().key != key)) {
+            read.push_back({key, object});
         }
-        candidate.firstKey = key;
-        candidate.firstEnd = end;
+    }
+    searchIndex.keyEvaluation.assign(static_cast<size_t>(keys.Count()), kNone);
+    searchIndex.evaluations.assign(read.size(), KeyEvaluation{});
+    for (size_t i = 0; i < read.size(); ++i) {
+        searchIndex.keyEvaluation[read[i].key] = static_cast<int32_t>(i);
+    }
+    // Nothing is cut yet: the keys are evaluated and the records encoded
+    // independently of each other, so two threads share them.
+    auto work = [&read](int32_t worker, size_t from, size_t to) {
+        unsigned char pairField[32];
+        const size_t textBytes =
+            to > from ? static_cast<size_t>(searchIndex.keys.PositionOf(read[to - 1].key) -
+                                            searchIndex.keys.PositionOf(read[from].key))
+                      : 0;
+        searchIndex.arenas[worker].Clear(textBytes + (size_t{1} << 16));
+        for (size_t i = from; i < to; ++i) {
+            KeyEvaluation& evaluation = searchIndex.evaluations[i];
+            Evaluate(read[i].key, evaluation);
+            evaluation.loaded = true;
+            evaluation.loadedLatitude = evaluation.latitude;
+            evaluation.loadedLongitude = evaluation.longitude;
+            EncodeAhead(evaluation, read[i].firstObject, worker, pairField);
+        }
+    };
+    const size_t count = read.size();
+    if (parallel && count >= 2) {
+        RunBoth([&] { work(0, 0, count / 2); }, [&] { work(1, count / 2, count); });
+    } else {
+        searchIndex.arenas[1].Clear(0);
+        work(0, 0, count);
     }
 }
 
-// Files every candidate under its cells, in text order, with a counting sort.
-void FileCandidates() {
+// Files every evaluated key under its cells, in text order, by a counting sort.
+void FileKeys() {
     const int64_t cells = int64_t{searchIndex.grid.rows()} * searchIndex.grid.columns();
     searchIndex.cellFirst.assign(static_cast<size_t>(cells + 1), 0);
-    for (const Candidate& candidate : searchIndex.candidates) {
-        ForEachCell(candidate, [](int64_t cell) { ++searchIndex.cellFirst[cell + 1]; });
+    const int32_t keyCount = searchIndex.keys.Count();
+    for (int32_t key = 0; key < keyCount; ++key) {
+        if (searchIndex.keyEvaluation[key] >= 0) {
+            ForEachCell(EvaluationOf(key), [](int64_t cell) { ++searchIndex.cellFirst[cell + 1]; });
+        }
     }
     for (int64_t cell = 0; cell < cells; ++cell) {
         searchIndex.cellFirst[cell + 1] += searchIndex.cellFirst[cell];
     }
     searchIndex.cellEntries.resize(static_cast<size_t>(searchIndex.cellFirst[cells]));
-    LargeVector<int32_t>& fill = searchIndex.cellEntries;
     LargeVector<int32_t> next(searchIndex.cellFirst.begin(), searchIndex.cellFirst.end() - 1);
-    for (int32_t i = 0; i < static_cast<int32_t>(searchIndex.candidates.size()); ++i) {
-        ForEachCell(searchIndex.candidates[i], [&](int64_t cell) { fill[next[cell]++] = i; });
-    }
-}
-
-void Refile(int32_t candidateIndex) {
-    ForEachCell(searchIndex.candidates[candidateIndex], [candidateIndex](int64_t cell) {
-        if (cell >= searchIndex.currentCell) {
-            searchIndex.refiled.push((static_cast<uint64_t>(cell) << 32) | static_cast<uint32_t>(candidateIndex));
+    for (int32_t key = 0; key < keyCount; ++key) {
+        if (searchIndex.keyEvaluation[key] >= 0) {
+            ForEachCell(EvaluationOf(key), [&](int64_t cell) { searchIndex.cellEntries[next[cell]++] = key; });
         }
-    });
+    }
 }
 
 void CountStatistics() {
     fastSearchStatistics = {};
-    fastSearchStatistics.candidates = static_cast<int64_t>(searchIndex.candidates.size());
-    for (const Candidate& candidate : searchIndex.candidates) {
-        if (candidate.key == kNoKey) {
-            continue;
-        }
-        const int64_t rows = candidate.rowEnd - candidate.rowFirst;
-        const int64_t columns = candidate.columnEnd - candidate.columnFirst;
+    fastSearchStatistics.objects = searchIndex.objects.Count();
+    fastSearchStatistics.keysEvaluated = static_cast<int64_t>(searchIndex.evaluations.size());
+    for (const KeyEvaluation& evaluation : searchIndex.evaluations) {
+        const int64_t rows = evaluation.rowEnd - evaluation.rowFirst;
+        const int64_t columns = evaluation.columnEnd - evaluation.columnFirst;
         if (rows <= 0 || columns <= 0) {
             ++fastSearchStatistics.inNoCell;
         } else if (rows * columns > 1) {
             ++fastSearchStatistics.inSeveralCells;
         }
+        fastSearchStatistics.encodedAhead += evaluation.recordObject != kNone ? 1 : 0;
     }
-}
-
-FirstPairReading CurrentReading(const Candidate& candidate) {
-    return FirstPairReading{candidate.key, candidate.latitude, candidate.longitude};
 }
 
 // Tells the index that the object found, mapText[start..end], has just been cut.
 void NoteCut(int32_t start, int32_t end) {
-    const int32_t cut = searchIndex.found;
-    const Candidate& taken = searchIndex.candidates[cut];
-    int32_t after = cut;
-    while (after < searchIndex.liveCandidates.Count() && searchIndex.liveCandidates.PositionOf(after) <= end) {
-        searchIndex.candidates[after].dead = true;
-        searchIndex.liveCandidates.Kill(after);
-        after = searchIndex.liveCandidates.NextLive(after);
+    LiveMatches& objects = searchIndex.objects;
+    LiveMatches& keys = searchIndex.keys;
+    LiveMatches& ends = searchIndex.ends;
+    for (int32_t i = objects.Find(objects.LowerBound(int64_t{start} - kObjectsKilled.before));
+         i < objects.Count() && objects.PositionOf(i) <= int64_t{end} + kObjectsKilled.after; i = objects.NextLive(i)) {
+        objects.Kill(i);
     }
-    for (int32_t i = searchIndex.keys.Find(taken.firstKey);
-         i < searchIndex.keys.Count() && searchIndex.keys.PositionOf(i) <= int64_t{end} + kCutReach.keysAfter;
-         i = searchIndex.keys.NextLive(i)) {
-        searchIndex.keys.Kill(i);
+    const int32_t firstKeyFromCut = keys.LowerBound(int64_t{start} - kKeysKilled.before);
+    for (int32_t i = keys.Find(firstKeyFromCut);
+         i < keys.Count() && keys.PositionOf(i) <= int64_t{end} + kKeysKilled.after; i = keys.NextLive(i)) {
+        keys.Kill(i);
     }
-    for (int32_t i = searchIndex.ends.Find(taken.firstEnd);
-         i < searchIndex.ends.Count() && searchIndex.ends.PositionOf(i) <= int64_t{end} + kCutReach.endsAfter;
-         i = searchIndex.ends.NextLive(i)) {
-        searchIndex.ends.Kill(i);
+    for (int32_t i = ends.Find(ends.LowerBound(int64_t{start} - kEndsKilled.before));
+         i < ends.Count() && ends.PositionOf(i) <= int64_t{end} + kEndsKilled.after; i = ends.NextLive(i)) {
+        ends.Kill(i);
     }
-    auto reevaluate = [start, end](int32_t i) {
-        Candidate& candidate = searchIndex.candidates[i];
-        if (candidate.dead || candidate.key == kNoKey) {
-            return;
-        }
-        const bool keyTouched = candidate.key >= start && candidate.key <= int64_t{end} + kCutReach.keysAfter;
-        const bool pairTouched = candidate.key < start && candidate.stop >= start;
-        if (keyTouched || pairTouched) {
+    // Keys before the cut whose pair copy read into it.
+    for (int32_t key = keys.PreviousLive(firstKeyFromCut);
+         key >= 0 && keys.PositionOf(key) >= int64_t{start} - kPairReadsBehindKey; key = keys.PreviousLive(key)) {
+        if (searchIndex.keyEvaluation[key] >= 0 &&
+            keys.PositionOf(key) + EvaluationOf(key).stopOffset >= start) {
             ++fastSearchStatistics.reevaluations;
-            PairFields fields;
-            Evaluate(candidate, fields);
-            Refile(i);
+            Evaluate(key, EvaluationOf(key));
+            Refile(key);
         }
-    };
-    for (int32_t i = cut - 1;
-         i >= 0 && searchIndex.candidates[i].position >= int64_t{start} - kCutReach.evaluationsBefore; --i) {
-        reevaluate(i);
     }
-    for (int32_t i = after; i < searchIndex.liveCandidates.Count() &&
-                            searchIndex.liveCandidates.PositionOf(i) <= int64_t{end} + kCutReach.evaluationsAfter;
-         i = searchIndex.liveCandidates.NextLive(i)) {
-        reevaluate(i);
+    // Objects before the cut that read a key it killed read the next live key.
+    const int32_t successor = keys.Find(firstKeyFromCut);
+    if (successor < keys.Count() && keys.PositionOf(successor) - kKeyWindow < start) {
+        EnsureEvaluated(successor);
     }
+}
+
+FirstPairReading ReadingOf(int32_t key) {
+    if (key == kNone) {
+        return {};
+    }
+    const KeyEvaluation& evaluation = EnsureEvaluated(key);
+    return FirstPairReading{searchIndex.keys.PositionOf(key), evaluation.latitude, evaluation.longitude};
 }
 
 class FastFinder final : public ObjectFinder {
@@ -340,32 +417,13 @@ public:
         const int32_t limit = scanLimit < mapTextLength ? scanLimit : mapTextLength;
         const bool parallel = limit >= parallelFromBytes;
         IndexPatterns(limit, parallel);
-        // Candidates are evaluated and their records encoded independently of
-        // each other (nothing is cut yet), so two threads share them.
-        auto work = [](int32_t worker, size_t from, size_t to) {
-            PairFields fields;
-            const size_t textBytes =
-                to > from ? static_cast<size_t>(searchIndex.candidates[to - 1].position - searchIndex.candidates[from].position)
-                          : 0;
-            searchIndex.arenas[worker].Clear(textBytes + (size_t{1} << 16));
-            for (size_t i = from; i < to; ++i) {
-                Candidate& candidate = searchIndex.candidates[i];
-                Evaluate(candidate, fields);
-                candidate.loadedKey = candidate.key;
-                candidate.loadedLatitude = candidate.latitude;
-                candidate.loadedLongitude = candidate.longitude;
-                EncodeAhead(candidate, worker, fields);
-            }
-        };
-        const size_t count = searchIndex.candidates.size();
-        if (parallel && count >= 2) {
-            RunBoth([&] { work(0, 0, count / 2); }, [&] { work(1, count / 2, count); });
-        } else {
-            searchIndex.arenas[1].Clear(0);
-            work(0, 0, count);
+        searchIndex.zeroBlocks.Reset(mapTextLength);
+        for (const auto& run : searchIndex.zeroRuns) {
+            searchIndex.zeroBlocks.MarkZero(run.first, run.second);
         }
+        EvaluateKeysRead(parallel);
         CountStatistics();
-        FileCandidates();
+        FileKeys();
         searchIndex.refiled = {};
         searchIndex.currentCell = -1;
         searchIndex.cursor = 0;
@@ -379,46 +437,47 @@ public:
         }
         const int32_t filedEnd = searchIndex.cellFirst[cell + 1];
         constexpr int32_t kExhausted = INT32_MAX;
+        auto& refiled = searchIndex.refiled;
         for (;;) {
-            while (!searchIndex.refiled.empty() && static_cast<int64_t>(searchIndex.refiled.top() >> 32) < cell) {
-                searchIndex.refiled.pop();
+            while (!refiled.empty() && static_cast<int64_t>(refiled.top() >> 32) < cell) {
+                refiled.pop();
             }
-            const int32_t fromFiled = searchIndex.cursor < filedEnd ? searchIndex.cellEntries[searchIndex.cursor] : kExhausted;
-            const int32_t fromRefiled =
-                (!searchIndex.refiled.empty() && static_cast<int64_t>(searchIndex.refiled.top() >> 32) == cell)
-                    ? static_cast<int32_t>(searchIndex.refiled.top() & 0xFFFFFFFFu)
-                    : kExhausted;
-            const int32_t next = std::min(fromFiled, fromRefiled);
-            if (next == kExhausted) {
+            const int32_t fromFiled =
+                searchIndex.cursor < filedEnd ? searchIndex.cellEntries[searchIndex.cursor] : kExhausted;
+            const int32_t fromRefiled = (!refiled.empty() && static_cast<int64_t>(refiled.top() >> 32) == cell)
+                                            ? static_cast<int32_t>(refiled.top() & 0xFFFFFFFFu)
+                                            : kExhausted;
+            const int32_t key = std::min(fromFiled, fromRefiled);
+            if (key == kExhausted) {
                 return false;
             }
-            if (fromFiled == next) {
+            if (fromFiled == key) {
                 ++searchIndex.cursor;
-                if (searchIndex.cursor < filedEnd) {
-                    __builtin_prefetch(&searchIndex.candidates[searchIndex.cellEntries[searchIndex.cursor]]);
-                }
             }
-            if (fromRefiled == next) {
-                searchIndex.refiled.pop();
+            if (fromRefiled == key) {
+                refiled.pop();
             }
-            const Candidate& candidate = searchIndex.candidates[next];
-            if (candidate.dead || candidate.key == kNoKey ||
-                !LiesInCurrentCell(candidate.latitude, candidate.longitude)) {
+            if (!searchIndex.keys.IsLive(key)) {
                 continue;
             }
-            const int32_t end = searchIndex.ends.Find(candidate.endFrom);
+            const KeyEvaluation& evaluation = EvaluationOf(key);
+            if (!LiesInCurrentCell(evaluation.latitude, evaluation.longitude)) {
+                continue;
+            }
+            const int32_t end = searchIndex.ends.Find(evaluation.endFrom);
             if (end == searchIndex.ends.Count()) {
                 ++fastSearchStatistics.withoutEnd;
-                continue; // no end behind its pair: it stays in the text
+                continue; // no end behind its pair: its objects stay in the text
             }
-            objectStart = candidate.position;
+            const int32_t object = FirstObjectOf(key);
+            if (object == kNone) {
+                continue;
+            }
+            objectStart = searchIndex.objects.PositionOf(object);
             objectEnd = searchIndex.ends.PositionOf(end);
-            objectKey = candidate.key;
-            searchIndex.found = next;
-            searchIndex.foundEncoded =
-                candidate.recordLength >= 0 && objectEnd == candidate.recordEnd &&
-                (!candidate.nested || std::memchr(mapText + objectStart, 0,
-                                                  static_cast<size_t>(objectEnd - objectStart + 1)) == nullptr);
+            objectKey = searchIndex.keys.PositionOf(key);
+            searchIndex.foundObject = object;
+            searchIndex.foundKey = key;
             return true;
         }
     }
@@ -428,61 +487,99 @@ public:
             AnnounceObjectsInsideCut();
             NoteHeaderOfCut(objectStart);
         }
+        const KeyEvaluation& evaluation = EvaluationOf(searchIndex.foundKey);
         const int32_t offset = outputLength;
         int32_t length = 0;
-        if (searchIndex.foundEncoded) {
+        objectLength = objectEnd - objectStart + 1;
+        if (evaluation.recordObject == searchIndex.foundObject && evaluation.recordEnd == objectEnd) {
             // Its record is ready: only its text has to leave the map.
-            const Candidate& candidate = searchIndex.candidates[searchIndex.found];
-            objectLength = objectEnd - objectStart + 1;
-            std::memset(mapText + objectStart, 0, static_cast<size_t>(objectLength));
-            if (candidate.recordLength > 0) {
-                AppendEncodedRecord(searchIndex.arenas[candidate.recordWorker].data() + candidate.recordOffset,
-                                    candidate.recordLength);
-                length = candidate.recordLength;
+            if (evaluation.recordLength > 0) {
+                AppendEncodedRecord(searchIndex.arenas[evaluation.recordWorker].data() + evaluation.recordOffset,
+                                    evaluation.recordLength);
+                length = evaluation.recordLength;
             }
         } else {
-            length = CutAndEncodeFound();
+            // Encoded from the text in place, passing over zeroed blocks: the
+            // record is the one CutObject and EncodeRecord would give.
+            ++fastSearchStatistics.cutAndEncoded;
+            RecordEncoder encoder(mapText + objectStart, objectLength, encodedRecord, kIndexedMapSize, pairText,
+                                  latText, lonText, &searchIndex.zeroBlocks, objectStart);
+            recordWritePos = encoder.Encode();
+            latValue = encoder.lastLatitude();
+            lonValue = encoder.lastLongitude();
+            if (recordWritePos > 0) {
+                AppendEncodedRecord(encodedRecord, recordWritePos);
+                length = recordWritePos;
+            }
         }
+        searchIndex.zeroBlocks.ZeroOut(mapText, objectStart, objectEnd);
+        searchIndex.zeroBlocks.MarkZero(objectStart, objectEnd);
         AnnounceFoundObject(row, column, offset, length);
         NoteCut(objectStart, objectEnd);
     }
 
-    void End(const GridLines& /*grid*/) override {
+    void End(const GridLines& grid) override {
         if (!LeftOutWanted()) {
             return;
         }
-        for (int32_t i = searchIndex.liveCandidates.Find(0); i < searchIndex.liveCandidates.Count();
-             i = searchIndex.liveCandidates.NextLive(i)) {
-            const Candidate& candidate = searchIndex.candidates[i];
-            const FirstPairReading loaded{candidate.loadedKey, candidate.loadedLatitude, candidate.loadedLongitude};
+        LiveMatches& objects = searchIndex.objects;
+        LiveMatches& keys = searchIndex.keys;
+        // Objects and keys both in text order: the first key at or after each
+        // object only moves forward.
+        int32_t loadedKey = 0;
+        for (int32_t object = objects.Find(0); object < objects.Count(); object = objects.NextLive(object)) {
+            const int32_t position = objects.PositionOf(object);
+            while (loadedKey < keys.Count() && keys.PositionOf(loadedKey) < position) {
+                ++loadedKey;
+            }
+            // The key it read in the loaded text: the first of all keys in its
+            // window, which was evaluated before any cut.
+            FirstPairReading loaded;
+            if (loadedKey < keys.Count() && keys.PositionOf(loadedKey) <= int64_t{position} + kKeyWindow) {
+                const KeyEvaluation& evaluation = EvaluationOf(loadedKey);
+                loaded = FirstPairReading{keys.PositionOf(loadedKey), evaluation.loadedLatitude,
+                                          evaluation.loadedLongitude};
+            }
+            const int32_t live = keys.Find(loadedKey);
+            const int32_t key =
+                live < keys.Count() && keys.PositionOf(live) <= int64_t{position} + kKeyWindow ? live : kNone;
+            const FirstPairReading now = ReadingOf(key);
             const bool endBehindPair =
-                candidate.key != kNoKey && searchIndex.ends.Find(candidate.endFrom) != searchIndex.ends.Count();
-            AnnounceLeftInText(candidate.position, loaded, CurrentReading(candidate), endBehindPair, searchIndex.grid);
+                key != kNone && searchIndex.ends.Find(EvaluationOf(key).endFrom) < searchIndex.ends.Count();
+            AnnounceLeftInText(position, loaded, now, endBehindPair, grid);
         }
     }
 
 private:
-    // The live candidates after the one found, up to the end of its cut, go
-    // with the cut.
+    // The live objects after the one found, up to the end of its cut, go with
+    // the cut; announced while their text is still there.
     static void AnnounceObjectsInsideCut() {
-        const Candidate& taken = searchIndex.candidates[searchIndex.found];
-        int32_t next = searchIndex.liveCandidates.NextLive(searchIndex.found);
-        const int32_t count = searchIndex.liveCandidates.Count();
-        const bool cutKeyOfAnother = next < count && searchIndex.liveCandidates.PositionOf(next) < taken.key;
-        while (next < count && searchIndex.liveCandidates.PositionOf(next) <= objectEnd) {
-            const Candidate& candidate = searchIndex.candidates[next];
-            next = searchIndex.liveCandidates.NextLive(next);
-            const bool hasOwnPair = candidate.key != kNoKey &&
-                                    (next == count || searchIndex.liveCandidates.PositionOf(next) > candidate.key);
-            const FirstPairReading own = CurrentReading(candidate);
-            AnnounceTakenAlong(candidate.position, objectStart, cutKeyOfAnother, hasOwnPair ? &own : nullptr);
+        LiveMatches& objects = searchIndex.objects;
+        LiveMatches& keys = searchIndex.keys;
+        int32_t next = objects.NextLive(searchIndex.foundObject);
+        const bool cutKeyOfAnother = next < objects.Count() && objects.PositionOf(next) < objectKey;
+        const bool details = LeftOutDetailsWanted();
+        int32_t keyFrom = next < objects.Count() ? keys.LowerBound(objects.PositionOf(next)) : keys.Count();
+        while (next < objects.Count() && objects.PositionOf(next) <= objectEnd) {
+            const int32_t position = objects.PositionOf(next);
+            next = objects.NextLive(next);
+            if (!details) {
+                AnnounceTakenAlong(position, objectStart, cutKeyOfAnother, nullptr);
+                continue;
+            }
+            while (keyFrom < keys.Count() && keys.PositionOf(keyFrom) < position) {
+                ++keyFrom;
+            }
+            const int32_t live = keys.Find(keyFrom);
+            const bool ownKey = live < keys.Count() && keys.PositionOf(live) <= int64_t{position} + kKeyWindow &&
+                                (next == objects.Count() || objects.PositionOf(next) > keys.PositionOf(live));
+            const FirstPairReading own = ownKey ? ReadingOf(live) : FirstPairReading{};
+            AnnounceTakenAlong(position, objectStart, cutKeyOfAnother, ownKey ? &own : nullptr);
         }
     }
 };
 
 } // namespace
-
-CutReach FastSearchCutReach() { return kCutReach; }
 
 ObjectFinder& FastObjectFinder() {
     static FastFinder finder;

@@ -3,6 +3,65 @@
 
 namespace gridmint {
 
+void LiveMatches::Seal() {
+    next_.resize(positions_.size() + 1);
+    for (size_t i = 0; i < next_.size(); ++i) {
+        next_[i] = static_cast<int32_t>(i);
+    }
+    if (withPrevious_) {
+        previous_.assign(next_.begin(), next_.end());
+    }
+}
+
+void ZeroBlocks::Reset(int64_t textLength) {
+    next_.resize(static_cast<size_t>((textLength >> kShift) + 2));
+    for (size_t block = 0; block < next_.size(); ++block) {
+        next_[block] = static_cast<int32_t>(block);
+    }
+}
+
+void ZeroBlocks::Release() { LargeVector<int32_t>().swap(next_); }
+
+int32_t ZeroBlocks::NextNotZero(int32_t block) const {
+    while (next_[block] != block) {
+        next_[block] = next_[next_[block]];
+        block = next_[block];
+    }
+    return block;
+}
+
+void ZeroBlocks::MarkZero(int64_t first, int64_t last) {
+    // Only the blocks that lie wholly inside [first, last].
+    const auto firstBlock = static_cast<int32_t>((first + (1 << kShift) - 1) >> kShift);
+    const auto endBlock = static_cast<int32_t>((last + 1) >> kShift);
+    for (int32_t block = NextNotZero(firstBlock); block < endBlock; block = NextNotZero(block + 1)) {
+        next_[block] = block + 1;
+    }
+}
+
+void ZeroBlocks::ZeroOut(unsigned char* text, int64_t first, int64_t last) {
+    int64_t at = first;
+    while (at <= last) {
+        const auto block = static_cast<int32_t>(at >> kShift);
+        const int32_t notZero = NextNotZero(block);
+        if (notZero != block) {
+            at = int64_t{notZero} << kShift;
+            continue;
+        }
+        const int64_t stop = std::min(last, ((int64_t{block} + 1) << kShift) - 1);
+        std::memset(text + at, 0, static_cast<size_t>(stop - at + 1));
+        at = stop + 1;
+    }
+}
+
+int64_t ZeroBlocks::RunEnd(int64_t position) const {
+    const auto block = static_cast<int32_t>(position >> kShift);
+    if (next_.empty() || next_[block] == block) {
+        return position;
+    }
+    return (int64_t{NextNotZero(block)} << kShift) - 1;
+}
+
 void RecordArena::Clear(size_t expected) {
     size_ = 0;
     if (capacity_ < expected) {
@@ -39,20 +98,22 @@ void RecordArena::Release() {
 
 void FastSearchIndex::Release() {
     grid = {};
-    LargeVector<Candidate>().swap(candidates);
-    liveCandidates = {};
+    objects = {};
     keys = {};
     ends = {};
+    LargeVector<std::pair<int32_t, int32_t>>().swap(zeroRuns);
+    LargeVector<int32_t>().swap(keyEvaluation);
+    LargeVector<KeyEvaluation>().swap(evaluations);
     LargeVector<int32_t>().swap(cellFirst);
     LargeVector<int32_t>().swap(cellEntries);
     refiled = {};
     currentCell = -1;
     cursor = 0;
-    found = -1;
-    foundEncoded = false;
+    foundObject = -1;
+    foundKey = -1;
+    zeroBlocks.Release();
     arenas[0].Release();
     arenas[1].Release();
-    LargeVector<int32_t>().swap(zeros);
 }
 
 } // namespace gridmint

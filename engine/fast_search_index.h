@@ -12,75 +12,83 @@
 
 #include "engine/grid_geometry.h"
 #include "engine/huge_page_allocator.h"
+#include "engine/zero_run_index.h"
 
 namespace gridmint {
 
 template <typename T>
 using LargeVector = std::vector<T, HugePageAllocator<T>>;
 
-constexpr int32_t kNoKey = -1;
-
-struct Candidate {
-    int32_t position;
-    int32_t firstKey; // index of the first key at or after position
-    int32_t firstEnd; // index of the first end at or after position
-    int32_t key;      // '(' of its coordinate key now, or kNoKey
-    int32_t stop;     // where its pair copy stopped
-    int32_t endFrom;  // index of the first end at or after stop
-    // The key and first pair as the loaded text gave them, before any cut.
-    int32_t loadedKey;
-    float loadedLatitude;
-    float loadedLongitude;
-    // The record its text gives when cut as [position, recordEnd], encoded
-    // ahead of the walk: recordLength bytes at recordOffset in the arena of
-    // worker recordWorker (0 when the text gives no pair, -1 when not encoded).
-    int32_t recordEnd;
-    int32_t recordLength;
-    int32_t recordOffset;
-    float latitude;
-    float longitude;
-    // The cells whose test the first pair passes; a grid has at most 1,803
-    // rows and 3,603 columns.
-    int16_t rowFirst, rowEnd, columnFirst, columnEnd;
-    uint8_t recordWorker;
-    bool dead; // cut away
-    // Another "[PO" starts inside [position, recordEnd]: only then can a cut
-    // change this text before it is taken itself.
-    bool nested;
-};
-
-// Sorted positions with "is it still a match" kept as a next-alive chain, so
-// that the first live match at or after a position is found in near O(1).
+// Sorted positions of the matches of one pattern, with "is it still a match"
+// kept as chains to the next (and, where asked for, the previous) live one,
+// so that the first live match at or after an index is found in near O(1).
 class LiveMatches {
 public:
-    void Reset() {
+    void Reset(bool withPrevious) {
         positions_.clear();
         next_.clear();
+        previous_.clear();
+        withPrevious_ = withPrevious;
     }
     void Add(int32_t position) { positions_.push_back(position); }
     void Reserve(size_t count) { positions_.reserve(count); }
-    void Seal() {
-        next_.resize(positions_.size() + 1);
-        for (size_t i = 0; i < next_.size(); ++i) {
-            next_[i] = static_cast<int32_t>(i);
-        }
-    }
+    void Seal();
     int32_t Count() const { return static_cast<int32_t>(positions_.size()); }
     int32_t PositionOf(int32_t index) const { return positions_[index]; }
+    // The index of the first match at or after `position`, live or not.
+    int32_t LowerBound(int64_t position) const {
+        return static_cast<int32_t>(std::lower_bound(positions_.begin(), positions_.end(), position) -
+                                    positions_.begin());
+    }
+    bool IsLive(int32_t index) const { return next_[index] == index; }
+    void Kill(int32_t index) {
+        next_[index] = index + 1;
+        if (withPrevious_) {
+            previous_[index + 1] = index;
+        }
+    }
+    // The first live index at or after `index` (Count() when none).
+    int32_t Find(int32_t index) { return Follow(next_, index); }
     int32_t NextLive(int32_t index) { return Find(index + 1); }
-    void Kill(int32_t index) { next_[index] = index + 1; }
-    // The first live index at or after `index`.
-    int32_t Find(int32_t index) {
-        while (next_[index] != index) {
-            next_[index] = next_[next_[index]];
-            index = next_[index];
+    // The last live index before `index` (-1 when none); needs withPrevious.
+    int32_t PreviousLive(int32_t index) { return Follow(previous_, index) - 1; }
+
+private:
+    static int32_t Follow(LargeVector<int32_t>& chain, int32_t index) {
+        while (chain[index] != index) {
+            chain[index] = chain[chain[index]];
+            index = chain[index];
         }
         return index;
     }
 
-private:
     LargeVector<int32_t> positions_;
     LargeVector<int32_t> next_;
+    // previous_[i + 1] leads to one past the last live index before i + 1.
+    LargeVector<int32_t> previous_;
+    bool withPrevious_ = false;
+};
+
+// Which 64-byte blocks of the text are known to be all zero (cut out, or zero
+// in the loaded text), kept as a chain to the next block not known to be, so
+// that a stretch of zeroed blocks is passed over in near O(1): a cut can
+// enclose the zeroed text of earlier cuts, and neither its encoding nor its
+// zeroing reads that text again.
+class ZeroBlocks final : public ZeroRunIndex {
+public:
+    void Reset(int64_t textLength);
+    void Release();
+    // Notes that the text in [first, last] is zero now.
+    void MarkZero(int64_t first, int64_t last);
+    // Sets text[first..last] to zero, passing over blocks known to be zero.
+    void ZeroOut(unsigned char* text, int64_t first, int64_t last);
+    int64_t RunEnd(int64_t position) const override;
+
+private:
+    static constexpr int kShift = 6;
+    int32_t NextNotZero(int32_t block) const;
+
+    mutable LargeVector<int32_t> next_;
 };
 
 // Records encoded ahead, back to back. Grows by doubling without clearing
@@ -104,27 +112,57 @@ private:
     size_t capacity_ = 0;
 };
 
+// What a coordinate key gives the objects that read it: every object whose
+// first live key it is shares its pair, its cells and its end.
+struct KeyEvaluation {
+    float latitude;
+    float longitude;
+    // The pair as the loaded text gave it (when evaluated before any cut).
+    float loadedLatitude;
+    float loadedLongitude;
+    int32_t endFrom; // index of the first end at or after the pair's stop
+    // The object whose record was encoded ahead for this key: cut as
+    // [position of recordObject, recordEnd], its record is recordLength bytes
+    // at recordOffset in the arena of worker recordWorker (0: no pair).
+    int32_t recordObject; // -1: none
+    int32_t recordEnd;
+    int32_t recordOffset;
+    int32_t recordLength;
+    // The cells whose test the pair passes; a grid has at most 1,803 rows and
+    // 3,603 columns.
+    int16_t rowFirst, rowEnd, columnFirst, columnEnd;
+    uint8_t stopOffset; // where the pair copy stopped, counted from the key's '('
+    uint8_t recordWorker;
+    bool loaded;
+};
+
 struct FastSearchIndex {
     GridLines grid;
 
-    LargeVector<Candidate> candidates; // in text order
-    LiveMatches liveCandidates;        // the same positions
-    LiveMatches keys;
-    LiveMatches ends;
+    LiveMatches objects; // every "[PO" below the search limit
+    LiveMatches keys;    // every coordinate key's '('
+    LiveMatches ends;    // every "END]"'s ']'
+    // Zero bytes of the loaded text, as runs [first, last]: rare, mostly none.
+    LargeVector<std::pair<int32_t, int32_t>> zeroRuns;
 
-    // Candidate indices grouped by cell, each group in text order.
+    // keyEvaluation[k]: index into evaluations, or -1 while key k has none.
+    LargeVector<int32_t> keyEvaluation;
+    LargeVector<KeyEvaluation> evaluations;
+
+    // Key indices grouped by cell, each group in text order.
     LargeVector<int32_t> cellFirst;
     LargeVector<int32_t> cellEntries;
-    // Candidates filed anew after a cut: (cell << 32) | candidate index.
+    // Keys filed anew after a cut: (cell << 32) | key index.
     std::priority_queue<uint64_t, std::vector<uint64_t>, std::greater<>> refiled;
 
     int64_t currentCell = -1;
     int32_t cursor = 0;
-    int32_t found = -1;        // the candidate the last search returned
-    bool foundEncoded = false; // and its record encoded ahead still holds
+    int32_t foundObject = -1; // the object the last search returned
+    int32_t foundKey = -1;    // and its key
+
+    ZeroBlocks zeroBlocks;
 
     RecordArena arenas[2];
-    LargeVector<int32_t> zeros; // positions of the zero bytes in the loaded text
 
     // Gives back every block (between runs of a tool, and in tests).
     void Release();
@@ -133,11 +171,14 @@ struct FastSearchIndex {
 // What the last walk with the fast search went through; lets tests check that
 // their maps reach the rare paths.
 struct FastSearchStatistics {
-    int64_t candidates = 0;
-    int64_t inSeveralCells = 0; // first pair passing the test of two rows or columns
-    int64_t inNoCell = 0;       // with a key, but in no row or no column
-    int64_t reevaluations = 0;  // re-evaluated after a cut read into them
+    int64_t objects = 0;
+    int64_t keysEvaluated = 0;
+    int64_t inSeveralCells = 0; // a key's pair passing the test of two rows or columns
+    int64_t inNoCell = 0;       // a key's pair in no row or no column
+    int64_t reevaluations = 0;  // keys evaluated again after a cut read into them
     int64_t withoutEnd = 0;     // found in their cell with no end behind them
+    int64_t encodedAhead = 0;   // records encoded ahead of the walk
+    int64_t cutAndEncoded = 0;  // records the walk had to encode itself
 };
 
 } // namespace gridmint

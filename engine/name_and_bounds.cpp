@@ -39,9 +39,42 @@ int64_t SkipValue(int64_t at) {
     return at;
 }
 
+// Where the pair readings of polyline scans began their looks. From a look's
+// start on, a reading reads the same pairs whichever scan it belongs to, and
+// the bounds are a minimum and a maximum: a scan that reaches a look start
+// another scan looked on from has nothing new to read. Without this, every '['
+// of a long stretch without ']' would read all pairs up to its end again.
+// The positions are noted only once scans begin to overlap, which maps as
+// they come from the field never do.
+class LookStarts {
+public:
+    void ScanStarts(int64_t f) {
+        if (bits_.empty() && f < reached_ && mapTextLength > 0) {
+            bits_.assign(static_cast<size_t>(mapTextLength / 64 + 1), 0);
+        }
+    }
+    // Whether a look starting at f has been looked on from before; notes it.
+    bool SeenBefore(int64_t f) {
+        if (bits_.empty() || f < 0 || f >= mapTextLength) {
+            return false;
+        }
+        uint64_t& word = bits_[static_cast<size_t>(f / 64)];
+        const uint64_t bit = uint64_t{1} << (f % 64);
+        const bool seen = (word & bit) != 0;
+        word |= bit;
+        return seen;
+    }
+    void ScanEnded(int64_t f) { reached_ = f > reached_ ? f : reached_; }
+
+private:
+    int64_t reached_ = -1;
+    std::vector<uint64_t> bits_;
+};
+
 // Reads the pair behind the '(' at `open` the way the workspace scan does:
 // through pairText and the parser, which widens the bounds.
 struct WorkspacePairReader {
+    LookStarts looks;
     int64_t operator()(int64_t open) {
         const int64_t stop = CopyPairFromMap(open);
         ParseCoordinatePair();
@@ -52,6 +85,7 @@ struct WorkspacePairReader {
 // Reads pairs on a thread of its own, with the same copy and parse on
 // private fields, and keeps their extremes.
 struct RangeReader {
+    LookStarts looks;
     int64_t pairs = 0;
     float lowLat = 0, highLat = 0, lowLon = 0, highLon = 0;
     int64_t operator()(int64_t open) {
@@ -72,9 +106,10 @@ struct RangeReader {
 
 template <typename Reader>
 void ScanPointOfInterest(int64_t p, Reader& read) {
-    int64_t e = p + kPoiKeyStart;
-    while (e <= p + kPoiWindow && MapByte(e) != '=') {
-        ++e;
+    const ByteView text = MapTextView();
+    int64_t e = FindByte(text, p + kPoiKeyStart, p + kPoiWindow + 1, '=');
+    if (e < 0) {
+        e = p + kPoiWindow + 1;
     }
     if (MapByte(e - 1) == 'l') {
         e = SkipValue(e + 1);
@@ -82,45 +117,54 @@ void ScanPointOfInterest(int64_t p, Reader& read) {
         e = e + 1;
     }
     // The byte at the starting e is tested even when it lies beyond the window.
-    while (MapByte(e) != '(') {
-        ++e;
-        if (e > p + kPoiWindow) {
-            return;
-        }
+    const int64_t open = FindByte(text, e, (e > p + kPoiWindow ? e : p + kPoiWindow) + 1, '(');
+    if (open >= 0) {
+        read(open);
     }
-    read(e);
 }
 
 template <typename Reader>
 void ScanPolyline(int64_t p, Reader& read) {
-    int64_t f = p + kPolylineKeyStart;
-    while (f <= p + kPolylineWindow && MapByte(f) != '=') {
-        ++f;
+    const ByteView text = MapTextView();
+    int64_t f = FindByte(text, p + kPolylineKeyStart, p + kPolylineWindow + 1, '=');
+    if (f < 0) {
+        f = p + kPolylineWindow + 1;
     }
     f = f + 1;
     if (MapByte(f - 2) == 'l') {
         f = SkipValue(f);
     }
+    read.looks.ScanStarts(f);
     for (;;) {
+        if (read.looks.SeenBefore(f)) {
+            break;
+        }
         // The byte where a look starts is tested for '(' only; every byte after
         // it for ']' first and then for '('.
         if (MapByte(f) != '(') {
+            bool ended = false;
             for (;;) {
                 ++f;
                 if (f >= mapTextLength) { // all zero from here on: no ']' and no '('
-                    return;
+                    ended = true;
+                    break;
                 }
                 const unsigned char byte = mapText[f];
                 if (byte == ']') {
-                    return;
+                    ended = true;
+                    break;
                 }
                 if (byte == '(') {
                     break;
                 }
             }
+            if (ended) {
+                break;
+            }
         }
         f = read(f);
     }
+    read.looks.ScanEnded(f);
 }
 
 template <typename Reader>

@@ -27,7 +27,7 @@ void Tell(ObjectOutcome& outcome) {
         outcome.cutLine = outcome.cutStart >= 0 ? LineOf(outcome.cutStart) : 0;
     }
     for (BuildListener* listener : buildListeners) {
-        if (outcome.written || listener->WantsLeftOut()) {
+        if (outcome.written || listener->LeftOutWanted() != LeftOutDetail::kNothing) {
             listener->OnObject(outcome);
         }
     }
@@ -40,6 +40,8 @@ bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool AnyoneListens() { return !buildListeners.empty(); }
 
 bool LeftOutWanted() { return leftOutWanted; }
+
+bool LeftOutDetailsWanted() { return leftOutDetailsWanted; }
 
 std::string_view SectionHeaderAt(const ByteView& text, int64_t position) {
     int64_t end = position;
@@ -57,11 +59,12 @@ std::string_view SectionHeaderAt(const ByteView& text, int64_t position) {
 }
 
 void BeginAnnouncing() {
-    leftOutWanted = false;
-    lineNumbersWanted = false;
+    leftOutWanted = leftOutDetailsWanted = lineNumbersWanted = false;
     for (const BuildListener* listener : buildListeners) {
-        leftOutWanted = leftOutWanted || listener->WantsLeftOut();
-        lineNumbersWanted = lineNumbersWanted || listener->WantsLineNumbers();
+        const LeftOutDetail detail = listener->LeftOutWanted();
+        leftOutWanted = leftOutWanted || detail != LeftOutDetail::kNothing;
+        leftOutDetailsWanted = leftOutDetailsWanted || detail == LeftOutDetail::kEverything;
+        lineNumbersWanted = lineNumbersWanted || (detail == LeftOutDetail::kEverything && listener->WantsLineNumbers());
     }
     lineEnds.clear();
     if (!leftOutWanted) {
@@ -78,7 +81,7 @@ void BeginAnnouncing() {
         if (!object && !end && (p == 0 || text[p - 1] == '\n')) {
             const std::string_view header = SectionHeaderAt(text, p);
             for (BuildListener* listener : buildListeners) {
-                if (listener->WantsLeftOut()) {
+                if (listener->LeftOutWanted() != LeftOutDetail::kNothing) {
                     listener->OnOtherSection(static_cast<int32_t>(p), LineOf(p), header);
                 }
             }
@@ -88,8 +91,7 @@ void BeginAnnouncing() {
 
 void EndAnnouncing() {
     std::vector<int32_t>().swap(lineEnds);
-    leftOutWanted = false;
-    lineNumbersWanted = false;
+    leftOutWanted = leftOutDetailsWanted = lineNumbersWanted = false;
 }
 
 void AnnounceWritten(int32_t position, int32_t row, int32_t column, int32_t recordOffset,
@@ -113,16 +115,22 @@ void AnnounceTakenAlong(int32_t position, int32_t cutStart, bool cutKeyOfAnother
     outcome.position = position;
     outcome.reason = cutKeyOfAnother ? LeftOutReason::kTakenIntoCut : LeftOutReason::kInsideObject;
     outcome.cutStart = cutStart;
-    if (ownPair != nullptr) {
+    if (ownPair != nullptr && leftOutDetailsWanted) {
         outcome.hasPair = true;
         outcome.latitude = ownPair->latitude;
         outcome.longitude = ownPair->longitude;
     }
-    outcome.header = SectionHeaderAt(MapTextView(), position);
+    if (leftOutDetailsWanted) {
+        outcome.header = SectionHeaderAt(MapTextView(), position);
+    }
     Tell(outcome);
 }
 
 void NoteHeaderOfCut(int32_t position) {
+    if (!leftOutDetailsWanted) {
+        cutHeaderLength = 0;
+        return;
+    }
     const std::string_view header = SectionHeaderAt(MapTextView(), position);
     cutHeaderLength = static_cast<int32_t>(header.size());
     std::memcpy(cutHeader, header.data(), header.size());
@@ -140,7 +148,7 @@ void AnnounceLeftInText(int32_t position, const FirstPairReading& loaded, const 
                         bool endBehindPair, const GridLines& grid) {
     ObjectOutcome outcome;
     outcome.position = position;
-    if (loaded.key >= 0) {
+    if (loaded.key >= 0 && leftOutDetailsWanted) {
         outcome.hasPair = true;
         outcome.latitude = loaded.latitude;
         outcome.longitude = loaded.longitude;
@@ -161,7 +169,9 @@ void AnnounceLeftInText(int32_t position, const FirstPairReading& loaded, const 
         // In a cell, with an end: the walk would have taken it.
         outcome.reason = endBehindPair ? LeftOutReason::kUnexplained : LeftOutReason::kNoEnd;
     }
-    outcome.header = SectionHeaderAt(MapTextView(), position);
+    if (leftOutDetailsWanted) {
+        outcome.header = SectionHeaderAt(MapTextView(), position);
+    }
     Tell(outcome);
 }
 

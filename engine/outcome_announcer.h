@@ -21,11 +21,13 @@ struct FirstPairReading {
 };
 
 // The walk's first and last steps. Between them, LeftOutWanted() says whether
-// any listener wants to hear of left-out objects.
+// any listener wants to hear of left-out objects, and LeftOutDetailsWanted()
+// whether one wants their headers and pairs too.
 void BeginAnnouncing();
 void EndAnnouncing();
 bool AnyoneListens();
 bool LeftOutWanted();
+bool LeftOutDetailsWanted();
 
 // The header of the section at `position`: up to 40 bytes, ending before a
 // line end or zero byte, or with its "]".
@@ -38,7 +40,7 @@ void AnnounceWritten(int32_t position, int32_t row, int32_t column, int32_t reco
 // text is still there. `cutKeyOfAnother`: the key that placed the cut lies
 // behind another object's "[" (the object cut had no key of its own).
 // `ownPair` is its own first pair, or null when the first key behind it is
-// another object's or none.
+// another object's or none (or when no details are wanted).
 void AnnounceTakenAlong(int32_t position, int32_t cutStart, bool cutKeyOfAnother,
                         const FirstPairReading* ownPair);
 

@@ -97,7 +97,7 @@ private:
         while (next >= 0 && next <= objectEnd) {
             const int64_t position = next;
             next = NextObject(text, position);
-            const FirstPairReading own = ReadFirstPair(text, position);
+            const FirstPairReading own = LeftOutDetailsWanted() ? ReadFirstPair(text, position) : FirstPairReading{};
             const bool hasOwnPair = own.key >= 0 && (next < 0 || next > own.key);
             AnnounceTakenAlong(static_cast<int32_t>(position), objectStart, cutKeyOfAnother,
                                hasOwnPair ? &own : nullptr);

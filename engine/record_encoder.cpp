@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/record_encoder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/coordinate_parser.h"
@@ -20,9 +21,9 @@ namespace {
 
 RecordEncoder::RecordEncoder(const unsigned char* text, int32_t length, unsigned char* out,
                              int64_t capacity, unsigned char* pairField, unsigned char* latField,
-                             unsigned char* lonField)
+                             unsigned char* lonField, const ZeroRunIndex* zeroRuns, int64_t zeroRunsBase)
     : text_{text, length}, out_(out), capacity_(capacity), pairField_(pairField), latField_(latField),
-      lonField_(lonField) {}
+      lonField_(lonField), zeroRuns_(zeroRuns), zeroRunsBase_(zeroRunsBase) {}
 
 bool RecordEncoder::EndMarkerAt(int32_t position) const {
     return text_[position] == '[' && text_[position + 1] == 'E' && text_[position + 2] == 'N' &&
@@ -52,6 +53,9 @@ void RecordEncoder::ScanToNextStop() {
                 readPos_ = at;
                 return;
             }
+        } else if (byte == 0 && zeroRuns_ != nullptr) {
+            const int64_t runEnd = zeroRuns_->RunEnd(zeroRunsBase_ + at) - zeroRunsBase_;
+            at = static_cast<int32_t>(std::min<int64_t>(runEnd, length - 1));
         }
     }
     readPos_ = at;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/workspace.h"
+#include "engine/zero_run_index.h"
 
 namespace gridmint {
 
@@ -35,8 +36,11 @@ public:
     // behind it is read. The record goes to `out`, which has room for
     // `capacity` bytes. The three fields (32, 15 and 15 bytes) receive the
     // pair texts and halves as they are parsed; the two halves may be null.
+    // With `zeroRuns`, whose positions count from `zeroRunsBase`, the scan
+    // passes over the runs it knows in one step.
     RecordEncoder(const unsigned char* text, int32_t length, unsigned char* out, int64_t capacity,
-                  unsigned char* pairField, unsigned char* latField, unsigned char* lonField);
+                  unsigned char* pairField, unsigned char* latField, unsigned char* lonField,
+                  const ZeroRunIndex* zeroRuns = nullptr, int64_t zeroRunsBase = 0);
 
     // Encodes the record and returns its length, or 0 when the text meets its
     // end before any pair (no record is written for it then). Raises
@@ -61,6 +65,8 @@ private:
     unsigned char* pairField_;
     unsigned char* latField_;
     unsigned char* lonField_;
+    const ZeroRunIndex* zeroRuns_;
+    int64_t zeroRunsBase_;
     int32_t readPos_ = 0;
     int32_t writePos_ = 0;
     bool ended_ = false;

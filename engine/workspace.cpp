@@ -54,6 +54,7 @@ std::vector<LoadedObjectReading> plainSearchReadings;
 
 std::vector<BuildListener*> buildListeners;
 bool leftOutWanted;
+bool leftOutDetailsWanted;
 bool lineNumbersWanted;
 std::vector<int32_t> lineEnds;
 unsigned char cutHeader[40];
@@ -128,7 +129,7 @@ void ResetWorkspace() {
     fastSearchStatistics = {};
     std::vector<LoadedObjectReading>().swap(plainSearchReadings);
     buildListeners.clear();
-    leftOutWanted = lineNumbersWanted = false;
+    leftOutWanted = leftOutDetailsWanted = lineNumbersWanted = false;
     std::vector<int32_t>().swap(lineEnds);
     std::memset(cutHeader, 0, sizeof cutHeader);
     cutHeaderLength = 0;

@@ -105,6 +105,7 @@ extern std::vector<LoadedObjectReading> plainSearchReadings;
 // Who listens to the outcomes of a build, and what the current build owes them.
 extern std::vector<BuildListener*> buildListeners;
 extern bool leftOutWanted;
+extern bool leftOutDetailsWanted;
 extern bool lineNumbersWanted;
 extern std::vector<int32_t> lineEnds; // positions of the loaded text's line feeds
 extern unsigned char cutHeader[40];   // the header of the object being cut

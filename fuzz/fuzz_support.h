@@ -62,7 +62,7 @@ public:
             ends.push_back(outcome.recordOffset + outcome.recordLength);
         }
     }
-    bool WantsLeftOut() const override { return false; }
+    LeftOutDetail LeftOutWanted() const override { return LeftOutDetail::kNothing; }
 };
 
 struct BuildResult {
@@ -101,11 +101,12 @@ inline bool BuildAndCheck(ObjectSearch search, BuildResult& result) {
     const ByteView loaded{text.data(), static_cast<int64_t>(text.size())};
     ForEachByte(loaded, 0, loaded.length, '[', [&](int64_t p) { openings += ObjectOpensAt(loaded, p) ? 1 : 0; });
     GRIDMINT_FUZZ_CHECK(report.objectsFound() == openings);
-    GRIDMINT_FUZZ_CHECK(report.objectsFound() ==
-                        report.recordsWritten() + static_cast<int32_t>(report.leftOut().size()));
+    int32_t listed = 0;
     for (const report::LeftOutObject& object : report.leftOut()) {
         GRIDMINT_FUZZ_CHECK(object.reason != report::LeftOutReason::kUnexplained);
+        listed += object.count;
     }
+    GRIDMINT_FUZZ_CHECK(report.objectsFound() == report.recordsWritten() + listed);
 
     // Each record starts behind the previous record or the cell header before it.
     bool readable = true;

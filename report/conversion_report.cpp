@@ -3,12 +3,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "reader/indexed_map_reader.h"
 
 namespace gridmint::report {
 
 namespace {
+
+// Other sections are counted by header; a map could give each its own, so
+// only so many kinds are told apart.
+constexpr size_t kTrackedSectionKinds = 1000;
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 std::string FormatPair(float latitude, float longitude) {
     char text[64];
@@ -67,10 +74,11 @@ ConversionReport::~ConversionReport() {
 }
 
 void ConversionReport::Begin() {
-    objectsFound_ = recordsWritten_ = otherSections_ = 0;
+    objectsFound_ = recordsWritten_ = otherSections_ = otherSectionsOfUntrackedKinds_ = 0;
     byReason_.clear();
     otherSectionHeaders_.clear();
-    leftOut_.clear();
+    entries_.clear();
+    headerPool_.clear();
     if (!listening_) {
         SubscribeToBuilds(*this);
         listening_ = true;
@@ -82,8 +90,8 @@ void ConversionReport::Finish() {
         UnsubscribeFromBuilds(*this);
         listening_ = false;
     }
-    std::stable_sort(leftOut_.begin(), leftOut_.end(),
-                     [](const LeftOutObject& a, const LeftOutObject& b) { return a.position < b.position; });
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.position < b.position; });
 }
 
 void ConversionReport::OnObject(const ObjectOutcome& outcome) {
@@ -93,23 +101,63 @@ void ConversionReport::OnObject(const ObjectOutcome& outcome) {
         return;
     }
     ++byReason_[outcome.reason];
-    if (detail_ == ReportDetail::kEachObject) {
-        LeftOutObject object;
-        object.position = outcome.position;
-        object.line = outcome.line;
-        object.header = std::string(outcome.header);
-        object.reason = outcome.reason;
-        object.relatedLine = outcome.cutLine;
-        object.hasPair = outcome.hasPair;
-        object.latitude = outcome.latitude;
-        object.longitude = outcome.longitude;
-        leftOut_.push_back(std::move(object));
+    if (detail_ != ReportDetail::kEachObject) {
+        return;
     }
+    if (!entries_.empty()) {
+        Entry& last = entries_.back();
+        if (last.line == outcome.line && last.reason == outcome.reason && last.relatedLine == outcome.cutLine &&
+            last.hasPair == outcome.hasPair && last.position < outcome.position &&
+            (!last.hasPair || (SameBits(last.latitude, outcome.latitude) && SameBits(last.longitude, outcome.longitude)))) {
+            ++last.count;
+            return;
+        }
+    }
+    Entry entry{};
+    entry.position = outcome.position;
+    entry.line = outcome.line;
+    entry.relatedLine = outcome.cutLine;
+    entry.count = 1;
+    entry.headerOffset = static_cast<uint32_t>(headerPool_.size());
+    entry.headerLength = static_cast<uint8_t>(std::min<size_t>(outcome.header.size(), 255));
+    entry.reason = outcome.reason;
+    entry.hasPair = outcome.hasPair;
+    entry.latitude = outcome.latitude;
+    entry.longitude = outcome.longitude;
+    headerPool_.append(outcome.header.data(), entry.headerLength);
+    entries_.push_back(entry);
 }
 
 void ConversionReport::OnOtherSection(int32_t /*position*/, int32_t /*line*/, std::string_view header) {
     ++otherSections_;
-    ++otherSectionHeaders_[std::string(header)];
+    const std::string kind(header);
+    const auto known = otherSectionHeaders_.find(kind);
+    if (known != otherSectionHeaders_.end()) {
+        ++known->second;
+    } else if (otherSectionHeaders_.size() < kTrackedSectionKinds) {
+        otherSectionHeaders_.emplace(kind, 1);
+    } else {
+        ++otherSectionsOfUntrackedKinds_;
+    }
+}
+
+std::vector<LeftOutObject> ConversionReport::leftOut() const {
+    std::vector<LeftOutObject> objects;
+    objects.reserve(entries_.size());
+    for (const Entry& entry : entries_) {
+        LeftOutObject object;
+        object.position = entry.position;
+        object.line = entry.line;
+        object.header = headerPool_.substr(entry.headerOffset, entry.headerLength);
+        object.reason = entry.reason;
+        object.relatedLine = entry.relatedLine;
+        object.hasPair = entry.hasPair;
+        object.latitude = entry.latitude;
+        object.longitude = entry.longitude;
+        object.count = entry.count;
+        objects.push_back(std::move(object));
+    }
+    return objects;
 }
 
 std::string ConversionReport::SummaryLine() const {
@@ -148,24 +196,53 @@ std::string ConversionReport::OtherSectionsLine() const {
     return line;
 }
 
-std::string ConversionReport::List() const {
-    std::string list;
-    for (const LeftOutObject& object : leftOut_) {
-        std::string reason = DescribeReason(object.reason);
-        const std::string before = "the object before it";
-        const auto at = reason.find(before);
-        if (object.relatedLine > 0 && at != std::string::npos) {
-            reason.replace(at, before.size(), "the object at line " + std::to_string(object.relatedLine));
+std::string ConversionReport::ListLine(const Entry& entry) const {
+    std::string reason = DescribeReason(entry.reason);
+    const std::string before = "the object before it";
+    const auto at = reason.find(before);
+    if (entry.relatedLine > 0 && at != std::string::npos) {
+        reason.replace(at, before.size(), "the object at line " + std::to_string(entry.relatedLine));
+    }
+    std::string line = "line " + std::to_string(entry.line);
+    if (entry.count > 1) {
+        line += ", " + std::to_string(entry.count) + " objects alike";
+    }
+    line += ": " + reader::EscapeText(std::string_view(headerPool_).substr(entry.headerOffset, entry.headerLength)) +
+            ": " + reason;
+    if (entry.hasPair) {
+        line += "; first pair " + FormatPair(entry.latitude, entry.longitude);
+    }
+    return line + "\n";
+}
+
+template <typename Write>
+bool ConversionReport::ForEachListLine(Write write) const {
+    for (const Entry& entry : entries_) {
+        if (!write(ListLine(entry))) {
+            return false;
         }
-        list += "line " + std::to_string(object.line) + ": " + reader::EscapeText(object.header) + ": " + reason;
-        if (object.hasPair) {
-            list += "; first pair " + FormatPair(object.latitude, object.longitude);
-        }
-        list += "\n";
     }
     for (const auto& [header, count] : otherSectionHeaders_) {
-        list += "other section " + reader::EscapeText(header) + ": " + std::to_string(count) + "\n";
+        if (!write("other section " + reader::EscapeText(header) + ": " + std::to_string(count) + "\n")) {
+            return false;
+        }
     }
+    if (otherSectionsOfUntrackedKinds_ > 0) {
+        return write("other sections of further kinds: " + std::to_string(otherSectionsOfUntrackedKinds_) + "\n");
+    }
+    return true;
+}
+
+bool ConversionReport::WriteList(std::FILE* out) const {
+    return ForEachListLine([out](const std::string& line) { return std::fputs(line.c_str(), out) >= 0; });
+}
+
+std::string ConversionReport::List() const {
+    std::string list;
+    ForEachListLine([&list](const std::string& line) {
+        list += line;
+        return true;
+    });
     return list;
 }
 

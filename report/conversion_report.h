@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,8 +23,11 @@ namespace gridmint::report {
 
 using gridmint::LeftOutReason;
 
+// An object left out, or several alike: objects on the same line, left out
+// one after the other for the same reason with the same first pair (a label
+// holding sixty "[PO", say) are kept, and listed, as one.
 struct LeftOutObject {
-    int32_t position = 0;      // of its "[" in the loaded text
+    int32_t position = 0;      // of its "[" in the loaded text (the first one's)
     int32_t line = 0;          // 1-based line of the map
     std::string header;        // its section header, as the map has it
     LeftOutReason reason = LeftOutReason::kUnexplained;
@@ -31,6 +35,7 @@ struct LeftOutObject {
     bool hasPair = false;      // whether it has a first pair of its own
     float latitude = 0.0f;
     float longitude = 0.0f;
+    int32_t count = 1;         // how many objects alike
 };
 
 enum class ReportDetail {
@@ -54,22 +59,45 @@ public:
     int32_t recordsWritten() const { return recordsWritten_; }
     int32_t leftOutCount() const { return objectsFound_ - recordsWritten_; }
     const std::map<LeftOutReason, int32_t>& leftOutByReason() const { return byReason_; }
-    // With ReportDetail::kEachObject: every object left out, in text order.
-    const std::vector<LeftOutObject>& leftOut() const { return leftOut_; }
+    // With ReportDetail::kEachObject: the objects left out, in text order.
+    std::vector<LeftOutObject> leftOut() const;
     int32_t otherSections() const { return otherSections_; }
 
     // "N objects found, W written, L left out: ..." (one line, no newline).
     std::string SummaryLine() const;
     // "K sections are not objects to this program: ...", or "" if none.
     std::string OtherSectionsLine() const;
-    // One line per object left out, in text order, then the other sections.
+    // One line per object left out (or objects alike), in text order, then
+    // the other sections; written to `out` as it is made, since a map can
+    // leave out millions of objects. Returns whether every write succeeded.
+    bool WriteList(std::FILE* out) const;
     std::string List() const;
 
     void OnObject(const ObjectOutcome& outcome) override;
     void OnOtherSection(int32_t position, int32_t line, std::string_view header) override;
-    bool WantsLineNumbers() const override { return detail_ == ReportDetail::kEachObject; }
+    LeftOutDetail LeftOutWanted() const override {
+        return detail_ == ReportDetail::kEachObject ? LeftOutDetail::kEverything : LeftOutDetail::kReasons;
+    }
+    bool WantsLineNumbers() const override { return true; }
 
 private:
+    // An entry keeps its header in a pool shared by all of them.
+    struct Entry {
+        int32_t position;
+        int32_t line;
+        int32_t relatedLine;
+        int32_t count;
+        uint32_t headerOffset;
+        uint8_t headerLength;
+        LeftOutReason reason;
+        bool hasPair;
+        float latitude;
+        float longitude;
+    };
+    std::string ListLine(const Entry& entry) const;
+    template <typename Write>
+    bool ForEachListLine(Write write) const;
+
     ReportDetail detail_;
     bool listening_ = false;
     int32_t objectsFound_ = 0;
@@ -77,7 +105,9 @@ private:
     int32_t otherSections_ = 0;
     std::map<LeftOutReason, int32_t> byReason_;
     std::map<std::string, int32_t> otherSectionHeaders_;
-    std::vector<LeftOutObject> leftOut_;
+    int32_t otherSectionsOfUntrackedKinds_ = 0;
+    std::vector<Entry> entries_;
+    std::string headerPool_;
 };
 
 // The reason as the report words it (without the related line).

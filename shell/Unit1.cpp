@@ -63,7 +63,7 @@ public:
             pending_ = true;
         }
     }
-    bool WantsLeftOut() const override { return false; }
+    gridmint::LeftOutDetail LeftOutWanted() const override { return gridmint::LeftOutDetail::kNothing; }
 
 private:
     TForm* form_;

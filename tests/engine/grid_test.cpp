@@ -31,7 +31,7 @@ public:
         EXPECT_EQ(outcome.recordOffset + outcome.recordLength, outputLength);
         visits.push_back({cellTop, cellLeft});
     }
-    bool WantsLeftOut() const override { return false; }
+    LeftOutDetail LeftOutWanted() const override { return LeftOutDetail::kNothing; }
 };
 
 class GridTest : public WorkspaceTest {

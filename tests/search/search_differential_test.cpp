@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -64,36 +65,49 @@ TEST_P(ThreadsBothWays, RealisticAndAdversarialMaps) {
 
 INSTANTIATE_TEST_SUITE_P(Threads, ThreadsBothWays, ::testing::Values(0, INT32_MAX));
 
-// The bounds are the same whether the scan reads the map in one pass or in two
-// halves at once, also with coordinates of exactly 0.0.
-TEST(BoundsScan, SameOnOneThreadAndOnTwo) {
+// The bounds scan takes shortcuts (two halves at once, readings that stop
+// where another one read on before); its bounds must be those of testing
+// every position of the map in turn, as ScanSectionAt does, also with
+// coordinates of exactly 0.0 and on the awkward shapes.
+TEST(BoundsScan, SameAsTestingEveryPositionInTurn) {
     using namespace gridmint;
     const std::string zeroLine =
         "[POLYLINE]\r\nType=0x1\r\nLabel=X\r\nData0=(45.5,0.00000),(0.00000,6.5)\r\n[END]\r\n";
     const std::string southern = "[POI]\r\nType=0x1\r\nData0=(-33.5,151.25)\r\n[END]\r\n";
-    const std::string maps[] = {
+    std::vector<std::string> maps = {
         support::GenerateRealisticMap(7, 200'000) + support::GenerateRealisticMap(8, 100'000),
         support::GenerateRealisticMap(7, 200'000) + zeroLine + support::GenerateRealisticMap(8, 100'000),
         zeroLine + support::GenerateRealisticMap(9, 300'000),
         southern + support::GenerateRealisticMap(10, 150'000) + southern + zeroLine,
     };
-    const int32_t saved = parallelFromBytes;
+    for (const auto& shape : support::AwkwardShapes()) {
+        maps.push_back(support::GenerateAwkwardMap(shape.shape, 3, 300'000));
+    }
     for (const std::string& map : maps) {
-        float bounds[2][4];
-        for (int run = 0; run < 2; ++run) {
-            parallelFromBytes = run == 0 ? INT32_MAX : 0;
+        SCOPED_TRACE(map.substr(0, 60));
+        float bounds[3][4];
+        for (int run = 0; run < 3; ++run) {
+            ResetWorkspace();
             LoadMapBytes(map.data(), static_cast<int64_t>(map.size()), "generated map");
-            ScanBounds();
-            bounds[run][0] = minLat;
-            bounds[run][1] = maxLat;
-            bounds[run][2] = minLon;
-            bounds[run][3] = maxLon;
+            if (run < 2) {
+                parallelFromBytes = run == 0 ? INT32_MAX : 0;
+                ScanBounds();
+            } else {
+                boundsMode = 1;
+                for (int32_t p = 0; p < mapTextLength; ++p) {
+                    ScanSectionAt(p);
+                }
+                boundsMode = 0;
+            }
+            const float values[4] = {minLat, maxLat, minLon, maxLon};
+            std::copy(values, values + 4, bounds[run]);
         }
-        parallelFromBytes = saved;
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(bounds[0][i], bounds[1][i]) << "map " << (&map - maps) << ", bound " << i;
+            EXPECT_EQ(bounds[0][i], bounds[2][i]) << "one thread, bound " << i;
+            EXPECT_EQ(bounds[1][i], bounds[2][i]) << "two threads, bound " << i;
         }
     }
+    ResetWorkspace();
 }
 
 TEST(SearchDifferential, RealisticMaps) {

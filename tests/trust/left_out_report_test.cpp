@@ -28,6 +28,8 @@ const ReportCase kCases[] = {
     {"inside_cut", "2 objects found, 1 written, 1 left out: 1 inside another object's cut"},
     {"changed_by_cut", "3 objects found, 2 written, 1 left out: 1 key or pair changed by a cut"},
     {"no_key_lf", "3 objects found, 1 written, 2 left out: 2 no coordinate key within 200 bytes"},
+    // Objects alike on one line are listed as one.
+    {"objects_in_label", "6 objects found, 2 written, 4 left out: 4 taken into the cut of the object before"},
 };
 
 // Names the case in test listings instead of dumping its bytes.
