@@ -137,9 +137,13 @@ PictureSummary WriteMapPicture(const DrawableMap& map, const PictureOptions& opt
     const double bottomBand = std::round(fontSize * 0.8) + lineHeight + legendLayout.lines * lineHeight + margin;
 
     const GeoBox bounds = DrawnBounds(map, options);
-    const MapProjection projection(bounds, frameWidth, kMaximumSide - titleBand - bottomBand);
+    // Room around the map inside its frame for a mark or a line's width
+    // where a pair lies on the edge of the bounds.
+    const double padding = std::ceil(std::max({sizes.markRadius, sizes.lineWidth, sizes.leftOutRadius * 1.2})) + 1;
+    const MapProjection projection(bounds, frameWidth - 2 * padding,
+                                   kMaximumSide - titleBand - bottomBand - 2 * padding);
     // With nothing to place, the frame only carries the message that says so.
-    const double frameHeight = bounds.empty ? std::round(frameWidth / 2) : projection.height();
+    const double frameHeight = bounds.empty ? std::round(frameWidth / 2) : projection.height() + 2 * padding;
     const int height = static_cast<int>(titleBand + frameHeight + bottomBand);
 
     AtomicFileWriter file(path);
@@ -167,6 +171,8 @@ PictureSummary WriteMapPicture(const DrawableMap& map, const PictureOptions& opt
     cairo_translate(cr, margin, titleBand);
     FillRectangle(cr, 0, 0, frameWidth, frameHeight, kFrameColour);
     if (!bounds.empty) {
+        cairo_save(cr);
+        cairo_translate(cr, padding, padding);
         summary.objectsDrawn = DrawObjects(cr, map, projection, sizes);
         if (options.grid) {
             DrawGrid(cr, map, projection, sizes, largest);
@@ -174,6 +180,7 @@ PictureSummary WriteMapPicture(const DrawableMap& map, const PictureOptions& opt
         if (options.leftOut) {
             DrawLeftOut(cr, map, projection, sizes);
         }
+        cairo_restore(cr);
     }
     if (map.objects.empty()) {
         DrawCentredText(cr, "This map holds no objects.", 0, 0, frameWidth, frameHeight, fontSize * 1.4);
