@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "cli/exit_codes.h"
-#include "platform/exceptions.h"
+#include "engine/engine_errors.h"
 #include "reader/indexed_map_reader.h"
 #include "render/indexed_map_source.h"
 #include "render/map_picture.h"
@@ -68,6 +68,10 @@ int DrawRenderPicture(const RenderOptions& options) {
         summary = render::WriteMapPicture(map, picture, options.output);
         name = reader::EscapeText(map.name);
         objects = map.objects.size();
+    } catch (const EOutputOverflow& error) {
+        // The engine's message says what does not fit, not which map.
+        std::fprintf(stderr, "gridmint render: Cannot convert %s: %s\n", options.input.c_str(), error.what());
+        return kExitFailure;
     } catch (const Exception& error) {
         std::fprintf(stderr, "gridmint render: %s\n", error.FullMessage().c_str());
         return kExitFailure;
