@@ -25,8 +25,8 @@ void SetColour(cairo_t* cr, const Colour& colour, double alpha = 1.0) {
 
 // Adds pairs to the current path, skipping those that lie within
 // `minimumStep` pixels of the last one added: on a raster they change
-// nothing one can see, and they make the bulk of the work on dense maps. The
-// last pair of a run is always added.
+// nothing one can see and only cost stroking time. The last pair of a run is
+// always added.
 class PathWriter {
 public:
     PathWriter(cairo_t* cr, double minimumStep) : cr_(cr), minimumStep_(minimumStep) {}
