@@ -5,6 +5,7 @@
 
 #include "cli/command_convert.h"
 #include "cli/command_dump.h"
+#include "cli/command_render.h"
 #include "cli/command_verify.h"
 #include "cli/exit_codes.h"
 #include "cli/version.h"
@@ -16,6 +17,7 @@ const std::vector<Command>& Commands() {
         {"convert", "Convert a Polish map (.mp) into an indexed map (.mpi)", RunConvertCommand},
         {"dump", "Print the name, cells, records and pairs of an indexed map (.mpi)", RunDumpCommand},
         {"verify", "Check that an indexed map (.mpi) keeps every promise of its format", RunVerifyCommand},
+        {"render", "Draw a map (.mpi or .mp) into a PNG or SVG picture", RunRenderCommand},
     };
     return commands;
 }

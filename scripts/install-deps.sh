@@ -11,6 +11,7 @@ packages=(
   clang clang-14 libclang-rt-14-dev
   # the window: Qt 6 Widgets, SDL2 audio, a virtual display for screenshots
   qt6-base-dev libsdl2-dev xvfb xauth
+  libcairo2-dev libpng-dev  # gridmint render: Cairo draws the pictures, libpng encodes the PNG
 )
 
 missing=()

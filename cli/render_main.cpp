@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// gridmint-render: the drawing program `gridmint render` hands its options
+// to. It takes the same command line.
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "cli/command_render.h"
+#include "cli/render_picture.h"
+
+int main(int argc, char** argv) {
+    // A file size limit then makes the write fail with a message instead of
+    // killing the program halfway through a picture.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return gridmint::cli::RunRenderCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                               gridmint::cli::DrawRenderPicture);
+}

@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: MIT
+// Inputs and pictures that fail, and command lines that cannot be run: exit
+// code 1 (2 for bad usage), a message that names the file, no picture left
+// behind and an existing picture left as it was. The tests run as root, so
+// no case relies on permission bits.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "tests/trust/child_process.h"
+
+namespace gridmint::rendertest {
+namespace {
+
+namespace fs = std::filesystem;
+using trust::ChildResult;
+using trust::ReadFile;
+using trust::RunGridmint;
+using trust::ScratchFolder;
+using trust::WriteFile;
+
+const std::string kShapes = std::string(RENDER_FIXTURES_DIR) + "/shapes.mp";
+
+std::string ConvertShapes(const ScratchFolder& folder) {
+    const std::string indexed = folder / "shapes.mpi";
+    const ChildResult result = RunGridmint({"convert", kShapes, "-o", indexed, "--quiet"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    return indexed;
+}
+
+TEST(DamagedIndexedMap, IsRefusedWithVerifysMessageAndNoPicture) {
+    ScratchFolder folder;
+    const std::string indexed = ConvertShapes(folder);
+    std::string bytes = ReadFile(indexed);
+    const size_t header = bytes.find("[INDEX=");
+    ASSERT_NE(header, std::string::npos);
+    bytes[header + 9] = 'x';
+    WriteFile(indexed, bytes);
+    const auto namesBefore = folder.Names();
+
+    const ChildResult verify = RunGridmint({"verify", indexed});
+    ASSERT_EQ(verify.exitCode, 1);
+    const ChildResult render = RunGridmint({"render", indexed, "-o", folder / "shapes.png"});
+    EXPECT_EQ(render.exitCode, 1);
+    const std::string fault = verify.err.substr(std::string("gridmint verify: ").size());
+    EXPECT_EQ(render.err, "gridmint render: " + fault);
+    EXPECT_NE(fault.find("offset "), std::string::npos) << fault;
+    EXPECT_EQ(folder.Names(), namesBefore) << "a picture was left behind";
+}
+
+struct FailureCase {
+    const char* name;
+    // Prepares the folder; returns the picture's path.
+    std::function<std::string(const ScratchFolder&)> prepare;
+    const char* picture; // extension
+    const char* message;
+    bool pictureMayExist = true;
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+};
+
+const FailureCase kCases[] = {
+    {"PictureInAMissingFolder", [](const ScratchFolder& f) { return (f / "missing" / "map.png").string(); }, "png",
+     "gridmint render: Cannot create file ", false},
+    {"PictureIsAFolder",
+     [](const ScratchFolder& f) {
+         fs::create_directory(f / "map.png");
+         return (f / "map.png").string();
+     },
+     "png", "gridmint render: Cannot create file ", false},
+    {"DiskFullPng", [](const ScratchFolder& f) { return (f / "map.png").string(); }, "png",
+     "gridmint render: Cannot write file ", true, 20000},
+    {"DiskFullSvg", [](const ScratchFolder& f) { return (f / "map.svg").string(); }, "svg",
+     "gridmint render: Cannot write file ", true, 20000},
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(PictureFailure, NamesThePictureAndLeavesNothingBehind) {
+    const FailureCase& c = GetParam();
+    ScratchFolder folder;
+    const std::string picture = c.prepare(folder);
+    const auto namesBefore = folder.Names();
+    const ChildResult result = RunGridmint({"render", kShapes, "-o", picture}, c.fileSizeLimit);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err.rfind(c.message + picture, 0), 0u) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+    EXPECT_EQ(folder.Names(), namesBefore) << "a file was left behind";
+}
+
+TEST_P(PictureFailure, LeavesAnExistingPictureAsItWas) {
+    const FailureCase& c = GetParam();
+    if (!c.pictureMayExist) {
+        GTEST_SKIP() << "the picture cannot exist in this case";
+    }
+    ScratchFolder folder;
+    const std::string picture = c.prepare(folder);
+    WriteFile(picture, "an earlier picture, which must survive\n");
+    const auto namesBefore = folder.Names();
+    const ChildResult result = RunGridmint({"render", kShapes, "-o", picture}, c.fileSizeLimit);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(ReadFile(picture), "an earlier picture, which must survive\n");
+    EXPECT_EQ(folder.Names(), namesBefore) << "a file was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PictureFailure, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST(MapFailure, AMissingMapIsNamed) {
+    ScratchFolder folder;
+    for (const std::string name : {"missing.mp", "missing.mpi"}) {
+        const ChildResult result = RunGridmint({"render", folder / name});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err.rfind("gridmint render: Cannot open file " + (folder / name).string() + ": ", 0), 0u)
+            << result.err;
+        EXPECT_TRUE(folder.Names().empty());
+    }
+}
+
+TEST(Usage, CommandLinesThatCannotBeRunExitWithTwo) {
+    ScratchFolder folder;
+    const std::string indexed = ConvertShapes(folder);
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {{"render"}, "no map file given"},
+        {{"render", kShapes, indexed}, "more than one map file given"},
+        {{"render", indexed, "--left-out"}, "--left-out needs a Polish map (.mp)"},
+        {{"render", kShapes, "--width", "199"}, "the width must be a whole number of pixels from 200 to 8192"},
+        {{"render", kShapes, "--width=8193"}, "from 200 to 8192, not '8193'"},
+        {{"render", kShapes, "-w", "wide"}, "not 'wide'"},
+        {{"render", kShapes, "-o", folder / "map.jpg"}, "must end in .png or .svg"},
+        {{"render", folder / "map.txt"}, "cannot tell what kind of map"},
+        {{"render", kShapes, "--colour"}, "unknown option '--colour'"},
+    };
+    const auto namesBefore = folder.Names();
+    for (const auto& c : cases) {
+        const ChildResult result = RunGridmint(c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << c.message;
+        EXPECT_EQ(result.err.rfind("gridmint render: ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("Try 'gridmint render --help'."), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(folder.Names(), namesBefore);
+
+    const ChildResult help = RunGridmint({"render", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Usage: gridmint render FILE [-o PICTURE]", 0), 0u) << help.out;
+}
+
+TEST(Usage, APictureThatWouldReplaceTheMapIsRefused) {
+    ScratchFolder folder;
+    const std::string indexed = ConvertShapes(folder);
+    fs::create_symlink("shapes.mpi", folder / "shapes.png");
+    const std::string before = ReadFile(indexed);
+    const ChildResult result = RunGridmint({"render", indexed, "-o", folder / "shapes.png"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("it is the map being drawn"), std::string::npos) << result.err;
+    EXPECT_EQ(ReadFile(indexed), before);
+}
+
+TEST(Startup, GridmintItselfDoesNotLoadTheDrawingLibrary) {
+    // What the dynamic loader would map for `gridmint --version` (the way ldd
+    // asks it): Cairo belongs to gridmint-render alone.
+    ScratchFolder folder;
+    const std::string command = "LD_TRACE_LOADED_OBJECTS=1 '" + std::string(GRIDMINT_EXE) + "' --version >'" +
+                                (folder / "libraries").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string libraries = ReadFile(folder / "libraries");
+    EXPECT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+    EXPECT_EQ(libraries.find("libcairo"), std::string::npos) << libraries;
+    EXPECT_EQ(libraries.find("libpng"), std::string::npos) << libraries;
+}
+
+} // namespace
+} // namespace gridmint::rendertest
