@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/bounds_scan.h"
 #include "engine/pair_copy.h"
 #include "engine/workspace.h"
 
@@ -265,30 +266,20 @@ PairReading ReadPairAt(const ByteView& text, int64_t open) {
 }
 
 void WidenBounds(float latitude, float longitude) {
-    // 0.0 is a coordinate like any other (the equator, the prime meridian):
-    // whether a bound has a value yet is a flag of its own.
-    if (latitudeBoundsSet != 1) {
-        maxLat = latitude;
-        minLat = latitude;
-        latitudeBoundsSet = 1;
-    }
-    if (longitudeBoundsSet != 1) {
-        minLon = longitude;
-        maxLon = longitude;
-        longitudeBoundsSet = 1;
-    }
-    if (longitude < minLon) {
-        minLon = longitude;
-    }
-    if (latitude > maxLat) {
-        maxLat = latitude;
-    }
-    if (longitude > maxLon) {
-        maxLon = longitude;
-    }
-    if (latitude < minLat) {
-        minLat = latitude;
-    }
+    MapBounds bounds;
+    bounds.minLatitude = minLat;
+    bounds.maxLatitude = maxLat;
+    bounds.minLongitude = minLon;
+    bounds.maxLongitude = maxLon;
+    bounds.latitudeSet = latitudeBoundsSet == 1;
+    bounds.longitudeSet = longitudeBoundsSet == 1;
+    bounds.Widen(latitude, longitude);
+    minLat = bounds.minLatitude;
+    maxLat = bounds.maxLatitude;
+    minLon = bounds.minLongitude;
+    maxLon = bounds.maxLongitude;
+    latitudeBoundsSet = bounds.latitudeSet ? 1 : 0;
+    longitudeBoundsSet = bounds.longitudeSet ? 1 : 0;
 }
 
 void ParseCoordinatePair() {

@@ -35,7 +35,8 @@ struct PairReading {
 // parser copies it, and parses it; touches no workspace item.
 PairReading ReadPairAt(const ByteView& text, int64_t open);
 
-// Widens the four bounds to take in (latitude, longitude).
+// Widens the four bounds of the workspace to take in (latitude, longitude),
+// by the rule of MapBounds.
 void WidenBounds(float latitude, float longitude);
 
 } // namespace gridmint
