@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "engine/coordinate_parser.h"
+#include "engine/pair_copy.h"
 
 namespace gridmint {
 
@@ -108,10 +109,20 @@ void BoundsScanner::ScanSection(int64_t p) {
 }
 
 int64_t BoundsScanner::ReadPair(int64_t open) {
-    const PairReading pair = ReadPairAt(text_, open);
-    bounds_.Widen(pair.latitude, pair.longitude);
     ++pairsRead_;
-    return pair.stop;
+    // Most pairs of a map lie well inside the bounds its first pairs set: such
+    // a pair cannot widen them, and is not parsed in full.
+    unsigned char pair[32];
+    const int64_t stop = CopyPair(text_, open, pair);
+    if (bounds_.latitudeSet && bounds_.longitudeSet &&
+        PairLiesWithin(pair, bounds_.minLatitude, bounds_.maxLatitude, bounds_.minLongitude, bounds_.maxLongitude)) {
+        return stop;
+    }
+    float latitude = 0;
+    float longitude = 0;
+    ParsePairText(pair, nullptr, nullptr, latitude, longitude);
+    bounds_.Widen(latitude, longitude);
+    return stop;
 }
 
 void BoundsScanner::ScanPointOfInterest(int64_t p) {

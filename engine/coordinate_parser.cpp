@@ -257,6 +257,46 @@ void ParsePairText(const unsigned char* pair, unsigned char* latHalf, unsigned c
     longitude = ParseDegrees(lonHalf);
 }
 
+namespace {
+
+// Where a plain half's value can lie, from its whole part and first two
+// digits behind the point alone: the later digits add less than 0.01, and
+// their roundings, on values below 256, far less than 0.001.
+bool PlainHalfRange(const unsigned char* text, int length, float& low, float& high) {
+    PlainHalf half;
+    if (!ReadPlainHalf(text, length, half) || half.whole >= kTableWholes) {
+        return false;
+    }
+    int next = 0;
+    const float start = StartValue(half, next);
+    constexpr float kLater = 0.011f;
+    constexpr float kRounding = 0.001f;
+    low = start - kRounding;
+    high = start + kLater;
+    if (half.negative) {
+        const float negativeLow = -high;
+        high = -low;
+        low = negativeLow;
+    }
+    return true;
+}
+
+} // namespace
+
+bool PairLiesWithin(const unsigned char* pair, float minLatitude, float maxLatitude, float minLongitude,
+                    float maxLongitude) {
+    int length = 0;
+    int comma = -1;
+    MeasurePair(pair, length, comma);
+    float latLow = 0;
+    float latHigh = 0;
+    float lonLow = 0;
+    float lonHigh = 0;
+    return comma >= 0 && PlainHalfRange(pair, comma, latLow, latHigh) &&
+           PlainHalfRange(pair + comma + 1, length - comma - 1, lonLow, lonHigh) && latLow > minLatitude &&
+           latHigh < maxLatitude && lonLow > minLongitude && lonHigh < maxLongitude;
+}
+
 PairReading ReadPairAt(const ByteView& text, int64_t open) {
     unsigned char field[32];
     PairReading reading{};

@@ -35,6 +35,12 @@ struct PairReading {
 // parser copies it, and parses it; touches no workspace item.
 PairReading ReadPairAt(const ByteView& text, int64_t open);
 
+// Whether the pair text surely parses to a point strictly inside the given
+// bounds, told from its whole parts and first two digits behind the point
+// without the whole parse; false whenever that cannot be told so cheaply.
+bool PairLiesWithin(const unsigned char* pair, float minLatitude, float maxLatitude, float minLongitude,
+                    float maxLongitude);
+
 // Widens the four bounds of the workspace to take in (latitude, longitude),
 // by the rule of MapBounds.
 void WidenBounds(float latitude, float longitude);

@@ -66,6 +66,9 @@
 #include <climits>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/coordinate_parser.h"
 #include "engine/grid_walk.h"
@@ -125,9 +128,10 @@ void ForEachCell(const KeyEvaluation& evaluation, Visit visit) {
 }
 
 void Refile(int32_t key) {
-    ForEachCell(EvaluationOf(key), [key](int64_t cell) {
+    const int32_t entry = searchIndex.keyEvaluation[key];
+    ForEachCell(searchIndex.evaluations[entry], [entry](int64_t cell) {
         if (cell >= searchIndex.currentCell) {
-            searchIndex.refiled.push((static_cast<uint64_t>(cell) << 32) | static_cast<uint32_t>(key));
+            searchIndex.refiled.push((static_cast<uint64_t>(cell) << 32) | static_cast<uint32_t>(entry));
         }
     });
 }
@@ -138,6 +142,9 @@ KeyEvaluation& EnsureEvaluated(int32_t key) {
     if (searchIndex.keyEvaluation[key] < 0) {
         searchIndex.keyEvaluation[key] = static_cast<int32_t>(searchIndex.evaluations.size());
         KeyEvaluation evaluation{};
+        evaluation.key = key;
+        evaluation.firstObjectFrom =
+            searchIndex.objects.LowerBound(int64_t{searchIndex.keys.PositionOf(key)} - kKeyWindow);
         evaluation.recordObject = kNone;
         Evaluate(key, evaluation);
         searchIndex.evaluations.push_back(evaluation);
@@ -147,17 +154,20 @@ KeyEvaluation& EnsureEvaluated(int32_t key) {
     return EvaluationOf(key);
 }
 
-// The first live object that reads live key `key`, or kNone.
-int32_t FirstObjectOf(int32_t key) {
-    const int32_t position = searchIndex.keys.PositionOf(key);
-    int64_t from = int64_t{position} - kKeyWindow;
-    const int32_t previous = searchIndex.keys.PreviousLive(key);
-    if (previous >= 0) {
-        from = std::max<int64_t>(from, int64_t{searchIndex.keys.PositionOf(previous)} + 1);
+// The first live object that reads the live key of `evaluation`, or kNone:
+// the first live one in its window behind the previous live key.
+int32_t FirstObjectOf(const KeyEvaluation& evaluation) {
+    LiveMatches& objects = searchIndex.objects;
+    const int32_t position = searchIndex.keys.PositionOf(evaluation.key);
+    const int32_t previous = searchIndex.keys.PreviousLive(evaluation.key);
+    const int64_t after = previous >= 0 ? searchIndex.keys.PositionOf(previous) : -1;
+    int32_t object = objects.Find(evaluation.firstObjectFrom);
+    // Objects between the window's start and the previous live key read that
+    // key; at most a window's worth of them.
+    while (object < objects.Count() && objects.PositionOf(object) <= after) {
+        object = objects.NextLive(object);
     }
-    const int32_t object = searchIndex.objects.Find(searchIndex.objects.LowerBound(from));
-    return object < searchIndex.objects.Count() && searchIndex.objects.PositionOf(object) < position ? object
-                                                                                                       : kNone;
+    return object < objects.Count() && objects.PositionOf(object) < position ? object : kNone;
 }
 
 bool HadZeroBetween(int32_t first, int32_t last) {
@@ -188,6 +198,9 @@ void EncodeAhead(KeyEvaluation& evaluation, int32_t object, int32_t worker, unsi
     const int64_t room = RecordEncoder::RoomFor(length);
     unsigned char* out = arena.Room(static_cast<size_t>(room));
     RecordEncoder encoder(mapText + start, length, out, room, pairField, nullptr, nullptr);
+    // The key's pair is read already; mostly it is the record's first.
+    const int32_t key = searchIndex.keys.PositionOf(evaluation.key);
+    encoder.KnowPair(key - start, evaluation.latitude, evaluation.longitude, key + evaluation.stopOffset - start);
     const int32_t recordLength = encoder.Encode();
     arena.Commit(static_cast<size_t>(recordLength));
     evaluation.recordObject = object;
@@ -206,31 +219,59 @@ struct Matches {
     LargeVector<std::pair<int32_t, int32_t>> zeroRuns;
 };
 
+void NoteMatch(const ByteView& text, int64_t at, int32_t limit, Matches& matches) {
+    switch (text.bytes[at]) {
+    case '[':
+        if (at < limit && ObjectOpensAt(text, at)) {
+            matches.objects.push_back(static_cast<int32_t>(at));
+        }
+        break;
+    case '=': // a key's '(' follows an '=', and '=' is far rarer than '('
+        if (KeyOpensAt(text, at + 1)) {
+            matches.keys.push_back(static_cast<int32_t>(at + 1));
+        }
+        break;
+    case ']':
+        if (ObjectClosesAt(text, at)) {
+            matches.ends.push_back(static_cast<int32_t>(at));
+        }
+        break;
+    case 0:
+        if (!matches.zeroRuns.empty() && matches.zeroRuns.back().second + 1 == at) {
+            matches.zeroRuns.back().second = static_cast<int32_t>(at);
+        } else {
+            matches.zeroRuns.emplace_back(static_cast<int32_t>(at), static_cast<int32_t>(at));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// One pass over [from, to) for the four anchor bytes at once, sixteen bytes
+// at a time where SSE2 is there.
 void CollectMatches(int32_t from, int32_t to, int32_t limit, Matches& matches) {
     const ByteView text = MapTextView();
-    ForEachByte(text, from, std::min(to, limit), '[', [&](int64_t p) {
-        if (ObjectOpensAt(text, p)) {
-            matches.objects.push_back(static_cast<int32_t>(p));
+    int64_t at = from;
+#if defined(__SSE2__)
+    const __m128i open = _mm_set1_epi8('[');
+    const __m128i equals = _mm_set1_epi8('=');
+    const __m128i close = _mm_set1_epi8(']');
+    const __m128i zero = _mm_setzero_si128();
+    for (; at + 16 <= to; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.bytes + at));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, open), _mm_cmpeq_epi8(block, equals)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(block, close), _mm_cmpeq_epi8(block, zero)));
+        auto mask = static_cast<uint32_t>(_mm_movemask_epi8(hits));
+        while (mask != 0) {
+            NoteMatch(text, at + __builtin_ctz(mask), limit, matches);
+            mask &= mask - 1;
         }
-    });
-    // A key's '(' follows an '=', and '=' is far rarer than '(' in a map.
-    ForEachByte(text, from, to, '=', [&](int64_t equals) {
-        if (KeyOpensAt(text, equals + 1)) {
-            matches.keys.push_back(static_cast<int32_t>(equals + 1));
-        }
-    });
-    ForEachByte(text, from, to, ']', [&](int64_t q) {
-        if (ObjectClosesAt(text, q)) {
-            matches.ends.push_back(static_cast<int32_t>(q));
-        }
-    });
-    ForEachByte(text, from, to, 0, [&](int64_t z) {
-        if (!matches.zeroRuns.empty() && matches.zeroRuns.back().second + 1 == z) {
-            matches.zeroRuns.back().second = static_cast<int32_t>(z);
-        } else {
-            matches.zeroRuns.emplace_back(static_cast<int32_t>(z), static_cast<int32_t>(z));
-        }
-    });
+    }
+#endif
+    for (; at < to; ++at) {
+        NoteMatch(text, at, limit, matches);
+    }
 }
 
 void IndexPatterns(int32_t limit, bool parallel) {
@@ -299,8 +340,16 @@ void EvaluateKeysRead(bool parallel) {
     }
     searchIndex.keyEvaluation.assign(static_cast<size_t>(keys.Count()), kNone);
     searchIndex.evaluations.assign(read.size(), KeyEvaluation{});
+    // The first object of each key's window, found in one pass for all.
+    int32_t windowStart = 0;
     for (size_t i = 0; i < read.size(); ++i) {
         searchIndex.keyEvaluation[read[i].key] = static_cast<int32_t>(i);
+        const int64_t from = int64_t{keys.PositionOf(read[i].key)} - kKeyWindow;
+        while (windowStart < objects.Count() && objects.PositionOf(windowStart) < from) {
+            ++windowStart;
+        }
+        searchIndex.evaluations[i].key = read[i].key;
+        searchIndex.evaluations[i].firstObjectFrom = windowStart;
     }
     // Nothing is cut yet: the keys are evaluated and the records encoded
     // independently of each other, so two threads share them.
@@ -329,25 +378,22 @@ void EvaluateKeysRead(bool parallel) {
     }
 }
 
-// Files every evaluated key under its cells, in text order, by a counting sort.
+// Files every evaluation under its cells, in text order of the keys, by a
+// counting sort (evaluations made before the walk stand in key order).
 void FileKeys() {
     const int64_t cells = int64_t{searchIndex.grid.rows()} * searchIndex.grid.columns();
     searchIndex.cellFirst.assign(static_cast<size_t>(cells + 1), 0);
-    const int32_t keyCount = searchIndex.keys.Count();
-    for (int32_t key = 0; key < keyCount; ++key) {
-        if (searchIndex.keyEvaluation[key] >= 0) {
-            ForEachCell(EvaluationOf(key), [](int64_t cell) { ++searchIndex.cellFirst[cell + 1]; });
-        }
+    const auto count = static_cast<int32_t>(searchIndex.evaluations.size());
+    for (int32_t entry = 0; entry < count; ++entry) {
+        ForEachCell(searchIndex.evaluations[entry], [](int64_t cell) { ++searchIndex.cellFirst[cell + 1]; });
     }
     for (int64_t cell = 0; cell < cells; ++cell) {
         searchIndex.cellFirst[cell + 1] += searchIndex.cellFirst[cell];
     }
     searchIndex.cellEntries.resize(static_cast<size_t>(searchIndex.cellFirst[cells]));
     LargeVector<int32_t> next(searchIndex.cellFirst.begin(), searchIndex.cellFirst.end() - 1);
-    for (int32_t key = 0; key < keyCount; ++key) {
-        if (searchIndex.keyEvaluation[key] >= 0) {
-            ForEachCell(EvaluationOf(key), [&](int64_t cell) { searchIndex.cellEntries[next[cell]++] = key; });
-        }
+    for (int32_t entry = 0; entry < count; ++entry) {
+        ForEachCell(searchIndex.evaluations[entry], [&](int64_t cell) { searchIndex.cellEntries[next[cell]++] = entry; });
     }
 }
 
@@ -367,22 +413,35 @@ void CountStatistics() {
     }
 }
 
+// The index of the first match at or after `position`, found by walking back
+// from `index`, a match at or after it: a cut's matches lie near the object
+// found, whose own indices are known.
+int32_t WalkBackTo(const LiveMatches& matches, int32_t index, int64_t position) {
+    while (index > 0 && matches.PositionOf(index - 1) >= position) {
+        --index;
+    }
+    return index;
+}
+
 // Tells the index that the object found, mapText[start..end], has just been cut.
 void NoteCut(int32_t start, int32_t end) {
     LiveMatches& objects = searchIndex.objects;
     LiveMatches& keys = searchIndex.keys;
     LiveMatches& ends = searchIndex.ends;
-    for (int32_t i = objects.Find(objects.LowerBound(int64_t{start} - kObjectsKilled.before));
+    const KeyEvaluation& found = EvaluationOf(searchIndex.foundKey);
+    const int32_t firstObject = WalkBackTo(objects, searchIndex.foundObject, int64_t{start} - kObjectsKilled.before);
+    for (int32_t i = objects.Find(firstObject);
          i < objects.Count() && objects.PositionOf(i) <= int64_t{end} + kObjectsKilled.after; i = objects.NextLive(i)) {
         objects.Kill(i);
     }
-    const int32_t firstKeyFromCut = keys.LowerBound(int64_t{start} - kKeysKilled.before);
+    const int32_t firstKeyFromCut = WalkBackTo(keys, searchIndex.foundKey, int64_t{start} - kKeysKilled.before);
     for (int32_t i = keys.Find(firstKeyFromCut);
          i < keys.Count() && keys.PositionOf(i) <= int64_t{end} + kKeysKilled.after; i = keys.NextLive(i)) {
         keys.Kill(i);
     }
-    for (int32_t i = ends.Find(ends.LowerBound(int64_t{start} - kEndsKilled.before));
-         i < ends.Count() && ends.PositionOf(i) <= int64_t{end} + kEndsKilled.after; i = ends.NextLive(i)) {
+    const int32_t firstEnd = WalkBackTo(ends, found.endFrom, int64_t{start} - kEndsKilled.before);
+    for (int32_t i = ends.Find(firstEnd); i < ends.Count() && ends.PositionOf(i) <= int64_t{end} + kEndsKilled.after;
+         i = ends.NextLive(i)) {
         ends.Kill(i);
     }
     // Keys before the cut whose pair copy read into it.
@@ -447,21 +506,24 @@ public:
             const int32_t fromRefiled = (!refiled.empty() && static_cast<int64_t>(refiled.top() >> 32) == cell)
                                             ? static_cast<int32_t>(refiled.top() & 0xFFFFFFFFu)
                                             : kExhausted;
-            const int32_t key = std::min(fromFiled, fromRefiled);
-            if (key == kExhausted) {
+            const int32_t entry = std::min(fromFiled, fromRefiled);
+            if (entry == kExhausted) {
                 return false;
             }
-            if (fromFiled == key) {
+            if (fromFiled == entry) {
                 ++searchIndex.cursor;
+                // The evaluations of a cell lie anywhere in memory: fetch the
+                // next ones while this one is tested.
+                if (searchIndex.cursor + 2 < filedEnd) {
+                    __builtin_prefetch(&searchIndex.evaluations[searchIndex.cellEntries[searchIndex.cursor + 2]]);
+                }
             }
-            if (fromRefiled == key) {
+            if (fromRefiled == entry) {
                 refiled.pop();
             }
-            if (!searchIndex.keys.IsLive(key)) {
-                continue;
-            }
-            const KeyEvaluation& evaluation = EvaluationOf(key);
-            if (!LiesInCurrentCell(evaluation.latitude, evaluation.longitude)) {
+            const KeyEvaluation& evaluation = searchIndex.evaluations[entry];
+            if (!searchIndex.keys.IsLive(evaluation.key) ||
+                !LiesInCurrentCell(evaluation.latitude, evaluation.longitude)) {
                 continue;
             }
             const int32_t end = searchIndex.ends.Find(evaluation.endFrom);
@@ -469,15 +531,15 @@ public:
                 ++fastSearchStatistics.withoutEnd;
                 continue; // no end behind its pair: its objects stay in the text
             }
-            const int32_t object = FirstObjectOf(key);
+            const int32_t object = FirstObjectOf(evaluation);
             if (object == kNone) {
                 continue;
             }
             objectStart = searchIndex.objects.PositionOf(object);
             objectEnd = searchIndex.ends.PositionOf(end);
-            objectKey = searchIndex.keys.PositionOf(key);
+            objectKey = searchIndex.keys.PositionOf(evaluation.key);
             searchIndex.foundObject = object;
-            searchIndex.foundKey = key;
+            searchIndex.foundKey = evaluation.key;
             return true;
         }
     }

@@ -42,11 +42,16 @@ void ZeroBlocks::MarkZero(int64_t first, int64_t last) {
 void ZeroBlocks::ZeroOut(unsigned char* text, int64_t first, int64_t last) {
     int64_t at = first;
     while (at <= last) {
-        const auto block = static_cast<int32_t>(at >> kShift);
+        auto block = static_cast<int32_t>(at >> kShift);
         const int32_t notZero = NextNotZero(block);
         if (notZero != block) {
             at = int64_t{notZero} << kShift;
             continue;
+        }
+        // A run of blocks not known to be zero is cleared in one go.
+        const auto lastBlock = static_cast<int32_t>(last >> kShift);
+        while (block < lastBlock && next_[block + 1] == block + 1) {
+            ++block;
         }
         const int64_t stop = std::min(last, ((int64_t{block} + 1) << kShift) - 1);
         std::memset(text + at, 0, static_cast<size_t>(stop - at + 1));

@@ -115,6 +115,8 @@ private:
 // What a coordinate key gives the objects that read it: every object whose
 // first live key it is shares its pair, its cells and its end.
 struct KeyEvaluation {
+    int32_t key;             // its index among the keys
+    int32_t firstObjectFrom; // index of the first object at or after the key's window start
     float latitude;
     float longitude;
     // The pair as the loaded text gave it (when evaluated before any cut).
@@ -149,10 +151,10 @@ struct FastSearchIndex {
     LargeVector<int32_t> keyEvaluation;
     LargeVector<KeyEvaluation> evaluations;
 
-    // Key indices grouped by cell, each group in text order.
+    // Evaluations grouped by cell, each group in text order of their keys.
     LargeVector<int32_t> cellFirst;
     LargeVector<int32_t> cellEntries;
-    // Keys filed anew after a cut: (cell << 32) | key index.
+    // Evaluations filed anew after a cut: (cell << 32) | evaluation index.
     std::priority_queue<uint64_t, std::vector<uint64_t>, std::greater<>> refiled;
 
     int64_t currentCell = -1;

@@ -21,24 +21,47 @@ GridLines StepGridLines(float top, float left, float bottom, float right) {
 
 GridLines CurrentGridLines() { return StepGridLines(gridTop, gridLeft, gridBottom, gridRight); }
 
+namespace {
+
+// The first index of `lines` at which `holds` stops holding, where it holds on
+// a prefix: found from a guess (the lines lie about 0.1 degree apart) and
+// walked to the exact place, or by bisection when there is no sound guess.
+template <typename Holds>
+int32_t PrefixEnd(const std::vector<float>& lines, double guess, Holds holds) {
+    const auto count = static_cast<int32_t>(lines.size());
+    if (!(guess > -1.0 && guess < static_cast<double>(count) + 1.0)) { // also no number
+        return static_cast<int32_t>(std::partition_point(lines.begin(), lines.end(), holds) - lines.begin());
+    }
+    auto at = static_cast<int32_t>(guess);
+    at = std::max(0, std::min(count, at));
+    while (at < count && holds(lines[static_cast<size_t>(at)])) {
+        ++at;
+    }
+    while (at > 0 && !holds(lines[static_cast<size_t>(at) - 1])) {
+        --at;
+    }
+    return at;
+}
+
+} // namespace
+
 // Row tops fall and column lefts rise strictly, so each half of the cell test
 // holds on a prefix or a suffix of them.
 CellSpan CellsHolding(const GridLines& grid, float latitude, float longitude) {
-    const auto& tops = grid.rowTops;
-    const auto& lefts = grid.columnLefts;
-    const auto rowEnd = std::partition_point(
-        tops.begin(), tops.end(), [latitude](float top) { return BelowRowTop(latitude, top); });
-    const auto rowFirst = std::partition_point(
-        tops.begin(), tops.end(), [latitude](float top) { return !AboveRowBottom(latitude, top); });
-    const auto columnEnd = std::partition_point(
-        lefts.begin(), lefts.end(), [longitude](float left) { return EastOfColumnLeft(longitude, left); });
-    const auto columnFirst = std::partition_point(
-        lefts.begin(), lefts.end(), [longitude](float left) { return !WestOfColumnRight(longitude, left); });
     CellSpan span;
-    span.rowFirst = static_cast<int32_t>(rowFirst - tops.begin());
-    span.rowEnd = static_cast<int32_t>(rowEnd - tops.begin());
-    span.columnFirst = static_cast<int32_t>(columnFirst - lefts.begin());
-    span.columnEnd = static_cast<int32_t>(columnEnd - lefts.begin());
+    if (!grid.rowTops.empty()) {
+        const double row = (static_cast<double>(grid.rowTops.front()) - latitude) / kGridStep;
+        span.rowEnd = PrefixEnd(grid.rowTops, row + 1.0, [latitude](float top) { return BelowRowTop(latitude, top); });
+        span.rowFirst =
+            PrefixEnd(grid.rowTops, row, [latitude](float top) { return !AboveRowBottom(latitude, top); });
+    }
+    if (!grid.columnLefts.empty()) {
+        const double column = (longitude - static_cast<double>(grid.columnLefts.front())) / kGridStep;
+        span.columnEnd = PrefixEnd(grid.columnLefts, column + 1.0,
+                                   [longitude](float left) { return EastOfColumnLeft(longitude, left); });
+        span.columnFirst = PrefixEnd(grid.columnLefts, column,
+                                     [longitude](float left) { return !WestOfColumnRight(longitude, left); });
+    }
     return span;
 }
 

@@ -92,9 +92,15 @@ int32_t RecordEncoder::Encode() {
         if (ended_) {
             break;
         }
-        // The copy never runs past the text: reads behind it give zero.
-        readPos_ = static_cast<int32_t>(CopyPair(text_, readPos_ - 1, pairField_));
-        ParsePairText(pairField_, latField_, lonField_, latitude_, longitude_);
+        if (readPos_ - 1 == knownOpen_) {
+            readPos_ = static_cast<int32_t>(knownStop_);
+            latitude_ = knownLatitude_;
+            longitude_ = knownLongitude_;
+        } else {
+            // The copy never runs past the text: reads behind it give zero.
+            readPos_ = static_cast<int32_t>(CopyPair(text_, readPos_ - 1, pairField_));
+            ParsePairText(pairField_, latField_, lonField_, latitude_, longitude_);
+        }
         Emit(latitude_);
         Emit(longitude_);
     }

@@ -47,6 +47,15 @@ public:
     // EOutputOverflow when `capacity` is too small.
     int32_t Encode();
 
+    // A pair already read behind the '(' at `open` (counted from the start of
+    // the text), so that the encoding need not read it again.
+    void KnowPair(int64_t open, float latitude, float longitude, int64_t stop) {
+        knownOpen_ = open;
+        knownLatitude_ = latitude;
+        knownLongitude_ = longitude;
+        knownStop_ = stop;
+    }
+
     float lastLatitude() const { return latitude_; }
     float lastLongitude() const { return longitude_; }
 
@@ -72,6 +81,10 @@ private:
     bool ended_ = false;
     float latitude_ = 0;
     float longitude_ = 0;
+    int64_t knownOpen_ = -1;
+    float knownLatitude_ = 0;
+    float knownLongitude_ = 0;
+    int64_t knownStop_ = 0;
 };
 
 } // namespace gridmint

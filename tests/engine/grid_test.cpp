@@ -2,6 +2,7 @@
 // Grid edges, the walk's rows and columns, and which cell an object falls in.
 // The edges are stepped by the double nearest to 0.1 and rounded to single
 // after every step, so none of these values is a multiple of 0.1.
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -266,6 +267,45 @@ TEST_F(GridTest, AnObjectWithoutAnEndIsNotFound) {
     cellTop = 10.099204063415527f;
     cellLeft = 19.99825096130371f;
     EXPECT_FALSE(FindObjectInCell());
+}
+
+} // namespace
+} // namespace gridmint::test
+
+namespace gridmint::test {
+namespace {
+
+// CellsHolding finds the rows and columns whose test a point passes from a
+// guess; it must agree with testing every row and column, for points on and
+// beside the edges, far away, and no number at all.
+TEST(CellsHoldingTest, AgreesWithTestingEveryRowAndColumn) {
+    const GridLines grid = StepGridLines(45.2990837097168f, -122.40049743652344f, 44.0f, -121.0f);
+    std::vector<float> values = {std::nanf(""), 1e13f, -1e13f, 0.0f, 45.0f, -122.0f, 90.0f, -180.0f};
+    for (const float top : grid.rowTops) {
+        for (const float v : {top, std::nextafter(top, 1e9f), std::nextafter(top, -1e9f),
+                              static_cast<float>(static_cast<double>(top) - 0.1), top - 0.05f}) {
+            values.push_back(v);
+        }
+    }
+    for (const float left : grid.columnLefts) {
+        for (const float v : {left, std::nextafter(left, 1e9f), std::nextafter(left, -1e9f),
+                              static_cast<float>(static_cast<double>(left) + 0.1), left + 0.05f}) {
+            values.push_back(v);
+        }
+    }
+    for (const float latitude : values) {
+        for (const float longitude : values) {
+            const CellSpan span = CellsHolding(grid, latitude, longitude);
+            for (int32_t row = 0; row < grid.rows(); ++row) {
+                for (int32_t column = 0; column < grid.columns(); ++column) {
+                    const bool inSpan = row >= span.rowFirst && row < span.rowEnd && column >= span.columnFirst &&
+                                        column < span.columnEnd;
+                    ASSERT_EQ(inSpan, LiesInCell(grid.rowTops[row], grid.columnLefts[column], latitude, longitude))
+                        << latitude << "," << longitude << " row " << row << " column " << column;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

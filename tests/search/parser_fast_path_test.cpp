@@ -96,3 +96,46 @@ TEST(ParserFastPath, ShapesOutsideTheShortcutStillFollowTheRule) {
 }
 
 } // namespace
+
+namespace {
+
+// The bounds scan skips the whole parse of a pair that surely lies inside the
+// bounds; "surely" must hold for every pair it says it of, right up to the
+// edges, on both sides of zero, and with long fractions.
+TEST(PairLiesWithin, NeverSaysSoOfAPairOnOrOutsideTheBounds) {
+    std::mt19937_64 random(42);
+    int64_t said = 0;
+    for (int trial = 0; trial < 300'000; ++trial) {
+        auto half = [&random](int wholeLimit) {
+            std::string text = (random() % 3 == 0) ? "-" : "";
+            text += std::to_string(random() % wholeLimit) + ".";
+            const int digits = static_cast<int>(random() % 10);
+            for (int i = 0; i < digits; ++i) {
+                text += static_cast<char>('0' + random() % 10);
+            }
+            return text.substr(0, 14);
+        };
+        const std::string lat = half(trial % 2 == 0 ? 3 : 95);
+        const std::string lon = half(trial % 2 == 0 ? 3 : 260);
+        unsigned char text[32] = {};
+        const std::string pair = lat + "," + lon;
+        std::memcpy(text, pair.data(), std::min<size_t>(pair.size(), 31));
+        float latitude = 0;
+        float longitude = 0;
+        gridmint::ParsePairText(text, nullptr, nullptr, latitude, longitude);
+        // Bounds a hair around the point, on either side.
+        const float spread = (random() % 4 == 0) ? 0.0f : static_cast<float>(random() % 2000) / 100000.0f;
+        const float minLat = latitude - spread * static_cast<float>(random() % 3);
+        const float maxLat = latitude + spread * static_cast<float>(random() % 3);
+        const float minLon = longitude - spread * static_cast<float>(random() % 3);
+        const float maxLon = longitude + spread * static_cast<float>(random() % 3);
+        if (gridmint::PairLiesWithin(text, minLat, maxLat, minLon, maxLon)) {
+            ++said;
+            ASSERT_TRUE(latitude > minLat && latitude < maxLat && longitude > minLon && longitude < maxLon)
+                << pair << " within " << minLat << ".." << maxLat << ", " << minLon << ".." << maxLon;
+        }
+    }
+    EXPECT_GT(said, 1000); // the shortcut is taken, or this proves nothing
+}
+
+} // namespace
