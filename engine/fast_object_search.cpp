@@ -20,23 +20,25 @@
 //      key ('(' of KeyOpensAt), every "END]" and every run of zero bytes.
 //   2. Evaluate (Begin, two threads): each key some object reads gets its pair
 //      (the same copy and parser as the plain search), its cells
-//      (CellsHolding) and its end; the record of its first object is encoded
+//      (CellsHolding) and its end; the record of its first object is measured
 //      ahead of the walk when no other "[PO" stands inside that object.
 //   3. File (Begin): evaluated keys grouped by cell in text order, by a
 //      counting sort, so that an empty cell costs O(1).
 //   4. Walk (FindInCell, TakeFound): the keys filed under the current cell and
 //      those filed anew after cuts are merged in text order; the first key
 //      whose pair still passes the cell test, with a live end behind it and an
-//      object reading it, gives the object found. Taking it appends its record
-//      encoded ahead when that record still holds, else encodes it from the
-//      text, passing over zeroed blocks.
+//      object reading it, gives the object found. Taking an object measured
+//      ahead reserves its record's place in the output and leaves the
+//      encoding to a second thread behind the walk (the walk settles that work
+//      before it reads the text itself); any other is encoded from the text at
+//      once, passing over zeroed blocks.
 //   5. End: the objects still alive are announced as left in the text.
 //
 // Data (FastSearchIndex): objects, keys and ends as sorted positions with
 // chains to the next live one (and, for keys, the previous); evaluations of
 // keys; the filing (cellFirst, cellEntries) and a min-heap of keys filed anew
-// (refiled) for cells from the current one on; the arenas of records encoded
-// ahead; ZeroBlocks, the 64-byte blocks known to be zero.
+// (refiled) for cells from the current one on; the records laid out and still
+// to be encoded (jobs); ZeroBlocks, the 64-byte blocks known to be zero.
 //
 // Invariants
 //   - A cut only turns bytes into zeros, and zeros never create a match: a cut
@@ -57,13 +59,16 @@
 //     no cell (changes only with a new evaluation, which files it anew) or had
 //     no object (which changes only when the key before it dies, and then it is
 //     filed anew as that key's successor).
-//   - A record encoded ahead is used only when the object is cut exactly as
-//     encoded: its text is then unchanged, since no other "[PO" stands inside
-//     it (a cut inside it would need one) and it held no zero byte.
+//   - A record measured ahead is used only when the object is cut exactly as
+//     measured: its text is then unchanged, since no other "[PO" stands inside
+//     it (a cut inside it would need one) and it held no zero byte, and stays
+//     so until it is encoded behind the walk.
 #include "engine/fast_object_search.h"
 
 #include <algorithm>
 #include <climits>
+#include <system_error>
+#include <thread>
 #include <cstring>
 #include <vector>
 #if defined(__SSE2__)
@@ -72,6 +77,7 @@
 
 #include "engine/coordinate_parser.h"
 #include "engine/grid_walk.h"
+#include "engine/indexed_output.h"
 #include "engine/object_patterns.h"
 #include "engine/outcome_announcer.h"
 #include "engine/pair_copy.h"
@@ -98,6 +104,8 @@ constexpr CutReach kEndsKilled{kObjectClosingReach.ahead, kObjectClosingReach.be
 constexpr int32_t kPairReadsBehindKey = kPairTextLimit + 1; // the copy stops at most this far behind '('
 
 FastSearchIndex& searchIndex = fastSearchIndex;
+
+void SettleText();
 
 KeyEvaluation& EvaluationOf(int32_t key) {
     return searchIndex.evaluations[searchIndex.keyEvaluation[key]];
@@ -140,6 +148,7 @@ void Refile(int32_t key) {
 // none yet.
 KeyEvaluation& EnsureEvaluated(int32_t key) {
     if (searchIndex.keyEvaluation[key] < 0) {
+        SettleText();
         searchIndex.keyEvaluation[key] = static_cast<int32_t>(searchIndex.evaluations.size());
         KeyEvaluation evaluation{};
         evaluation.key = key;
@@ -177,11 +186,11 @@ bool HadZeroBetween(int32_t first, int32_t last) {
     return run != runs.end() && run->first <= last;
 }
 
-// Encodes the record of the key's first object as it would be cut now, when
+// Measures the record of the key's first object as it would be cut now, when
 // no other object stands inside it (then no cut can change it before it is
-// taken). Spans that hold others are left to the walk: encoding each of them
+// taken). Spans that hold others are left to the walk: doing each of them
 // ahead could cost far more than the text.
-void EncodeAhead(KeyEvaluation& evaluation, int32_t object, int32_t worker, unsigned char* pairField) {
+void MeasureAhead(KeyEvaluation& evaluation, int32_t object) {
     evaluation.recordObject = kNone;
     if (object == kNone || evaluation.endFrom == searchIndex.ends.Count()) {
         return;
@@ -192,22 +201,74 @@ void EncodeAhead(KeyEvaluation& evaluation, int32_t object, int32_t worker, unsi
     if (nested || HadZeroBetween(start, end)) {
         return;
     }
-    const int32_t length = end - start + 1;
-    RecordArena& arena = searchIndex.arenas[worker];
-    const size_t offset = arena.size();
-    const int64_t room = RecordEncoder::RoomFor(length);
-    unsigned char* out = arena.Room(static_cast<size_t>(room));
-    RecordEncoder encoder(mapText + start, length, out, room, pairField, nullptr, nullptr);
-    // The key's pair is read already; mostly it is the record's first.
-    const int32_t key = searchIndex.keys.PositionOf(evaluation.key);
-    encoder.KnowPair(key - start, evaluation.latitude, evaluation.longitude, key + evaluation.stopOffset - start);
-    const int32_t recordLength = encoder.Encode();
-    arena.Commit(static_cast<size_t>(recordLength));
+    RecordEncoder encoder(mapText + start, end - start + 1, nullptr, 0, nullptr, nullptr, nullptr);
     evaluation.recordObject = object;
     evaluation.recordEnd = end;
-    evaluation.recordOffset = static_cast<int32_t>(offset);
-    evaluation.recordLength = recordLength;
-    evaluation.recordWorker = static_cast<uint8_t>(worker);
+    evaluation.recordLength = encoder.Measure();
+}
+
+// Encodes a record laid out by the walk into its place, from the text that is
+// still unchanged, then zeroes that text. Runs on either thread.
+void EncodeJob(const FastSearchIndex::RecordJob& job) {
+    const KeyEvaluation& evaluation = searchIndex.evaluations[job.evaluation];
+    const int32_t start = searchIndex.objects.PositionOf(evaluation.recordObject);
+    const int32_t length = evaluation.recordEnd - start + 1;
+    if (evaluation.recordLength > 0) {
+        unsigned char pairField[32];
+        RecordEncoder encoder(mapText + start, length, indexedMap + job.offset, evaluation.recordLength, pairField,
+                              nullptr, nullptr);
+        // The key's pair is read already; mostly it is the record's first.
+        const int32_t key = searchIndex.keys.PositionOf(evaluation.key);
+        encoder.KnowPair(key - start, evaluation.latitude, evaluation.longitude, key + evaluation.stopOffset - start);
+        encoder.Encode();
+    }
+    std::memset(mapText + start, 0, static_cast<size_t>(length));
+}
+
+// Encodes one job published and not yet claimed; false when there is none.
+bool EncodeOneJob() {
+    int32_t claimed = searchIndex.jobsClaimed.load(std::memory_order_relaxed);
+    while (claimed < searchIndex.jobsPublished.load(std::memory_order_acquire)) {
+        if (searchIndex.jobsClaimed.compare_exchange_weak(claimed, claimed + 1, std::memory_order_acq_rel)) {
+            EncodeJob(searchIndex.jobs[claimed]);
+            searchIndex.jobsDone.fetch_add(1, std::memory_order_release);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Brings the text up to date: every record laid out so far is encoded and its
+// text zeroed. The walk calls it before it reads the text itself.
+void SettleText() {
+    while (searchIndex.jobsDone.load(std::memory_order_acquire) <
+           searchIndex.jobsPublished.load(std::memory_order_relaxed)) {
+        if (!EncodeOneJob()) {
+            std::this_thread::yield();
+        }
+    }
+}
+
+void EncodeBehindTheWalk() {
+    for (;;) {
+        if (EncodeOneJob()) {
+            continue;
+        }
+        if (searchIndex.walkDone.load(std::memory_order_acquire) &&
+            searchIndex.jobsClaimed.load() == searchIndex.jobsPublished.load()) {
+            return;
+        }
+        std::this_thread::yield();
+    }
+}
+
+// Ends the second thread, if one runs, once every record is encoded.
+void FinishEncoding() {
+    searchIndex.walkDone.store(true, std::memory_order_release);
+    SettleText();
+    if (searchIndex.encoder.joinable()) {
+        searchIndex.encoder.join();
+    }
 }
 
 // The matches whose anchor lies in [from, to): "[PO" (below `limit`),
@@ -339,7 +400,11 @@ void EvaluateKeysRead(bool parallel) {
         }
     }
     searchIndex.keyEvaluation.assign(static_cast<size_t>(keys.Count()), kNone);
-    searchIndex.evaluations.assign(read.size(), KeyEvaluation{});
+    // Room for an evaluation of every key, so that evaluations made during the
+    // walk never move the others, which the second thread reads.
+    searchIndex.evaluations.clear();
+    searchIndex.evaluations.reserve(static_cast<size_t>(keys.Count()));
+    searchIndex.evaluations.resize(read.size());
     // The first object of each key's window, found in one pass for all.
     int32_t windowStart = 0;
     for (size_t i = 0; i < read.size(); ++i) {
@@ -351,30 +416,23 @@ void EvaluateKeysRead(bool parallel) {
         searchIndex.evaluations[i].key = read[i].key;
         searchIndex.evaluations[i].firstObjectFrom = windowStart;
     }
-    // Nothing is cut yet: the keys are evaluated and the records encoded
+    // Nothing is cut yet: the keys are evaluated and the records measured
     // independently of each other, so two threads share them.
-    auto work = [&read](int32_t worker, size_t from, size_t to) {
-        unsigned char pairField[32];
-        const size_t textBytes =
-            to > from ? static_cast<size_t>(searchIndex.keys.PositionOf(read[to - 1].key) -
-                                            searchIndex.keys.PositionOf(read[from].key))
-                      : 0;
-        searchIndex.arenas[worker].Clear(textBytes + (size_t{1} << 16));
+    auto work = [&read](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
             KeyEvaluation& evaluation = searchIndex.evaluations[i];
             Evaluate(read[i].key, evaluation);
             evaluation.loaded = true;
             evaluation.loadedLatitude = evaluation.latitude;
             evaluation.loadedLongitude = evaluation.longitude;
-            EncodeAhead(evaluation, read[i].firstObject, worker, pairField);
+            MeasureAhead(evaluation, read[i].firstObject);
         }
     };
     const size_t count = read.size();
     if (parallel && count >= 2) {
-        RunBoth([&] { work(0, 0, count / 2); }, [&] { work(1, count / 2, count); });
+        RunBoth([&] { work(0, count / 2); }, [&] { work(count / 2, count); });
     } else {
-        searchIndex.arenas[1].Clear(0);
-        work(0, 0, count);
+        work(0, count);
     }
 }
 
@@ -409,7 +467,7 @@ void CountStatistics() {
         } else if (rows * columns > 1) {
             ++fastSearchStatistics.inSeveralCells;
         }
-        fastSearchStatistics.encodedAhead += evaluation.recordObject != kNone ? 1 : 0;
+        fastSearchStatistics.laidOut += evaluation.recordObject != kNone ? 1 : 0;
     }
 }
 
@@ -450,6 +508,7 @@ void NoteCut(int32_t start, int32_t end) {
         if (searchIndex.keyEvaluation[key] >= 0 &&
             keys.PositionOf(key) + EvaluationOf(key).stopOffset >= start) {
             ++fastSearchStatistics.reevaluations;
+            SettleText();
             Evaluate(key, EvaluationOf(key));
             Refile(key);
         }
@@ -486,6 +545,16 @@ public:
         searchIndex.refiled = {};
         searchIndex.currentCell = -1;
         searchIndex.cursor = 0;
+        searchIndex.jobs.resize(static_cast<size_t>(fastSearchStatistics.laidOut));
+        searchIndex.jobsPublished = searchIndex.jobsClaimed = searchIndex.jobsDone = 0;
+        searchIndex.walkDone = false;
+        if (parallel && fastSearchStatistics.laidOut > 0) {
+            try {
+                searchIndex.encoder = std::thread(EncodeBehindTheWalk);
+            } catch (const std::system_error&) {
+                // No second thread: the walk encodes each record as it goes.
+            }
+        }
     }
 
     bool FindInCell(int32_t row, int32_t column) override {
@@ -546,23 +615,38 @@ public:
 
     void TakeFound(int32_t row, int32_t column) override {
         if (LeftOutWanted()) {
+            if (LeftOutDetailsWanted()) {
+                SettleText(); // the headers and pairs are read from the text
+            }
             AnnounceObjectsInsideCut();
             NoteHeaderOfCut(objectStart);
         }
-        const KeyEvaluation& evaluation = EvaluationOf(searchIndex.foundKey);
-        const int32_t offset = outputLength;
-        int32_t length = 0;
+        const int32_t entry = searchIndex.keyEvaluation[searchIndex.foundKey];
+        const KeyEvaluation& evaluation = searchIndex.evaluations[entry];
         objectLength = objectEnd - objectStart + 1;
+        int32_t offset = outputLength;
+        int32_t length = 0;
         if (evaluation.recordObject == searchIndex.foundObject && evaluation.recordEnd == objectEnd) {
-            // Its record is ready: only its text has to leave the map.
-            if (evaluation.recordLength > 0) {
-                AppendEncodedRecord(searchIndex.arenas[evaluation.recordWorker].data() + evaluation.recordOffset,
-                                    evaluation.recordLength);
-                length = evaluation.recordLength;
+            // Its place in the output is all the walk needs now; the record
+            // is encoded behind it.
+            length = evaluation.recordLength;
+            if (length > 0) {
+                offset = ReserveOutput(length);
+                ++recordCount;
+            }
+            searchIndex.zeroBlocks.MarkZero(objectStart, objectEnd);
+            const FastSearchIndex::RecordJob job{entry, offset};
+            if (searchIndex.encoder.joinable()) {
+                const int32_t published = searchIndex.jobsPublished.load(std::memory_order_relaxed);
+                searchIndex.jobs[published] = job;
+                searchIndex.jobsPublished.store(published + 1, std::memory_order_release);
+            } else {
+                EncodeJob(job);
             }
         } else {
             // Encoded from the text in place, passing over zeroed blocks: the
             // record is the one CutObject and EncodeRecord would give.
+            SettleText();
             ++fastSearchStatistics.cutAndEncoded;
             RecordEncoder encoder(mapText + objectStart, objectLength, encodedRecord, kIndexedMapSize, pairText,
                                   latText, lonText, &searchIndex.zeroBlocks, objectStart);
@@ -573,14 +657,17 @@ public:
                 AppendEncodedRecord(encodedRecord, recordWritePos);
                 length = recordWritePos;
             }
+            searchIndex.zeroBlocks.ZeroOut(mapText, objectStart, objectEnd);
+            searchIndex.zeroBlocks.MarkZero(objectStart, objectEnd);
         }
-        searchIndex.zeroBlocks.ZeroOut(mapText, objectStart, objectEnd);
-        searchIndex.zeroBlocks.MarkZero(objectStart, objectEnd);
         AnnounceFoundObject(row, column, offset, length);
         NoteCut(objectStart, objectEnd);
     }
 
+    void Abandon() override { FinishEncoding(); }
+
     void End(const GridLines& grid) override {
+        FinishEncoding();
         if (!LeftOutWanted()) {
             return;
         }

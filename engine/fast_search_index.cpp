@@ -67,40 +67,6 @@ int64_t ZeroBlocks::RunEnd(int64_t position) const {
     return (int64_t{NextNotZero(block)} << kShift) - 1;
 }
 
-void RecordArena::Clear(size_t expected) {
-    size_ = 0;
-    if (capacity_ < expected) {
-        Release();
-        data_ = static_cast<unsigned char*>(AllocateLarge(expected));
-        capacity_ = expected;
-    }
-}
-
-unsigned char* RecordArena::Room(size_t bytes) {
-    if (size_ + bytes > capacity_) {
-        const size_t capacity = std::max(capacity_ * 2, size_ + bytes);
-        auto* data = static_cast<unsigned char*>(AllocateLarge(capacity));
-        if (size_ > 0) {
-            std::memcpy(data, data_, size_);
-        }
-        if (data_ != nullptr) {
-            FreeLarge(data_, capacity_);
-        }
-        data_ = data;
-        capacity_ = capacity;
-    }
-    return data_ + size_;
-}
-
-void RecordArena::Release() {
-    if (data_ != nullptr) {
-        FreeLarge(data_, capacity_);
-    }
-    data_ = nullptr;
-    size_ = 0;
-    capacity_ = 0;
-}
-
 void FastSearchIndex::Release() {
     grid = {};
     objects = {};
@@ -117,8 +83,13 @@ void FastSearchIndex::Release() {
     foundObject = -1;
     foundKey = -1;
     zeroBlocks.Release();
-    arenas[0].Release();
-    arenas[1].Release();
+    if (encoder.joinable()) {
+        walkDone = true;
+        encoder.join();
+    }
+    LargeVector<RecordJob>().swap(jobs);
+    jobsPublished = jobsClaimed = jobsDone = 0;
+    walkDone = false;
 }
 
 } // namespace gridmint

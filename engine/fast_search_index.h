@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <atomic>
 #include <queue>
+#include <thread>
 #include <vector>
 
 #include "engine/grid_geometry.h"
@@ -91,27 +93,6 @@ private:
     mutable LargeVector<int32_t> next_;
 };
 
-// Records encoded ahead, back to back. Grows by doubling without clearing
-// the new room, which the encoder overwrites anyway.
-class RecordArena {
-public:
-    RecordArena() = default;
-    RecordArena(const RecordArena&) = delete;
-    RecordArena& operator=(const RecordArena&) = delete;
-    ~RecordArena() { Release(); }
-    void Clear(size_t expected);
-    unsigned char* Room(size_t bytes);
-    void Commit(size_t bytes) { size_ += bytes; }
-    size_t size() const { return size_; }
-    const unsigned char* data() const { return data_; }
-    void Release();
-
-private:
-    unsigned char* data_ = nullptr;
-    size_t size_ = 0;
-    size_t capacity_ = 0;
-};
-
 // What a coordinate key gives the objects that read it: every object whose
 // first live key it is shares its pair, its cells and its end.
 struct KeyEvaluation {
@@ -123,18 +104,16 @@ struct KeyEvaluation {
     float loadedLatitude;
     float loadedLongitude;
     int32_t endFrom; // index of the first end at or after the pair's stop
-    // The object whose record was encoded ahead for this key: cut as
+    // The object whose record was measured ahead for this key: cut as
     // [position of recordObject, recordEnd], its record is recordLength bytes
-    // at recordOffset in the arena of worker recordWorker (0: no pair).
+    // long (0: no pair).
     int32_t recordObject; // -1: none
     int32_t recordEnd;
-    int32_t recordOffset;
     int32_t recordLength;
     // The cells whose test the pair passes; a grid has at most 1,803 rows and
     // 3,603 columns.
     int16_t rowFirst, rowEnd, columnFirst, columnEnd;
     uint8_t stopOffset; // where the pair copy stopped, counted from the key's '('
-    uint8_t recordWorker;
     bool loaded;
 };
 
@@ -164,7 +143,20 @@ struct FastSearchIndex {
 
     ZeroBlocks zeroBlocks;
 
-    RecordArena arenas[2];
+    // Records laid out by the walk and encoded behind it: the walk reserves
+    // each one's place in the output and goes on; a second thread (and the
+    // walk's own, when it must read the text or has finished) encodes them
+    // from the text into their places and then zeroes their text.
+    struct RecordJob {
+        int32_t evaluation;
+        int32_t offset;
+    };
+    LargeVector<RecordJob> jobs;
+    std::atomic<int32_t> jobsPublished{0};
+    std::atomic<int32_t> jobsClaimed{0};
+    std::atomic<int32_t> jobsDone{0};
+    std::atomic<bool> walkDone{false};
+    std::thread encoder;
 
     // Gives back every block (between runs of a tool, and in tests).
     void Release();
@@ -179,7 +171,7 @@ struct FastSearchStatistics {
     int64_t inNoCell = 0;       // a key's pair in no row or no column
     int64_t reevaluations = 0;  // keys evaluated again after a cut read into them
     int64_t withoutEnd = 0;     // found in their cell with no end behind them
-    int64_t encodedAhead = 0;   // records encoded ahead of the walk
+    int64_t laidOut = 0;        // records measured ahead and encoded behind the walk
     int64_t cutAndEncoded = 0;  // records the walk had to encode itself
 };
 

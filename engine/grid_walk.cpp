@@ -28,21 +28,26 @@ void WalkGrid() {
     const GridLines grid = CurrentGridLines();
     BeginAnnouncing();
     finder.Begin(grid);
-    int32_t row = 0;
-    cellTop = gridTop;
-    while (cellTop > gridBottom) {
-        int32_t column = 0;
-        cellLeft = gridLeft;
-        while (cellLeft < gridRight) {
-            AppendCellHeader();
-            while (finder.FindInCell(row, column)) {
-                finder.TakeFound(row, column);
+    try {
+        int32_t row = 0;
+        cellTop = gridTop;
+        while (cellTop > gridBottom) {
+            int32_t column = 0;
+            cellLeft = gridLeft;
+            while (cellLeft < gridRight) {
+                AppendCellHeader();
+                while (finder.FindInCell(row, column)) {
+                    finder.TakeFound(row, column);
+                }
+                cellLeft = StepUp(cellLeft);
+                ++column;
             }
-            cellLeft = StepUp(cellLeft);
-            ++column;
+            cellTop = StepDown(cellTop);
+            ++row;
         }
-        cellTop = StepDown(cellTop);
-        ++row;
+    } catch (...) {
+        finder.Abandon();
+        throw;
     }
     finder.End(grid);
     EndAnnouncing();

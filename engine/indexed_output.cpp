@@ -8,16 +8,22 @@
 
 namespace gridmint {
 
-void AppendOutput(const unsigned char* source, int32_t count) {
+int32_t ReserveOutput(int32_t count) {
     if (int64_t{outputLength} + count + kTrailingBytes > kIndexedMapSize) {
         throw EOutputOverflow("the indexed map does not fit in " +
                               std::to_string(kIndexedMapSize) + " bytes");
     }
-    std::memcpy(indexedMap + outputLength, source, static_cast<size_t>(count));
+    const int32_t offset = outputLength;
     outputLength += count;
     if (outputLength > indexedMapHighWater) {
         indexedMapHighWater = outputLength;
     }
+    return offset;
+}
+
+void AppendOutput(const unsigned char* source, int32_t count) {
+    const int32_t offset = ReserveOutput(count);
+    std::memcpy(indexedMap + offset, source, static_cast<size_t>(count));
 }
 
 void WriteMapHeader() {

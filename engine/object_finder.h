@@ -27,6 +27,8 @@ public:
     virtual void TakeFound(int32_t row, int32_t column) = 0;
     // After the walk: announces the objects left in the text.
     virtual void End(const GridLines& grid) = 0;
+    // When the walk stops on a failure: leaves nothing running.
+    virtual void Abandon() {}
 };
 
 ObjectFinder& PlainObjectFinder();

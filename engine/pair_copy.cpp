@@ -28,6 +28,16 @@ int64_t CopyPair(const ByteView& text, int64_t open, unsigned char* field) {
     return at;
 }
 
+int64_t StopOfPairCopy(const ByteView& text, int64_t open) {
+    const int64_t at = open + 1;
+    if (at >= 0 && at + kPairTextLimit <= text.length) {
+        const auto* close = static_cast<const unsigned char*>(std::memchr(text.bytes + at, ')', kPairTextLimit));
+        return close != nullptr ? close - text.bytes : at + kPairTextLimit;
+    }
+    unsigned char field[32];
+    return CopyPair(text, open, field);
+}
+
 int64_t CopyPairFromMap(int64_t open) { return CopyPair(MapTextView(), open, pairText); }
 
 } // namespace gridmint

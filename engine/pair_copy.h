@@ -16,6 +16,9 @@ constexpr int32_t kPairTextLimit = 31;
 // stopped: on the ')' or on the first byte not copied.
 int64_t CopyPair(const ByteView& text, int64_t open, unsigned char* field);
 
+// Where that copy would stop, without copying.
+int64_t StopOfPairCopy(const ByteView& text, int64_t open);
+
 // The same copy of the loaded map into pairText.
 int64_t CopyPairFromMap(int64_t open);
 

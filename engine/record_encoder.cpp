@@ -70,7 +70,11 @@ void RecordEncoder::Emit(float value) {
     writePos_ += 4;
 }
 
-int32_t RecordEncoder::Encode() {
+int32_t RecordEncoder::Encode() { return Run(true); }
+
+int32_t RecordEncoder::Measure() { return Run(false); }
+
+int32_t RecordEncoder::Run(bool write) {
     readPos_ = 0;
     writePos_ = 0;
     ended_ = false;
@@ -83,10 +87,12 @@ int32_t RecordEncoder::Encode() {
                 return 0; // no pair before the end: nothing is written for this cut
             }
             firstStop = false;
-            if (readPos_ > capacity_) {
-                ThrowOverflow();
+            if (write) {
+                if (readPos_ > capacity_) {
+                    ThrowOverflow();
+                }
+                std::memcpy(out_, text_.bytes, static_cast<size_t>(readPos_));
             }
-            std::memcpy(out_, text_.bytes, static_cast<size_t>(readPos_));
             writePos_ = readPos_;
         }
         if (ended_) {
@@ -96,18 +102,26 @@ int32_t RecordEncoder::Encode() {
             readPos_ = static_cast<int32_t>(knownStop_);
             latitude_ = knownLatitude_;
             longitude_ = knownLongitude_;
+        } else if (!write) {
+            readPos_ = static_cast<int32_t>(StopOfPairCopy(text_, readPos_ - 1));
         } else {
             // The copy never runs past the text: reads behind it give zero.
             readPos_ = static_cast<int32_t>(CopyPair(text_, readPos_ - 1, pairField_));
             ParsePairText(pairField_, latField_, lonField_, latitude_, longitude_);
         }
-        Emit(latitude_);
-        Emit(longitude_);
+        if (write) {
+            Emit(latitude_);
+            Emit(longitude_);
+        } else {
+            writePos_ += 8;
+        }
     }
-    if (writePos_ + 5 > capacity_) {
-        ThrowOverflow();
+    if (write) {
+        if (writePos_ + 5 > capacity_) {
+            ThrowOverflow();
+        }
+        std::memcpy(out_ + writePos_, "[END]", 5);
     }
-    std::memcpy(out_ + writePos_, "[END]", 5);
     writePos_ += 5;
     return writePos_;
 }

@@ -47,6 +47,10 @@ public:
     // EOutputOverflow when `capacity` is too small.
     int32_t Encode();
 
+    // The length Encode would return, found by the same scan without reading
+    // the pairs' values or writing anything.
+    int32_t Measure();
+
     // A pair already read behind the '(' at `open` (counted from the start of
     // the text), so that the encoding need not read it again.
     void KnowPair(int64_t open, float latitude, float longitude, int64_t stop) {
@@ -64,6 +68,7 @@ public:
     static int64_t RoomFor(int32_t length) { return int64_t{length} * 4 + 16; }
 
 private:
+    int32_t Run(bool write);
     bool EndMarkerAt(int32_t position) const;
     void ScanToNextStop();
     void Emit(float value);
