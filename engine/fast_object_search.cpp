@@ -112,13 +112,23 @@ KeyEvaluation& EvaluationOf(int32_t key) {
 }
 
 // Reads the pair behind key `key` in the current text and places it.
-void Evaluate(int32_t key, KeyEvaluation& evaluation) {
+// `endHint`, when given, is the index of an end at or before the first one
+// behind the pair (keys evaluated in text order pass the last one found).
+void Evaluate(int32_t key, KeyEvaluation& evaluation, int32_t* endHint = nullptr) {
     const int32_t position = searchIndex.keys.PositionOf(key);
     const PairReading pair = ReadPairAt(MapTextView(), position);
     evaluation.latitude = pair.latitude;
     evaluation.longitude = pair.longitude;
     evaluation.stopOffset = static_cast<uint8_t>(pair.stop - position);
-    evaluation.endFrom = searchIndex.ends.LowerBound(pair.stop);
+    if (endHint != nullptr) {
+        const LiveMatches& ends = searchIndex.ends;
+        while (*endHint < ends.Count() && ends.PositionOf(*endHint) < pair.stop) {
+            ++*endHint;
+        }
+        evaluation.endFrom = *endHint;
+    } else {
+        evaluation.endFrom = searchIndex.ends.LowerBound(pair.stop);
+    }
     const CellSpan span = CellsHolding(searchIndex.grid, pair.latitude, pair.longitude);
     evaluation.rowFirst = static_cast<int16_t>(span.rowFirst);
     evaluation.rowEnd = static_cast<int16_t>(span.rowEnd);
@@ -419,9 +429,10 @@ void EvaluateKeysRead(bool parallel) {
     // Nothing is cut yet: the keys are evaluated and the records measured
     // independently of each other, so two threads share them.
     auto work = [&read](size_t from, size_t to) {
+        int32_t endHint = from < to ? searchIndex.ends.LowerBound(searchIndex.keys.PositionOf(read[from].key)) : 0;
         for (size_t i = from; i < to; ++i) {
             KeyEvaluation& evaluation = searchIndex.evaluations[i];
-            Evaluate(read[i].key, evaluation);
+            Evaluate(read[i].key, evaluation, &endHint);
             evaluation.loaded = true;
             evaluation.loadedLatitude = evaluation.latitude;
             evaluation.loadedLongitude = evaluation.longitude;
