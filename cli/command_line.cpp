@@ -54,7 +54,7 @@ void CheckOptionsGiven(const CLI::App& app) {
             throw UsageError("option '" + OptionName(*option) + "' given more than once");
         }
         for (const std::string& value : option->results()) {
-            if (value.empty() && option->get_type_size() != 0) {
+            if (value.empty() && option->get_expected_max() > 0) {
                 throw UsageError(option->nonpositional() ? "option '" + OptionName(*option) + "' has an empty value"
                                                          : "an empty file name was given");
             }
@@ -212,7 +212,7 @@ std::string OptionSignature(const CLI::Option& option) {
     if (signature.ends_with(", ")) {
         signature.resize(signature.size() - 2);
     }
-    if (option.get_type_size() != 0 && !option.get_type_name().empty()) {
+    if (option.get_expected_max() > 0 && !option.get_type_name().empty()) {
         signature += " " + option.get_type_name();
     }
     return signature;
