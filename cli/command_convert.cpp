@@ -3,11 +3,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +56,18 @@ std::vector<std::string> WarningsAfterLoad(const std::string& map) {
     return {};
 }
 
+// The scan names a map "ERROR" when it finds no name; a map may also be
+// called that. Looked at right after the scan, before the build cuts the text.
+bool MissedTheMapName() {
+    constexpr std::string_view kStandIn = "ERROR";
+    if (std::string_view(reinterpret_cast<const char*>(mapName)) != kStandIn) {
+        return false;
+    }
+    const std::string_view start(reinterpret_cast<const char*>(mapText),
+                                 static_cast<size_t>(std::min<int32_t>(mapTextLength, 1024)));
+    return start.find("=ERROR\r") == std::string_view::npos;
+}
+
 } // namespace
 
 std::string DefaultOutputPath(const std::string& input) {
@@ -85,19 +99,14 @@ void CheckConvertOptions(ConvertOptions& options) {
         }
     }
     // Told apart by their names alone, as the parse touches no file: two maps
-    // writing one file, or one map's output replacing another map while it is
-    // read, would lose data whatever the order.
+    // writing one file would lose one of them whatever the order. (With the
+    // outputs named after the maps, one map's output can only replace another
+    // map that writes that same output.)
     for (size_t i = 0; i < options.maps.size(); ++i) {
-        for (size_t j = 0; j < options.maps.size(); ++j) {
-            if (i == j) {
-                continue;
-            }
-            if (j > i && Normal(options.outputs[i]) == Normal(options.outputs[j])) {
+        for (size_t j = i + 1; j < options.maps.size(); ++j) {
+            if (Normal(options.outputs[i]) == Normal(options.outputs[j])) {
                 throw UsageError("'" + options.maps[i] + "' and '" + options.maps[j] + "' would both write '" +
                                  options.outputs[i] + "'");
-            }
-            if (Normal(options.outputs[i]) == Normal(options.maps[j])) {
-                throw UsageError("the output of '" + options.maps[i] + "' would replace the map '" + options.maps[j] + "'");
             }
         }
     }
@@ -124,6 +133,9 @@ int RunConvert(const ConvertOptions& options) {
             report.Begin();
         }
         ScanNameAndBounds();
+        if (warnings.empty() && MissedTheMapName()) {
+            warnings.push_back(input + ": no map name found (no \"Name=\" line near the start); the file names the map \"ERROR\"");
+        }
         BuildIndexedMap();
         if (accounting) {
             report.Finish();
@@ -138,9 +150,6 @@ int RunConvert(const ConvertOptions& options) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const std::string name = reinterpret_cast<const char*>(mapName);
-    if (name.empty() && mapTextLength > 0) {
-        warnings.push_back(input + ": no map name found (no \"Name=\" line)");
-    }
     if (accounting && recordCount == 0 && report.objectsFound() > 0) {
         warnings.push_back(input + ": no record was written although " + std::to_string(report.objectsFound()) +
                            (report.objectsFound() == 1 ? " object was" : " objects were") + " found");

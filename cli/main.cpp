@@ -15,12 +15,14 @@
 namespace {
 
 // Output that did not reach standard output (a full disk, a closed pipe) is
-// a failure, whatever the command did before.
+// a failure, whatever the command did before; a command that failed has
+// already said why.
 int FinishStandardOutput(int exitCode) {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const bool lost = std::fflush(stdout) != 0 || std::ferror(stdout);
+    if (lost && exitCode == gridmint::cli::kExitOkay) {
         const int reason = errno;
         std::fprintf(stderr, "gridmint: Cannot write to standard output: %s\n", std::strerror(reason));
-        return exitCode == gridmint::cli::kExitOkay ? gridmint::cli::kExitFailure : exitCode;
+        return gridmint::cli::kExitFailure;
     }
     return exitCode;
 }
