@@ -68,6 +68,24 @@ bool MissedTheMapName() {
     return start.find("=ERROR\r") == std::string_view::npos;
 }
 
+// Without the summary the build runs unaccounted (the accounting costs a
+// third of the time of a large map). A map that gave no record at all is
+// converted once more with it, to tell whether it had objects; that output
+// is already saved and stays as it is.
+int32_t ObjectsFoundAgain(const std::string& input) {
+    report::ConversionReport report;
+    try {
+        LoadMapFile(input);
+        report.Begin();
+        ScanNameAndBounds();
+        BuildIndexedMap();
+        report.Finish();
+    } catch (const Exception&) {
+        return 0;
+    }
+    return report.objectsFound();
+}
+
 } // namespace
 
 std::string DefaultOutputPath(const std::string& input) {
@@ -150,9 +168,12 @@ int RunConvert(const ConvertOptions& options) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const std::string name = reinterpret_cast<const char*>(mapName);
-    if (accounting && recordCount == 0 && report.objectsFound() > 0) {
-        warnings.push_back(input + ": no record was written although " + std::to_string(report.objectsFound()) +
-                           (report.objectsFound() == 1 ? " object was" : " objects were") + " found");
+    if (recordCount == 0 && warnings.empty()) {
+        const int32_t found = accounting ? report.objectsFound() : ObjectsFoundAgain(input);
+        if (found > 0) {
+            warnings.push_back(input + ": no record was written although " + std::to_string(found) +
+                               (found == 1 ? " object was" : " objects were") + " found");
+        }
     }
     for (const std::string& warning : warnings) {
         PrintWarning(warning);

@@ -256,9 +256,7 @@ TEST_P(ConvertWarning, IsALineOnStandardErrorAndStrictFailsTheFileWrittenWhole) 
     // --quiet silences the summary, not the warning.
     const ChildResult quiet = RunGridmint({"convert", "MAP.mp", "-o", "quiet.mpi", "-q"}, options);
     EXPECT_EQ(quiet.exitCode, 0);
-    if (std::string(c.name) != "NoRecord") {
-        EXPECT_EQ(quiet.err, line);
-    }
+    EXPECT_EQ(quiet.err, line);
     const ChildResult strict = RunGridmint({"convert", "MAP.mp", "-o", "strict.mpi", "--strict"}, options);
     EXPECT_EQ(strict.exitCode, 1);
     EXPECT_TRUE(Contains(strict.err, line)) << strict.err;
