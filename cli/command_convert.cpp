@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/command_convert.h"
 
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -244,44 +242,41 @@ void RegisterConvertCommand(CommandLine& commandLine) {
         "  1  a map could not be read or its output could not be written (the message\n"
         "     names the file; no output file is left behind), or --strict failed it\n"
         "  2  bad usage");
-    CLI::App& app = *command.app;
-    app.add_option("MAP.mp", options->maps, "the maps to convert")->type_name("MAP.mp");
-    app.add_option("-o,--output", options->output,
+    command.Positionals("MAP.mp", options->maps, "the maps to convert");
+    command.Option("-o,--output", options->output, "OUT.mpi",
                    "write to OUT.mpi (default: MAP with the extension .mpi);\n"
-                   "only with one map")
-        ->type_name("OUT.mpi");
-    app.add_option("-d,--output-dir", options->outputFolder,
-                   "write each output into OUTDIR (default: beside its map)")
-        ->type_name("OUTDIR");
-    app.add_option("-j,--jobs", options->jobs, "convert up to N maps at once (default: 1)")
-        ->type_name("N")
-        ->check([](const std::string& value) -> std::string {
-            const bool digits = !value.empty() && value.size() < 4 && value.find_first_not_of("0123456789") == std::string::npos;
-            if (!digits || std::stoi(value) < 1 || std::stoi(value) > kMostJobs) {
-                return "expects a whole number from 1 to " + std::to_string(kMostJobs) + ", not '" + value + "'";
-            }
-            return {};
-        });
-    app.add_flag("-k,--keep-going", options->keepGoing,
+                   "only with one map");
+    command.Option("-d,--output-dir", options->outputFolder, "OUTDIR",
+                   "write each output into OUTDIR (default: beside its map)");
+    command.Option("-j,--jobs", options->jobs, "N", "convert up to N maps at once (default: 1)",
+                   [](const std::string& value) -> std::string {
+                       const bool digits = !value.empty() && value.size() < 4 &&
+                                           value.find_first_not_of("0123456789") == std::string::npos;
+                       if (!digits || std::stoi(value) < 1 || std::stoi(value) > kMostJobs) {
+                           return "expects a whole number from 1 to " + std::to_string(kMostJobs) + ", not '" + value + "'";
+                       }
+                       return {};
+                   });
+    command.Flag("-k,--keep-going", options->keepGoing,
                  "after a map fails, convert the others all the same\n"
                  "(the exit status is 1 at the end)");
-    app.add_flag("-q,--quiet", options->quiet,
+    command.Flag("-q,--quiet", options->quiet,
                  "print no summary (warnings and errors still go to\n"
                  "standard error)");
-    app.add_flag("--report", options->report,
+    command.Flag("--report", options->report,
                  "list every object left out of the file on standard\n"
                  "output: its line in the map, its section header, why,\n"
                  "and its first pair where it has one");
-    app.add_flag("--strict", options->strict,
+    command.Flag("--strict", options->strict,
                  "exit with status 1 after any warning or any object\n"
                  "left out (the file is still written whole)");
-    app.add_flag("--plain-search", options->plainSearch,
+    command.Flag("--plain-search", options->plainSearch,
                  "find the objects with the plain reference search, which\n"
                  "passes over the whole map once per cell and per object;\n"
-                 "the output is the same, only much slower on large maps")
-        ->group(kDebuggingGroup);
+                 "the output is the same, only much slower on large maps",
+                 kDebuggingGroup);
     // How a batch's children hand their summary back; not for people.
-    app.add_flag("--result-record", options->resultRecord)->group("");
+    command.Flag("--result-record", options->resultRecord, "", kHiddenGroup);
     command.check = [options] { CheckConvertOptions(*options); };
     command.run = [options] {
         return options->maps.size() == 1 ? RunConvert(*options) : RunConvertBatch(*options);

@@ -4,8 +4,6 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include <CLI/CLI.hpp>
-
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -84,7 +82,7 @@ void RegisterDumpCommand(CommandLine& commandLine) {
         "longer than the largest indexed map (17092488 bytes) is refused before it is\n"
         "read.",
         "");
-    command.app->add_option("FILE.mpi", *file, "the indexed map to print")->type_name("FILE.mpi");
+    command.Positional("FILE.mpi", *file, "the indexed map to print");
     command.check = [file] { CheckIndexedMapArgument(*file); };
     command.run = [file] { return RunDump(*file); };
 }

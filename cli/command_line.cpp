@@ -15,7 +15,15 @@ namespace gridmint::cli {
 
 namespace {
 
-constexpr const char* kOptionsGroup = "OPTIONS";
+// Lays out every help from the same descriptions as the manual page.
+class HelpFormatter : public CLI::Formatter {
+public:
+    explicit HelpFormatter(std::function<std::string(const CLI::App&)> help) : help_(std::move(help)) {}
+    std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode) const override { return help_(*app); }
+
+private:
+    std::function<std::string(const CLI::App&)> help_;
+};
 
 // A usage error, told as "gridmint[ COMMAND]: what. Try '... --help'.".
 int ReportUsageError(const CLI::App* command, const std::string& message) {
@@ -83,7 +91,7 @@ CommandLine::CommandLine() : top_(std::make_unique<CLI::App>("Converts maps in t
                    "gridmint --help | --version\n"
                    "gridmint            (no arguments: opens the window, where it was built)";
     topDescription_ = top_->get_description();
-    top_->formatter(std::make_shared<HelpFormatter>(*this));
+    top_->formatter(std::make_shared<HelpFormatter>([this](const CLI::App& app) { return Help(app); }));
     top_->require_subcommand(0, 1);
     top_->set_help_flag("-h,--help", "show this help")->group(kOptionsGroup);
     top_->set_version_flag("-V,--version", std::string("gridmint ") + GRIDMINT_VERSION, "show the version")
@@ -100,12 +108,12 @@ CommandLine::~CommandLine() = default;
 
 Command& CommandLine::Add(const std::string& name, const std::string& summary, const std::string& synopsis,
                           const std::string& description, const std::string& footer) {
-    auto command = std::make_unique<Command>();
-    command->app = top_->add_subcommand(name, summary);
-    command->app->group("COMMANDS");
-    command->app->set_help_flag("-h,--help", "show this help")->group(kOptionsGroup);
-    command->app->option_defaults()->group(kOptionsGroup);
-    command->app->footer(footer);
+    CLI::App* app = top_->add_subcommand(name, summary);
+    app->group("COMMANDS");
+    app->set_help_flag("-h,--help", "show this help")->group(kOptionsGroup);
+    app->option_defaults()->group(kOptionsGroup);
+    app->footer(footer);
+    auto command = std::make_unique<Command>(app);
     command->synopsis = synopsis;
     command->description = description;
     commands_.push_back(std::move(command));
@@ -114,21 +122,53 @@ Command& CommandLine::Add(const std::string& name, const std::string& summary, c
 
 const Command* CommandLine::Find(const CLI::App& app) const {
     for (const auto& command : commands_) {
-        if (command->app == &app) {
+        if (command->app_ == &app) {
             return command.get();
         }
     }
     return nullptr;
 }
 
-const std::string& CommandLine::Synopsis(const CLI::App& app) const {
+CommandDescription CommandLine::Describe(const CLI::App& app) const {
     const Command* command = Find(app);
-    return command == nullptr ? topSynopsis_ : command->synopsis;
+    CommandDescription description;
+    description.name = command == nullptr ? "" : app.get_name();
+    description.summary = app.get_description();
+    description.synopsis = command == nullptr ? topSynopsis_ : command->synopsis;
+    description.description = command == nullptr ? topDescription_ : command->description;
+    description.footer = app.get_footer();
+    for (const CLI::Option* option : app.get_options()) {
+        OptionDescription entry;
+        for (const std::string& name : option->get_snames()) {
+            entry.names.push_back("-" + name);
+        }
+        for (const std::string& name : option->get_lnames()) {
+            entry.names.push_back("--" + name);
+        }
+        entry.valueName = option->get_expected_max() > 0 ? option->get_type_name() : "";
+        entry.description = option->get_description();
+        entry.group = option->get_group();
+        description.options.push_back(std::move(entry));
+    }
+    return description;
 }
 
-const std::string& CommandLine::Description(const CLI::App& app) const {
-    const Command* command = Find(app);
-    return command == nullptr ? topDescription_ : command->description;
+std::vector<CommandDescription> CommandLine::Describe() const {
+    std::vector<CommandDescription> descriptions = {Describe(*top_)};
+    for (const auto& command : commands_) {
+        descriptions.push_back(Describe(*command->app_));
+    }
+    return descriptions;
+}
+
+std::string CommandLine::Help(const CLI::App& app) const {
+    if (Find(app) != nullptr) {
+        return HelpText(Describe(app), {});
+    }
+    std::vector<CommandDescription> all = Describe();
+    const CommandDescription top = all.front();
+    all.erase(all.begin());
+    return HelpText(top, all);
 }
 
 int CommandLine::Run(const std::vector<std::string>& arguments) {
@@ -140,15 +180,6 @@ int CommandLine::Run(const std::vector<std::string>& arguments) {
 }
 
 int CommandLine::Dispatch(const std::vector<std::string>& arguments) {
-    // A repeated value option is ours to refuse, with the same words as a
-    // repeated flag: CLI11 keeps every occurrence and the check counts them.
-    for (const auto& command : commands_) {
-        for (CLI::Option* option : command->app->get_options()) {
-            if (option->nonpositional() && option->get_items_expected_max() == 1) {
-                option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-            }
-        }
-    }
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
@@ -180,9 +211,9 @@ int CommandLine::Dispatch(const std::vector<std::string>& arguments) {
         // Raised before the parser ran: the command is the first argument.
         const Command* command = nullptr;
         for (const auto& candidate : commands_) {
-            command = candidate->app->get_name() == arguments[0] ? candidate.get() : command;
+            command = candidate->app_->get_name() == arguments[0] ? candidate.get() : command;
         }
-        return ReportUsageError(command == nullptr ? nullptr : command->app, error.what());
+        return ReportUsageError(command == nullptr ? nullptr : command->app_, error.what());
     }
     CLI::App* selected = SelectedCommand(*top_);
     const Command* command = selected == nullptr ? nullptr : Find(*selected);
@@ -199,40 +230,32 @@ int CommandLine::Dispatch(const std::vector<std::string>& arguments) {
     return command->run();
 }
 
-std::string OptionSignature(const CLI::Option& option) {
-    std::string signature;
-    for (const std::string& name : option.get_snames()) {
-        signature += (signature.empty() ? "-" : ", -") + name;
-    }
-    // Long-only options line up with the long names of the others.
-    signature = signature.empty() ? "    " : signature + ", ";
-    for (size_t i = 0; i < option.get_lnames().size(); ++i) {
-        signature += (i == 0 ? "--" : ", --") + option.get_lnames()[i];
-    }
-    if (signature.ends_with(", ")) {
-        signature.resize(signature.size() - 2);
-    }
-    if (option.get_expected_max() > 0 && !option.get_type_name().empty()) {
-        signature += " " + option.get_type_name();
-    }
-    return signature;
+void Command::Positional(const std::string& valueName, std::string& into, const std::string& description) {
+    app_->add_option(valueName, into, description)->type_name(valueName);
 }
 
-std::vector<OptionGroup> OptionGroups(const CLI::App& app) {
-    std::vector<OptionGroup> groups;
-    for (const CLI::Option* option : app.get_options()) {
-        if (!option->nonpositional() || option->get_group().empty()) {
-            continue; // positionals are told in the usage; hidden options are not told
-        }
-        auto group = std::find_if(groups.begin(), groups.end(),
-                                  [option](const OptionGroup& g) { return g.name == option->get_group(); });
-        if (group == groups.end()) {
-            groups.push_back({option->get_group(), {}});
-            group = groups.end() - 1;
-        }
-        group->options.push_back(option);
-    }
-    return groups;
+void Command::Positionals(const std::string& valueName, std::vector<std::string>& into,
+                          const std::string& description) {
+    app_->add_option(valueName, into, description)->type_name(valueName);
+}
+
+void Command::Option(const std::string& names, std::string& into, const std::string& valueName,
+                     const std::string& description) {
+    // A repeated option is ours to refuse, in the same words as a repeated
+    // flag: CLI11 keeps every occurrence and CheckOptionsGiven counts them.
+    app_->add_option(names, into, description)->type_name(valueName)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+void Command::Option(const std::string& names, int& into, const std::string& valueName,
+                     const std::string& description, ValueCheck check) {
+    app_->add_option(names, into, description)
+        ->type_name(valueName)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+        ->check(std::move(check));
+}
+
+void Command::Flag(const std::string& names, bool& into, const std::string& description, const std::string& group) {
+    app_->add_flag(names, into, description)->group(group);
 }
 
 } // namespace gridmint::cli

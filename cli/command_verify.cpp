@@ -3,8 +3,6 @@
 
 #include <cstdio>
 
-#include <CLI/CLI.hpp>
-
 #include <memory>
 
 #include "cli/command_line.h"
@@ -58,7 +56,7 @@ void RegisterVerifyCommand(CommandLine& commandLine) {
         "  1  the file cannot be read or breaks a promise; the message names the\n"
         "     first fault and its byte offset\n"
         "  2  bad usage");
-    command.app->add_option("FILE.mpi", *file, "the indexed map to check")->type_name("FILE.mpi");
+    command.Positional("FILE.mpi", *file, "the indexed map to check");
     command.check = [file] { CheckIndexedMapArgument(*file); };
     command.run = [file] { return RunVerify(*file); };
 }

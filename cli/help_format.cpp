@@ -30,44 +30,75 @@ void AppendEntry(std::string& out, const std::string& left, const std::string& d
 
 } // namespace
 
-std::string HelpFormatter::make_help(const CLI::App* app, std::string, CLI::AppFormatMode) const {
+std::string HelpText(const CommandDescription& command, const std::vector<CommandDescription>& subcommands) {
     std::string out;
-    const std::string& synopsis = commandLine_.Synopsis(*app);
-    std::istringstream usages(synopsis);
+    std::istringstream usages(command.synopsis);
     std::string usage;
     bool first = true;
     while (std::getline(usages, usage)) {
         out += (first ? "Usage: " : "       ") + usage + "\n";
         first = false;
     }
-    const std::string& description = commandLine_.Description(*app);
-    if (!description.empty()) {
-        out += "\n" + description + "\n";
+    if (!command.description.empty()) {
+        out += "\n" + command.description + "\n";
     }
-    const auto subcommands = app->get_subcommands([](const CLI::App* sub) { return !sub->get_group().empty(); });
     if (!subcommands.empty()) {
         out += "\nCOMMANDS\n";
-        for (const CLI::App* sub : subcommands) {
-            AppendEntry(out, sub->get_name(), sub->get_description(), 13);
+        for (const CommandDescription& sub : subcommands) {
+            AppendEntry(out, sub.name, sub.summary, 13);
         }
     }
-    const std::vector<OptionGroup> groups = OptionGroups(*app);
+    const std::vector<OptionGroup> groups = OptionGroups(command);
     size_t column = 0;
     for (const OptionGroup& group : groups) {
-        for (const CLI::Option* option : group.options) {
+        for (const OptionDescription* option : group.options) {
             column = std::max(column, OptionSignature(*option).size() + 4);
         }
     }
     for (const OptionGroup& group : groups) {
         out += "\n" + group.name + "\n";
-        for (const CLI::Option* option : group.options) {
-            AppendEntry(out, OptionSignature(*option), option->get_description(), column);
+        for (const OptionDescription* option : group.options) {
+            AppendEntry(out, OptionSignature(*option), option->description, column);
         }
     }
-    if (!app->get_footer().empty()) {
-        out += "\n" + app->get_footer() + "\n";
+    if (!command.footer.empty()) {
+        out += "\n" + command.footer + "\n";
     }
     return out;
+}
+
+std::string OptionSignature(const OptionDescription& option) {
+    std::string shortNames;
+    std::string longNames;
+    for (const std::string& name : option.names) {
+        std::string& list = name.starts_with("--") ? longNames : shortNames;
+        list += (list.empty() ? "" : ", ") + name;
+    }
+    // Long-only options line up with the long names of the others.
+    std::string signature = shortNames.empty() ? "    " + longNames
+                            : longNames.empty() ? shortNames
+                                                : shortNames + ", " + longNames;
+    if (!option.valueName.empty()) {
+        signature += " " + option.valueName;
+    }
+    return signature;
+}
+
+std::vector<OptionGroup> OptionGroups(const CommandDescription& command) {
+    std::vector<OptionGroup> groups;
+    for (const OptionDescription& option : command.options) {
+        if (option.names.empty() || option.group.empty()) {
+            continue;
+        }
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&option](const OptionGroup& g) { return g.name == option.group; });
+        if (group == groups.end()) {
+            groups.push_back({option.group, {}});
+            group = groups.end() - 1;
+        }
+        group->options.push_back(&option);
+    }
+    return groups;
 }
 
 } // namespace gridmint::cli

@@ -3,19 +3,26 @@
 // parser's definitions: usage, description, commands, option groups, footer.
 #pragma once
 
-#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 
 namespace gridmint::cli {
 
-class HelpFormatter : public CLI::Formatter {
-public:
-    explicit HelpFormatter(const CommandLine& commandLine) : commandLine_(commandLine) {}
-    std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override;
+// The help of `command`; `subcommands` are listed under COMMANDS (the top
+// level's help), if any.
+std::string HelpText(const CommandDescription& command, const std::vector<CommandDescription>& subcommands);
 
-private:
-    const CommandLine& commandLine_;
+// An option's names and value as help and manual show them: "-o, --output OUT.mpi".
+std::string OptionSignature(const OptionDescription& option);
+
+// The listed option groups of a command, in the order they were first used;
+// positionals (told in the usage) and hidden options are left out.
+struct OptionGroup {
+    std::string name;
+    std::vector<const OptionDescription*> options;
 };
+std::vector<OptionGroup> OptionGroups(const CommandDescription& command);
 
 } // namespace gridmint::cli
