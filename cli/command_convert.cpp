@@ -2,7 +2,9 @@
 #include "cli/command_convert.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -182,7 +184,8 @@ int RunConvert(const ConvertOptions& options) {
         const std::string record = Shown(name) + "\t" + std::to_string(cellHeaderCount) + "\t" +
                                    std::to_string(recordCount) + "\t" + std::to_string(outputLength + kTrailingBytes) +
                                    "\t" + std::to_string(report.objectsFound()) + "\t" + std::to_string(leftOut) + "\n";
-        if (::write(kChildResultDescriptor, record.data(), record.size()) < 0) {
+        if (::write(kChildResultDescriptor, record.data(), record.size()) != static_cast<ssize_t>(record.size())) {
+            PrintMessage("gridmint: " + input + ": cannot hand the summary to the batch: " + std::strerror(errno));
             return kExitFailure;
         }
     } else if (!options.quiet) {

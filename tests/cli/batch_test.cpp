@@ -121,7 +121,9 @@ TEST_F(Batch, TwoMapsWritingOneOutputIsBadUsage) {
 TEST_F(Batch, ShowsAProgressLineOnATerminal) {
     int terminal = -1;
     const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
-    ASSERT_GE(child, 0);
+    if (child < 0) {
+        GTEST_SKIP() << "no pseudo-terminal here (is /dev/pts mounted?)";
+    }
     if (child == 0) {
         if (::chdir(work.path().c_str()) != 0) {
             ::_exit(126);
