@@ -230,7 +230,7 @@ void PrintTo(const WarningCase& c, std::ostream* os) {
 
 const WarningCase kWarningCases[] = {
     {"Empty", "", "the file is empty"},
-    {"Png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0", 33),
+    {"Png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0", 29),
      "the file does not look like text (it holds zero bytes or many control bytes); is it a map?"},
     {"ControlBytes", Map(Poi(45.25, -122.25)) + std::string(20, '\x01'),
      "the file does not look like text (it holds zero bytes or many control bytes); is it a map?"},
