@@ -6,25 +6,33 @@
 
 namespace gridmint::cli {
 
+class CommandLine;
+
 struct ConvertOptions {
-    std::string input;
-    std::string output; // defaults to the input with the extension .mpi
+    std::vector<std::string> maps;
+    std::string output;       // -o: the output of the one map
+    std::string outputFolder; // -d: where every output goes
+    std::vector<std::string> outputs; // one per map, set by CheckConvertOptions
+    int jobs = 1;             // maps converted at once
+    bool keepGoing = false;   // a failed map does not stop the batch
     bool quiet = false;
-    bool report = false; // list every object left out, on standard output
-    bool help = false;
+    bool report = false;      // list every object left out, on standard output
+    bool strict = false;      // a warning or an object left out fails the conversion
     bool plainSearch = false; // debugging: the reference object search
+    bool resultRecord = false; // a batch's child: the summary as a record on descriptor 3
 };
 
-// Parses the arguments after "convert" without touching any file; raises
-// UsageError on a command line that cannot be run.
-ConvertOptions ParseConvertArguments(const std::vector<std::string>& arguments);
+void RegisterConvertCommand(CommandLine& commandLine);
+
+// Checks a parsed command line without touching any file and fills in the
+// outputs; raises UsageError when it cannot be run.
+void CheckConvertOptions(ConvertOptions& options);
 
 // MAP.mp gives MAP.mpi; a name without an extension gets ".mpi" appended.
 std::string DefaultOutputPath(const std::string& input);
 
-// Runs a conversion exactly as the window's CONVERT TO MPI after a LOAD MP FILE.
+// Converts options.maps[0] into options.outputs[0] in this process, exactly as
+// the window's CONVERT TO MPI after a LOAD MP FILE.
 int RunConvert(const ConvertOptions& options);
-
-int RunConvertCommand(const std::vector<std::string>& arguments);
 
 } // namespace gridmint::cli

@@ -4,35 +4,19 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "cli/command_line.h"
 #include "cli/command_verify.h"
+#include "cli/terminal_text.h"
 #include "cli/exit_codes.h"
-#include "cli/usage_error.h"
 #include "reader/indexed_map_reader.h"
 
 namespace gridmint::cli {
 
 namespace {
-
-void PrintDumpHelp() {
-    std::printf("Usage: gridmint dump FILE.mpi\n"
-                "\n"
-                "Prints what a device reads from the indexed map FILE.mpi, following the chain\n"
-                "of cell headers by their offsets:\n"
-                "\n"
-                "  map \"NAME\"\n"
-                "  cell RANK at OFFSET, next OFFSET\n"
-                "    record at OFFSET, N pairs\n"
-                "      text LEADING TEXT (control bytes escaped: \\r \\n \\t \\\\ \\xHH)\n"
-                "      pair LATITUDE LONGITUDE\n"
-                "\n"
-                "Ranks count cells from 0 in chain order; the last cell names next offset 0.\n"
-                "Coordinates carry enough digits (%%.9g) to give the stored floats back exactly.\n"
-                "If the file breaks a promise of the format, the dump stops there and the\n"
-                "fault and its offset go to standard error, as with 'gridmint verify'.\n"
-                "\n"
-                "OPTIONS\n"
-                "  -h, --help  show this help\n");
-}
 
 class DumpPrinter : public reader::IndexedMapVisitor {
 public:
@@ -54,39 +38,53 @@ public:
     }
 };
 
-} // namespace
-
-int RunDumpCommand(const std::vector<std::string>& arguments) {
-    IndexedMapArguments parsed;
-    try {
-        parsed = ParseIndexedMapArguments(arguments);
-    } catch (const UsageError& error) {
-        std::fprintf(stderr, "gridmint dump: %s. Try 'gridmint dump --help'.\n", error.what());
-        return kExitUsage;
-    }
-    if (parsed.help) {
-        PrintDumpHelp();
-        return kExitOkay;
-    }
+int RunDump(const std::string& file) {
     std::vector<unsigned char> bytes;
     std::string error;
-    if (!reader::ReadWholeFile(parsed.file, bytes, error)) {
-        std::fprintf(stderr, "gridmint dump: %s\n", error.c_str());
+    if (!reader::ReadWholeFile(file, bytes, error)) {
+        PrintMessage("gridmint dump: " + error);
         return kExitFailure;
     }
     DumpPrinter printer;
     const reader::ReadResult result = reader::ReadIndexedMap(bytes, &printer);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "gridmint dump: Cannot write the dump of %s to standard output\n",
-                     parsed.file.c_str());
+        PrintMessage("gridmint dump: Cannot write the dump of " + file + " to standard output: " +
+                     std::strerror(errno));
         return kExitFailure;
     }
     if (!result.valid) {
-        std::fprintf(stderr, "gridmint dump: %s: offset %" PRId64 ": %s\n", parsed.file.c_str(),
-                     result.fault.offset, result.fault.message.c_str());
+        PrintMessage("gridmint dump: " + file + ": offset " + std::to_string(result.fault.offset) + ": " +
+                     result.fault.message);
         return kExitFailure;
     }
     return kExitOkay;
+}
+
+} // namespace
+
+void RegisterDumpCommand(CommandLine& commandLine) {
+    auto file = std::make_shared<std::string>();
+    Command& command = commandLine.Add(
+        "dump", "Print the name, cells, records and pairs of an indexed map (.mpi)", "gridmint dump FILE.mpi",
+        "Prints what a device reads from the indexed map FILE.mpi, following the chain\n"
+        "of cell headers by their offsets:\n"
+        "\n"
+        "  map \"NAME\"\n"
+        "  cell RANK at OFFSET, next OFFSET\n"
+        "    record at OFFSET, N pairs\n"
+        "      text LEADING TEXT (control bytes escaped: \\r \\n \\t \\\\ \\xHH)\n"
+        "      pair LATITUDE LONGITUDE\n"
+        "\n"
+        "Ranks count cells from 0 in chain order; the last cell names next offset 0.\n"
+        "Coordinates carry enough digits (%.9g) to give the stored floats back exactly.\n"
+        "If the file breaks a promise of the format, the dump stops there and the\n"
+        "fault and its offset go to standard error, as with 'gridmint verify'. A file\n"
+        "longer than the largest indexed map (17092488 bytes) is refused before it is\n"
+        "read.",
+        "");
+    command.Positional("FILE.mpi", *file, "the indexed map to print");
+    command.check = [file] { CheckIndexedMapArgument(*file); };
+    command.run = [file] { return RunDump(*file); };
 }
 
 } // namespace gridmint::cli

@@ -1,24 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The one list of subcommands; the top-level help is printed from it.
+// The one list of subcommands. A new command is a file pair with a
+// Register...Command(CommandLine&) function and one line in
+// command_registry.cpp; its help, manual section and completion follow.
 #pragma once
-
-#include <string>
-#include <vector>
 
 namespace gridmint::cli {
 
-struct Command {
-    const char* name;
-    const char* summary;
-    // Runs the command on the arguments after its name; returns an exit code.
-    int (*run)(const std::vector<std::string>& arguments);
-};
+class CommandLine;
 
-const std::vector<Command>& Commands();
-
-// Dispatches a whole command line (without the program name).
-int RunCommandLine(const std::vector<std::string>& arguments);
-
-void PrintTopLevelHelp();
+// Adds every subcommand to `commandLine`, in the order the help lists them.
+void RegisterCommands(CommandLine& commandLine);
 
 } // namespace gridmint::cli

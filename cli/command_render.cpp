@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "cli/command_convert.h"
+#include "cli/command_line.h"
 #include "cli/companion_program.h"
 #include "cli/exit_codes.h"
 #include "cli/usage_error.h"
@@ -39,7 +41,7 @@ int ParseWidth(const std::string& text) {
         width = digits ? width * 10 + (c - '0') : 0;
     }
     if (!digits || width < render::kMinimumWidth || width > render::kMaximumSide) {
-        throw UsageError("the width must be a whole number of pixels from " + std::to_string(render::kMinimumWidth) +
+        throw UsageError("must be a whole number of pixels from " + std::to_string(render::kMinimumWidth) +
                          " to " + std::to_string(render::kMaximumSide) + ", not '" + text + "'");
     }
     return width;
@@ -58,114 +60,6 @@ std::string DefaultPicturePath(const std::string& input) {
 bool NamesPolishMap(const std::string& input) { return EndsWithIgnoringCase(input, ".mp"); }
 
 bool NamesSvgPicture(const std::string& output) { return EndsWithIgnoringCase(output, ".svg"); }
-
-void PrintRenderHelp() {
-    std::printf(
-        "Usage: gridmint render FILE [-o PICTURE] [--width PIXELS] [--grid] [--left-out]\n"
-        "\n"
-        "Draws a map into a PNG or SVG picture: areas filled, lines stroked, points\n"
-        "of interest as small marks, coloured by the family of their Type= (roads,\n"
-        "rivers and lakes, forest and parks, buildings, points of interest; one grey\n"
-        "for every other type). The projection is equirectangular, longitudes scaled\n"
-        "by the cosine of the middle latitude; the picture keeps the map's proportions\n"
-        "at the width asked, with the map's name above and a scale bar below.\n"
-        "\n"
-        "FILE is an indexed map (.mpi), read and checked as 'gridmint verify' does,\n"
-        "or a Polish map (.mp), converted in memory first exactly as 'gridmint\n"
-        "convert' converts it; only the picture is written.\n"
-        "\n"
-        "OPTIONS\n"
-        "  -o, --output PICTURE  write to PICTURE, ending in .png or .svg (default:\n"
-        "                        FILE with the extension .png)\n"
-        "  -w, --width PIXELS    the picture's width, %d to %d (default %d)\n"
-        "      --grid            draw the cells, each shaded by its size in bytes,\n"
-        "                        and outline and name the largest\n"
-        "      --left-out        (.mp only) mark in red, at its first pair, every\n"
-        "                        object the conversion left out of the indexed map,\n"
-        "                        with the reasons and their counts in the legend\n"
-        "  -h, --help            show this help\n"
-        "\n"
-        "WHERE THE CELLS ARE\n"
-        "  An indexed map stores its cells in order but not where its grid lies. For\n"
-        "  a .mpi, each cell is drawn on the 0.1-degree square, on the whole tenths of\n"
-        "  a degree, that holds the middle of its records' first pairs; cells without\n"
-        "  records are not drawn. For a .mp, the cells are those the conversion\n"
-        "  walked, empty ones included.\n"
-        "\n"
-        "Pairs outside +-90 degrees of latitude or +-180 of longitude are left out of\n"
-        "the picture and counted. A summary, the legend's notes and that count go\n"
-        "to standard error. The picture is replaced only once it is written whole.\n"
-        "\n"
-        "EXIT STATUS\n"
-        "  0  the picture was written\n"
-        "  1  the map could not be read (a damaged .mpi is refused with the fault\n"
-        "     'gridmint verify' names) or the picture could not be written; nothing\n"
-        "     is left behind\n"
-        "  2  bad usage\n",
-        render::kMinimumWidth, render::kMaximumSide, render::kDefaultWidth);
-}
-
-RenderOptions ParseRenderArguments(const std::vector<std::string>& arguments) {
-    RenderOptions options;
-    bool optionsEnded = false;
-    std::vector<std::string> positional;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
-            positional.push_back(argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "-h" || argument == "--help") {
-            options.help = true;
-        } else if (argument == "--grid") {
-            options.grid = true;
-        } else if (argument == "--left-out") {
-            options.leftOut = true;
-        } else if (argument == "-o" || argument == "--output") {
-            if (i + 1 >= arguments.size()) {
-                throw UsageError("option '" + argument + "' needs a file name");
-            }
-            options.output = arguments[++i];
-        } else if (argument.rfind("--output=", 0) == 0) {
-            options.output = argument.substr(std::strlen("--output="));
-        } else if (argument == "-w" || argument == "--width") {
-            if (i + 1 >= arguments.size()) {
-                throw UsageError("option '" + argument + "' needs a number of pixels");
-            }
-            options.width = ParseWidth(arguments[++i]);
-        } else if (argument.rfind("--width=", 0) == 0) {
-            options.width = ParseWidth(argument.substr(std::strlen("--width=")));
-        } else {
-            throw UsageError("unknown option '" + argument + "'");
-        }
-    }
-    if (options.help) {
-        return options;
-    }
-    if (positional.empty()) {
-        throw UsageError("no map file given");
-    }
-    if (positional.size() > 1) {
-        throw UsageError("more than one map file given ('" + positional[1] + "')");
-    }
-    options.input = positional[0];
-    const bool polish = NamesPolishMap(options.input);
-    if (!polish && !EndsWithIgnoringCase(options.input, ".mpi")) {
-        throw UsageError("cannot tell what kind of map '" + options.input +
-                         "' is; name a Polish map (.mp) or an indexed map (.mpi)");
-    }
-    if (options.leftOut && !polish) {
-        throw UsageError("--left-out needs a Polish map (.mp): an indexed map does not record what its "
-                         "conversion left out");
-    }
-    if (options.output.empty()) {
-        options.output = DefaultPicturePath(options.input);
-    }
-    if (!EndsWithIgnoringCase(options.output, ".png") && !NamesSvgPicture(options.output)) {
-        throw UsageError("the picture '" + options.output + "' must end in .png or .svg");
-    }
-    return options;
-}
 
 std::vector<std::string> RenderProgramArguments(const RenderOptions& options) {
     std::vector<std::string> arguments = {"--output", options.output, "--width", std::to_string(options.width)};
@@ -194,23 +88,84 @@ int RunRender(const RenderOptions& options) {
     return kExitFailure;
 }
 
-int RunRenderCommandLine(const std::vector<std::string>& arguments, int (*run)(const RenderOptions&)) {
-    RenderOptions options;
-    try {
-        options = ParseRenderArguments(arguments);
-    } catch (const UsageError& error) {
-        std::fprintf(stderr, "gridmint render: %s. Try 'gridmint render --help'.\n", error.what());
-        return kExitUsage;
+void CheckRenderOptions(RenderOptions& options) {
+    if (options.input.empty()) {
+        throw UsageError("no map file given");
     }
-    if (options.help) {
-        PrintRenderHelp();
-        return kExitOkay;
+    const bool polish = NamesPolishMap(options.input);
+    if (!polish && !EndsWithIgnoringCase(options.input, ".mpi")) {
+        throw UsageError("cannot tell what kind of map '" + options.input +
+                         "' is; name a Polish map (.mp) or an indexed map (.mpi)");
     }
-    return run(options);
+    if (options.leftOut && !polish) {
+        throw UsageError("--left-out needs a Polish map (.mp): an indexed map does not record what its "
+                         "conversion left out");
+    }
+    if (options.output.empty()) {
+        options.output = DefaultPicturePath(options.input);
+    }
+    if (!EndsWithIgnoringCase(options.output, ".png") && !NamesSvgPicture(options.output)) {
+        throw UsageError("the picture '" + options.output + "' must end in .png or .svg");
+    }
 }
 
-int RunRenderCommand(const std::vector<std::string>& arguments) {
-    return RunRenderCommandLine(arguments, RunRender);
+void RegisterRenderCommand(CommandLine& commandLine, int (*run)(const RenderOptions&)) {
+    auto options = std::make_shared<RenderOptions>();
+    Command& command = commandLine.Add(
+        "render", "Draw a map (.mpi or .mp) into a PNG or SVG picture",
+        "gridmint render FILE [-o PICTURE] [--width PIXELS] [--grid] [--left-out]",
+        "Draws a map into a PNG or SVG picture: areas filled, lines stroked, points\n"
+        "of interest as small marks, coloured by the family of their Type= (roads,\n"
+        "rivers and lakes, forest and parks, buildings, points of interest; one grey\n"
+        "for every other type). The projection is equirectangular, longitudes scaled\n"
+        "by the cosine of the middle latitude; the picture keeps the map's proportions\n"
+        "at the width asked, with the map's name above and a scale bar below.\n"
+        "\n"
+        "FILE is an indexed map (.mpi), read and checked as 'gridmint verify' does,\n"
+        "or a Polish map (.mp), converted in memory first exactly as 'gridmint\n"
+        "convert' converts it; only the picture is written.",
+        "WHERE THE CELLS ARE\n"
+        "  An indexed map stores its cells in order but not where its grid lies. For\n"
+        "  a .mpi, each cell is drawn on the 0.1-degree square, on the whole tenths of\n"
+        "  a degree, that holds the middle of its records' first pairs; cells without\n"
+        "  records are not drawn. For a .mp, the cells are those the conversion\n"
+        "  walked, empty ones included.\n"
+        "\n"
+        "Pairs outside +-90 degrees of latitude or +-180 of longitude are left out of\n"
+        "the picture and counted. A summary, the legend's notes and that count go\n"
+        "to standard error. The picture is replaced only once it is written whole.\n"
+        "\n"
+        "EXIT STATUS\n"
+        "  0  the picture was written\n"
+        "  1  the map could not be read (a damaged .mpi is refused with the fault\n"
+        "     'gridmint verify' names) or the picture could not be written; nothing\n"
+        "     is left behind\n"
+        "  2  bad usage");
+    command.Positional("FILE", options->input, "the map to draw: an indexed map (.mpi) or a Polish map (.mp)");
+    command.Option("-o,--output", options->output, "PICTURE",
+                   "write to PICTURE, ending in .png or .svg (default:\n"
+                   "FILE with the extension .png)");
+    command.Option("-w,--width", options->width, "PIXELS",
+                   "the picture's width, " + std::to_string(render::kMinimumWidth) + " to " +
+                       std::to_string(render::kMaximumSide) + " (default " + std::to_string(render::kDefaultWidth) +
+                       ")",
+                   [](const std::string& value) -> std::string {
+                       try {
+                           ParseWidth(value);
+                       } catch (const UsageError& error) {
+                           return error.what();
+                       }
+                       return {};
+                   });
+    command.Flag("--grid", options->grid,
+                 "draw the cells, each shaded by its size in bytes,\n"
+                 "and outline and name the largest");
+    command.Flag("--left-out", options->leftOut,
+                 "(.mp only) mark in red, at its first pair, every\n"
+                 "object the conversion left out of the indexed map,\n"
+                 "with the reasons and their counts in the legend");
+    command.check = [options] { CheckRenderOptions(*options); };
+    command.run = [options, run] { return run(*options); };
 }
 
 } // namespace gridmint::cli

@@ -1,15 +1,39 @@
 // SPDX-License-Identifier: MIT
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "cli/command_registry.h"
+#include "cli/exit_codes.h"
 #include "cli/window_launch.h"
+#include "platform/temporary_file_cleanup.h"
+
+namespace {
+
+// Output that did not reach standard output (a full disk, a closed pipe) is
+// a failure, whatever the command did before; a command that failed has
+// already said why.
+int FinishStandardOutput(int exitCode) {
+    const bool lost = std::fflush(stdout) != 0 || std::ferror(stdout);
+    if (lost && exitCode == gridmint::cli::kExitOkay) {
+        const int reason = errno;
+        std::fprintf(stderr, "gridmint: Cannot write to standard output: %s\n", std::strerror(reason));
+        return gridmint::cli::kExitFailure;
+    }
+    return exitCode;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // A file size limit then makes the write fail with a message instead of
-    // killing the program halfway through a save.
+    // killing the program halfway through a save; a closed pipe likewise.
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> arguments(argv + 1, argv + argc);
 #ifdef GRIDMINT_WITH_WINDOW
     // Only the bare program opens the window; every subcommand runs without
@@ -18,5 +42,8 @@ int main(int argc, char** argv) {
         return gridmint::cli::LaunchWindow(argv);
     }
 #endif
-    return gridmint::cli::RunCommandLine(arguments);
+    gridmint::InstallTemporaryFileCleanup();
+    gridmint::cli::CommandLine commandLine;
+    gridmint::cli::RegisterCommands(commandLine);
+    return FinishStandardOutput(commandLine.Run(arguments));
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "cli/command_render.h"
 #include "cli/render_picture.h"
 
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
     // A file size limit then makes the write fail with a message instead of
     // killing the program halfway through a picture.
     std::signal(SIGXFSZ, SIG_IGN);
-    return gridmint::cli::RunRenderCommandLine(std::vector<std::string>(argv + 1, argv + argc),
-                                               gridmint::cli::DrawRenderPicture);
+    gridmint::cli::CommandLine commandLine;
+    gridmint::cli::RegisterRenderCommand(commandLine, gridmint::cli::DrawRenderPicture);
+    std::vector<std::string> arguments = {"render"};
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    return commandLine.Run(arguments);
 }

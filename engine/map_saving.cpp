@@ -5,8 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <memory>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include "engine/workspace.h"
 #include "platform/exceptions.h"
 #include "platform/file_stream.h"
+#include "platform/temporary_file_cleanup.h"
 
 namespace gridmint {
 
@@ -25,11 +25,6 @@ std::string FolderOf(const std::string& path) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Saving through a symbolic link updates the file it points to, as writing to
@@ -58,43 +53,53 @@ void SaveIndexedMap(const std::string& path) {
         throw EFCreateError("Cannot create file " + path, "it is not a regular file");
     }
 
-    // The new bytes go to a fresh name beside the target, created exclusively
-    // (never through an existing name or link), and replace the target only
-    // once they are all written.
-    const std::string folder = FolderOf(target);
-    const std::string base = BaseNameOf(target);
-    std::string temporary;
-    std::unique_ptr<TFileStream> stream;
-    static unsigned counter = 0;
-    for (int attempt = 0; !stream; ++attempt) {
-        temporary = folder + "/." + base + "." + std::to_string(::getpid()) + "." +
-                    std::to_string(++counter) + "." + std::to_string(std::time(nullptr)) + ".tmp";
-        try {
-            stream = std::make_unique<TFileStream>(temporary, fmCreateExclusive);
-        } catch (const EFCreateError& error) {
-            if (error.errorCode() == EEXIST && attempt < 100) {
-                continue;
-            }
-            throw EFCreateError("Cannot create file " + path, error.detail(), error.errorCode());
+    // The new bytes go to a fresh file beside the target, made by mkstemp
+    // (never through an existing name or link) under a short name, so that any
+    // name the folder accepts works as an output. It replaces the target only
+    // once it is written whole; a termination signal removes it.
+    std::string temporary = FolderOf(target) + "/.gridmint-XXXXXX";
+    int fd = -1;
+    {
+        TerminationSignalsBlocked blocked;
+        fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0) {
+            const int reason = errno;
+            throw EFCreateError("Cannot create file " + path, std::strerror(reason), reason);
         }
+        RegisterTemporaryFile(temporary);
     }
-    try {
-        if (exists) {
-            ::chmod(temporary.c_str(), existing.st_mode & 07777);
-        }
-        stream->Seek(0, soBeginning);
-        stream->Write(indexedMap, int64_t{outputLength} + kTrailingBytes);
-        stream->Close();
-    } catch (const Exception& error) {
-        stream.reset();
+    const auto discardTemporary = [&temporary] {
+        TerminationSignalsBlocked blocked;
         ::unlink(temporary.c_str());
+        ForgetTemporaryFile();
+    };
+    // mkstemp makes the file private (0600); the output gets the permissions
+    // of the file it replaces, or those a new file gets. Reading the umask
+    // means setting it for a moment: no other thread creates files meanwhile.
+    mode_t permissions = existing.st_mode & 07777;
+    if (!exists) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        permissions = 0666 & ~mask;
+    }
+    ::fchmod(fd, permissions);
+    try {
+        TFileStream stream(fd, path);
+        stream.Write(indexedMap, int64_t{outputLength} + kTrailingBytes);
+        stream.Close();
+    } catch (const Exception& error) {
+        discardTemporary();
         throw EStreamError("Cannot write file " + path, error.detail(), error.errorCode());
     }
-    stream.reset();
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int reason = errno;
-        ::unlink(temporary.c_str());
-        throw EFCreateError("Cannot create file " + path, std::strerror(reason));
+    {
+        TerminationSignalsBlocked blocked;
+        if (::rename(temporary.c_str(), target.c_str()) != 0) {
+            const int reason = errno;
+            ::unlink(temporary.c_str());
+            ForgetTemporaryFile();
+            throw EFCreateError("Cannot create file " + path, std::strerror(reason), reason);
+        }
+        ForgetTemporaryFile();
     }
 }
 

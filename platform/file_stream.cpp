@@ -49,6 +49,8 @@ TFileStream::TFileStream(const std::string& path, FileMode mode, unsigned permis
     }
 }
 
+TFileStream::TFileStream(int fd, const std::string& path) : path_(path), fd_(fd) {}
+
 TFileStream::~TFileStream() {
     if (fd_ >= 0) {
         ::close(fd_);

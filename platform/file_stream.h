@@ -22,6 +22,9 @@ public:
     // Raises EFOpenError ("Cannot open file %s") for fmOpenRead and
     // EFCreateError ("Cannot create file %s") for the create modes.
     TFileStream(const std::string& path, FileMode mode, unsigned permissions = 0666);
+    // Takes over a descriptor already open for writing (a file made by
+    // mkstemp); `path` names it in messages.
+    TFileStream(int fd, const std::string& path);
     ~TFileStream();
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;

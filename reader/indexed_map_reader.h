@@ -25,6 +25,9 @@ constexpr int64_t kCellHeaderSize = 16;
 constexpr int64_t kPairSize = 8;
 constexpr int64_t kTrailingZeroBytes = 12;
 constexpr int64_t kMaxNameLength = 63;
+// The largest indexed map a conversion can write; a longer file is refused
+// before it is read.
+constexpr int64_t kMaxFileSize = 17'092'488;
 
 // A broken promise: where it was found (bytes from the start of the file) and
 // what was found there.
@@ -73,8 +76,9 @@ ReadResult ReadIndexedMap(std::span<const unsigned char> file, IndexedMapVisitor
 // Decodes four bytes stored least significant byte first, on any host.
 float DecodeFloat(const unsigned char* bytes);
 
-// Reads the file at `path` whole into `bytes`. On failure returns false and
-// sets `error` to a message that names the file and the reason.
+// Reads the file at `path` whole into `bytes`. On failure (also for a file
+// longer than kMaxFileSize) returns false and sets `error` to a message that
+// names the file and the reason.
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error);
 
 // Checks the file at `path`. A file that cannot be read is reported as a
@@ -84,8 +88,11 @@ ReadResult VerifyIndexedMapFile(const std::string& path);
 // The one-line summary of a valid map: map "NAME", C cells, R records, P pairs.
 std::string DescribeSummary(const MapSummary& summary);
 
-// Text with control bytes and backslash escaped (\r, \n, \t, \\, \xHH), so
-// that it stays on one line; every other byte is kept as it is.
+// Text made safe for a terminal and kept on one line: CR, LF, tab and
+// backslash become \r \n \t \\; every other control byte (C0, DEL, and C1
+// whether raw or UTF-8 encoded) and every byte that is not part of a
+// well-formed UTF-8 sequence becomes \xHH; the rest is kept as it is. Every
+// byte from a map or a path that reaches the terminal goes through it.
 std::string EscapeText(std::string_view text);
 
 } // namespace gridmint::reader

@@ -1,18 +1,40 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what building, testing and running Gridmint needs on Debian 12.
-# Safe to run again: it installs only what is missing.
+# Installs the Debian 12 packages Gridmint needs, only those missing.
+#
+#   scripts/install-deps.sh        what building and running the program need
+#   scripts/install-deps.sh --all  also the tests, fuzzing, benchmarks and the package
+#
+# apt's own output goes to build/install-deps.log, which is named on failure.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(
-  # build and engine tests
-  build-essential cmake ninja-build googletest libgtest-dev libbenchmark-dev
-  # fuzzing and sanitizers (clang's libFuzzer and sanitizer runtimes)
-  clang clang-14 libclang-rt-14-dev
-  # the window: Qt 6 Widgets, SDL2 audio, a virtual display for screenshots
-  qt6-base-dev libsdl2-dev xvfb xauth
-  libcairo2-dev libpng-dev  # gridmint render: Cairo draws the pictures, libpng encodes the PNG
+  # compiler and build
+  build-essential cmake ninja-build
+  # the command line's argument parser (header only)
+  libcli11-dev
+  # the window: Qt 6 Widgets, SDL2 audio
+  qt6-base-dev libsdl2-dev
+  # gridmint render: Cairo draws the pictures, libpng encodes the PNG
+  libcairo2-dev libpng-dev
 )
+if [[ ${1:-} == --all ]]; then
+  packages+=(
+    # tests and benchmarks
+    googletest libgtest-dev libbenchmark-dev
+    # fuzzing and sanitizers (clang's libFuzzer and sanitizer runtimes)
+    clang clang-14 libclang-rt-14-dev
+    # a virtual display for the window's screenshot
+    xvfb xauth
+    # the Debian package (dpkg-shlibdeps computes its dependencies) and the
+    # checks of its manual page and completion
+    dpkg-dev file man-db bash-completion
+  )
+elif [[ $# -gt 0 ]]; then
+  echo "Usage: scripts/install-deps.sh [--all]" >&2
+  exit 2
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -20,11 +42,15 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
+((${#missing[@]} > 0)) || exit 0
 
-if ((${#missing[@]} > 0)); then
-  sudo=""
-  if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+sudo=""
+if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
+mkdir -p build
+log=build/install-deps.log
+echo "Installing ${missing[*]} (apt's output: $log)"
+if ! { $sudo apt-get update && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  tail -n 5 "$log" >&2
+  echo "install-deps: apt-get failed; its whole output is in $log" >&2
+  exit 1
 fi

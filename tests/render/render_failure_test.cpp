@@ -10,17 +10,17 @@
 #include <functional>
 #include <string>
 
-#include "tests/trust/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace gridmint::rendertest {
 namespace {
 
 namespace fs = std::filesystem;
-using trust::ChildResult;
-using trust::ReadFile;
-using trust::RunGridmint;
-using trust::ScratchFolder;
-using trust::WriteFile;
+using testfiles::ChildResult;
+using testfiles::ReadFile;
+using testfiles::RunGridmint;
+using testfiles::ScratchFolder;
+using testfiles::WriteFile;
 
 const std::string kShapes = std::string(RENDER_FIXTURES_DIR) + "/shapes.mp";
 
@@ -85,7 +85,7 @@ TEST_P(PictureFailure, NamesThePictureAndLeavesNothingBehind) {
     ScratchFolder folder;
     const std::string picture = c.prepare(folder);
     const auto namesBefore = folder.Names();
-    const ChildResult result = RunGridmint({"render", kShapes, "-o", picture}, c.fileSizeLimit);
+    const ChildResult result = RunGridmint({"render", kShapes, "-o", picture}, testfiles::ChildOptions{{}, c.fileSizeLimit, {}});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err.rfind(c.message + picture, 0), 0u) << result.err;
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
@@ -101,7 +101,7 @@ TEST_P(PictureFailure, LeavesAnExistingPictureAsItWas) {
     const std::string picture = c.prepare(folder);
     WriteFile(picture, "an earlier picture, which must survive\n");
     const auto namesBefore = folder.Names();
-    const ChildResult result = RunGridmint({"render", kShapes, "-o", picture}, c.fileSizeLimit);
+    const ChildResult result = RunGridmint({"render", kShapes, "-o", picture}, testfiles::ChildOptions{{}, c.fileSizeLimit, {}});
     EXPECT_EQ(result.exitCode, 1) << result.err;
     EXPECT_EQ(ReadFile(picture), "an earlier picture, which must survive\n");
     EXPECT_EQ(folder.Names(), namesBefore) << "a file was left behind";
@@ -129,9 +129,9 @@ TEST(Usage, CommandLinesThatCannotBeRunExitWithTwo) {
         const char* message;
     } cases[] = {
         {{"render"}, "no map file given"},
-        {{"render", kShapes, indexed}, "more than one map file given"},
+        {{"render", kShapes, indexed}, "more than one file given"},
         {{"render", indexed, "--left-out"}, "--left-out needs a Polish map (.mp)"},
-        {{"render", kShapes, "--width", "199"}, "the width must be a whole number of pixels from 200 to 8192"},
+        {{"render", kShapes, "--width", "199"}, "'--width' must be a whole number of pixels from 200 to 8192"},
         {{"render", kShapes, "--width=8193"}, "from 200 to 8192, not '8193'"},
         {{"render", kShapes, "-w", "wide"}, "not 'wide'"},
         {{"render", kShapes, "-o", folder / "map.jpg"}, "must end in .png or .svg"},

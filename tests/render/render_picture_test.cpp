@@ -11,16 +11,16 @@
 #include "render/map_layers.h"
 #include "render/object_style.h"
 #include "tests/render/picture_probe.h"
-#include "tests/trust/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace gridmint::rendertest {
 namespace {
 
 using render::FamilyColour;
 using render::ObjectFamily;
-using trust::ChildResult;
-using trust::RunGridmint;
-using trust::ScratchFolder;
+using testfiles::ChildResult;
+using testfiles::RunGridmint;
+using testfiles::ScratchFolder;
 
 const std::string kFixtures = RENDER_FIXTURES_DIR;
 
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, Grid,
 
 TEST(EmptyMap, GivesAPictureThatSaysSo) {
     ScratchFolder folder;
-    trust::WriteFile(folder / "empty.mp", "[IMG ID]\r\nName=Nothing\r\n[END-IMG ID]\r\n");
+    testfiles::WriteFile(folder / "empty.mp", "[IMG ID]\r\nName=Nothing\r\n[END-IMG ID]\r\n");
     const ChildResult result = RunGridmint({"render", folder / "empty.mp", "--width", "600"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.err.find("0 of 0 objects drawn"), std::string::npos) << result.err;
@@ -189,18 +189,24 @@ TEST(EmptyMap, GivesAPictureThatSaysSo) {
 TEST(MapName, InWindows1252IsDrawnAsWellAsInUtf8) {
     // Cairo takes only UTF-8 and refuses to draw anything else.
     ScratchFolder folder;
-    for (const std::string name : {"Z\xFC" "rich \x96 S\xFC" "d", "Z\xC3\xBC" "rich \xE2\x80\x93 S\xC3\xBC" "d"}) {
-        trust::WriteFile(folder / "named.mp", "[IMG ID]\r\nName=" + name +
+    // On the terminal, bytes that are not UTF-8 are shown escaped.
+    const struct {
+        std::string name;
+        std::string shown;
+    } names[] = {{"Z\xFC" "rich \x96 S\xFC" "d", "Z\\xFCrich \\x96 S\\xFCd"},
+                 {"Z\xC3\xBC" "rich \xE2\x80\x93 S\xC3\xBC" "d", "Z\xC3\xBC" "rich \xE2\x80\x93 S\xC3\xBC" "d"}};
+    for (const auto& [name, shown] : names) {
+        testfiles::WriteFile(folder / "named.mp", "[IMG ID]\r\nName=" + name +
                                                   "\r\n[END-IMG ID]\r\n[POI]\r\nType=0x2f06\r\nData0=(47.37,8.54)\r\n[END]\r\n");
         const ChildResult result = RunGridmint({"render", folder / "named.mp"});
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_NE(result.err.find("map \"" + name + "\", 1 of 1 objects drawn"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("map \"" + shown + "\", 1 of 1 objects drawn"), std::string::npos) << result.err;
     }
 }
 
 TEST(OffTheGlobe, PairsBeyondNinetyAndOneHundredEightyAreCountedNotDrawn) {
     ScratchFolder folder;
-    trust::WriteFile(folder / "far.mp",
+    testfiles::WriteFile(folder / "far.mp",
                      "[IMG ID]\r\nName=Far\r\n[END-IMG ID]\r\n"
                      "[POLYLINE]\r\nType=0x01\r\nData0=(60.05,10.05),(60.06,10.06),(60.07,190.5),(60.08,10.08)\r\n[END]\r\n"
                      "[POI]\r\nType=0x2f06\r\nData0=(60.02,10.02)\r\n[END]\r\n");

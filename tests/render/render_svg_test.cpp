@@ -8,7 +8,7 @@
 
 #include "render/object_style.h"
 #include "tests/render/picture_probe.h"
-#include "tests/trust/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace gridmint::rendertest {
 namespace {
@@ -36,11 +36,11 @@ Counts CountFamily(const std::vector<SvgPath>& paths, ObjectFamily family) {
 }
 
 TEST(Svg, OnePathPerLineAndOnePartPerAreaAndMark) {
-    trust::ScratchFolder folder;
-    const trust::ChildResult result =
-        trust::RunGridmint({"render", std::string(RENDER_FIXTURES_DIR) + "/shapes.mp", "-o", folder / "shapes.svg"});
+    testfiles::ScratchFolder folder;
+    const testfiles::ChildResult result =
+        testfiles::RunGridmint({"render", std::string(RENDER_FIXTURES_DIR) + "/shapes.mp", "-o", folder / "shapes.svg"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string svg = trust::ReadFile(folder / "shapes.svg");
+    const std::string svg = testfiles::ReadFile(folder / "shapes.svg");
     ASSERT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_NE(svg.find("width=\"1600px\""), std::string::npos);
     const std::vector<SvgPath> paths = ReadSvgPaths(svg);

@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "reader/indexed_map_reader.h"
-#include "tests/trust/child_process.h"
+#include "tests/support/scratch_files.h"
 #include "tests/trust/verify_helper.h"
 
 namespace gridmint::trust {
 namespace {
+
+using testfiles::ScratchFolder;
+using testfiles::WriteFile;
 
 using Bytes = std::vector<unsigned char>;
 
@@ -192,8 +195,50 @@ TEST(Reader, DecodesLeastSignificantByteFirstOnAnyHost) {
     EXPECT_EQ(reader::DecodeFloat(bytes + 4), -122.25f);
 }
 
-TEST(Reader, EscapesControlBytesToKeepTextOnOneLine) {
-    EXPECT_EQ(reader::EscapeText(std::string("[POI]\r\nA\tB\\C\x01\x7F\xE9", 15)), "[POI]\\r\\nA\\tB\\\\C\\x01\\x7F\xE9");
+TEST(Reader, EscapesEveryByteATerminalWouldObeyOrCannotShow) {
+    const struct {
+        std::string text;
+        std::string escaped;
+    } cases[] = {
+        {std::string("[POI]\r\nA\tB\\C\x01\x7F", 14), "[POI]\\r\\nA\\tB\\\\C\\x01\\x7F"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"\x1B[31mred\x1B]0;title\x07", "\\x1B[31mred\\x1B]0;title\\x07"},
+        // UTF-8 stays as it is: Zürich, Łódź, 北京, an emoji.
+        {"Z\xC3\xBCrich \xC5\x81\xC3\xB3" "d\xC5\xBA \xE5\x8C\x97\xE4\xBA\xAC \xF0\x9F\x97\xBA",
+         "Z\xC3\xBCrich \xC5\x81\xC3\xB3" "d\xC5\xBA \xE5\x8C\x97\xE4\xBA\xAC \xF0\x9F\x97\xBA"},
+        // A code-page byte on its own, a cut sequence, an overlong form, a
+        // surrogate and a raw C1 control are no UTF-8.
+        {"Z\xFCrich", "Z\\xFCrich"},
+        {"\xC3", "\\xC3"},
+        {"\xE5\x8C", "\\xE5\\x8C"},
+        {"\xC0\xAF", "\\xC0\\xAF"},
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},
+        {"\x9B" "2J", "\\x9B" "2J"},
+        // C1 controls written in UTF-8 (U+009B, the one-byte CSI) are shown too.
+        {"\xC2\x9B" "2J \xC2\xA0", "\\xC2\\x9B" "2J \xC2\xA0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(reader::EscapeText(c.text), c.escaped);
+    }
+}
+
+TEST(Reader, RefusesAFileLargerThanTheLargestIndexedMapBeforeReadingIt) {
+    ScratchFolder folder;
+    const std::string largest = folder / "largest.mpi";
+    const std::string huge = folder / "huge.mpi";
+    WriteFile(largest, "");
+    WriteFile(huge, "");
+    std::filesystem::resize_file(largest, reader::kMaxFileSize);
+    // Sparse: two gigabytes that take no disk and must take no memory.
+    std::filesystem::resize_file(huge, 2'000'000'000);
+    std::vector<unsigned char> bytes;
+    std::string error;
+    EXPECT_TRUE(reader::ReadWholeFile(largest, bytes, error)) << error;
+    EXPECT_EQ(bytes.size(), 17'092'488u);
+    EXPECT_FALSE(reader::ReadWholeFile(huge, bytes, error));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(error, "Cannot read file " + huge +
+                         ": it is 2000000000 bytes long, more than the 17092488 bytes of the largest indexed map");
 }
 
 TEST(Reader, NamesTheFileItCannotRead) {

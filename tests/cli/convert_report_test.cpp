@@ -6,11 +6,13 @@
 #include <regex>
 #include <string>
 
-#include "tests/trust/child_process.h"
+#include "tests/cli/cli_test_support.h"
 #include "tests/trust/verify_helper.h"
 
-namespace gridmint::trust {
+namespace gridmint::clitest {
 namespace {
+
+using trust::ExpectValidIndexedMap;
 
 struct ReportCase {
     const char* name;
@@ -44,11 +46,11 @@ protected:
 
 TEST_P(LeftOutReport, ListsEachObjectLeftOutAndLeavesTheFileAsItWas) {
     const ReportCase& c = GetParam();
-    const std::string map = FixturePath(std::string("left_out/") + c.name + ".mp");
+    const std::string map = TrustFixture(std::string("left_out/") + c.name + ".mp");
     const std::string reported = folder / "reported.mpi";
     const ChildResult result = RunGridmint({"convert", map, "-o", reported, "--report"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, ReadFile(FixturePath(std::string("left_out/") + c.name + ".report")));
+    EXPECT_EQ(result.out, ReadFile(TrustFixture(std::string("left_out/") + c.name + ".report")));
     EXPECT_NE(result.err.find(std::string("\n") + c.summary + "\n"), std::string::npos) << result.err;
     // Line ends read as CR LF are mentioned once, and only when there were any.
     const bool bareLineFeeds = std::string(c.name).ends_with("_lf");
@@ -79,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Reasons, LeftOutReport, ::testing::ValuesIn(kCases),
 TEST(LeftOutSummary, SaysWhenNothingWasLeftOutAndCountsOtherSectionsApart) {
     ScratchFolder folder;
     const ChildResult result =
-        RunGridmint({"convert", FixturePath("cafe_after_img_header.mp"), "-o", folder / "out.mpi", "--report"});
+        RunGridmint({"convert", TrustFixture("cafe_after_img_header.mp"), "-o", folder / "out.mpi", "--report"});
     ASSERT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "other section [IMG ID]: 1\n");
     EXPECT_NE(result.err.find("\n1 object found, all written\n"
@@ -88,10 +90,10 @@ TEST(LeftOutSummary, SaysWhenNothingWasLeftOutAndCountsOtherSectionsApart) {
         << result.err;
     // --quiet silences the summary, not the report asked for.
     const ChildResult quiet =
-        RunGridmint({"convert", FixturePath("left_out/no_end.mp"), "-o", folder / "q.mpi", "--quiet", "--report"});
+        RunGridmint({"convert", TrustFixture("left_out/no_end.mp"), "-o", folder / "q.mpi", "--quiet", "--report"});
     EXPECT_EQ(quiet.err, "");
-    EXPECT_EQ(quiet.out, ReadFile(FixturePath("left_out/no_end.report")));
+    EXPECT_EQ(quiet.out, ReadFile(TrustFixture("left_out/no_end.report")));
 }
 
 } // namespace
-} // namespace gridmint::trust
+} // namespace gridmint::clitest

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Inputs and outputs that fail, through the program as a user runs it: exit
 // code 1, a message that names the file, no output file left behind (no
-// temporary either), and an existing output left exactly as it was. The
-// tests run as root, so no case relies on permission bits.
+// temporary either, also when a signal ends the save), and an existing output
+// left exactly as it was. The tests run as root, so no case relies on
+// permission bits.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,22 +15,14 @@
 #include <functional>
 #include <string>
 
-#include "tests/trust/child_process.h"
+#include "tests/cli/cli_test_support.h"
 #include "tests/trust/verify_helper.h"
 
-namespace gridmint::trust {
+namespace gridmint::clitest {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Poi(double latitude, double longitude) {
-    return "[POI]\r\nType=0x2f06\r\nLabel=CAFE\r\nData0=(" + std::to_string(latitude) + "," +
-           std::to_string(longitude) + ")\r\n[END]\r\n";
-}
-
-std::string Map(const std::string& objects) {
-    return "[IMG ID]\r\nName=Failing\r\n[END-IMG ID]\r\n" + objects;
-}
+using trust::ExpectValidIndexedMap;
 
 struct FailureCase {
     const char* name;
@@ -115,7 +110,9 @@ TEST_P(ConvertFailure, NamesTheFileAndLeavesNoOutput) {
     const std::string input = c.prepare(folder, output);
     const auto namesBefore = folder.Names();
 
-    const ChildResult result = RunGridmint({"convert", input, "-o", output}, c.fileSizeLimit);
+    ChildOptions options;
+    options.fileSizeLimit = c.fileSizeLimit;
+    const ChildResult result = RunGridmint({"convert", input, "-o", output}, options);
     EXPECT_EQ(result.exitCode, 1);
     const std::string& named = c.namesOutput ? output : input;
     EXPECT_EQ(result.err.rfind("gridmint: ", 0), 0u) << result.err;
@@ -138,7 +135,9 @@ TEST_P(ConvertFailure, LeavesAnExistingOutputUntouched) {
     WriteFile(output, precious);
     const auto namesBefore = folder.Names();
 
-    const ChildResult result = RunGridmint({"convert", input, "-o", output}, c.fileSizeLimit);
+    ChildOptions options;
+    options.fileSizeLimit = c.fileSizeLimit;
+    const ChildResult result = RunGridmint({"convert", input, "-o", output}, options);
     EXPECT_EQ(result.exitCode, 1) << result.err;
     EXPECT_EQ(ReadFile(output), precious);
     EXPECT_EQ(folder.Names(), namesBefore) << "a file was left behind";
@@ -161,5 +160,76 @@ TEST(ConvertWrites, NoFileButTheOneNamed) {
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"link.mpi", "map.mp", "target.mpi"}));
 }
 
+// A map of some 600,000 cells: its save writes about 10 MB, long enough to
+// be caught in the middle.
+std::string WideMap() {
+    return Map(Poi(10.05, 10.05) + Poi(69.95, 109.95));
+}
+
+// SIGINT, SIGTERM or SIGHUP while the temporary is being written: the program
+// ends by that signal and leaves neither the temporary nor an output.
+class ConvertInterrupted : public ::testing::TestWithParam<int> {};
+
+TEST_P(ConvertInterrupted, DuringTheSaveLeavesNoTemporaryBehind) {
+    const int signal = GetParam();
+    ScratchFolder folder;
+    WriteFile(folder / "wide.mp", WideMap());
+    fs::create_directory(folder / "out");
+    const std::string output = folder / "out" / "wide.mpi";
+    int caught = 0;
+    for (int attempt = 0; attempt < 20 && caught < 3; ++attempt) {
+        // The temporary's creation in the folder is the moment to stop the
+        // program; the signal then arrives while the temporary exists.
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, (folder / "out").c_str(), IN_CREATE), 0);
+        const pid_t child = testfiles::StartGridmint({"convert", folder / "wide.mp", "-o", output, "-q"});
+        char events[4096];
+        const ssize_t length = ::read(watch, events, sizeof events);
+        ::kill(child, SIGSTOP);
+        ::close(watch);
+        ASSERT_GT(length, 0);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder / "out")) {
+            names.push_back(entry.path().filename().string());
+        }
+        const bool temporaryThere = names.size() == 1 && names[0].starts_with(".gridmint-") && names[0].size() == 16;
+        ::kill(child, signal);
+        ::kill(child, SIGCONT);
+        const ChildResult result = testfiles::WaitForChild(child);
+        // Never a temporary left behind, and an output only if whole (when the
+        // program was stopped after the write, the rename still comes first).
+        for (const auto& entry : fs::directory_iterator(folder / "out")) {
+            EXPECT_EQ(entry.path().string(), output) << "left behind";
+        }
+        if (fs::exists(output)) {
+            ExpectValidIndexedMap(output);
+        } else if (temporaryThere) {
+            EXPECT_EQ(result.signal, signal);
+            ++caught;
+        }
+        fs::remove_all(folder / "out");
+        fs::create_directory(folder / "out");
+    }
+    EXPECT_GT(caught, 0) << "the save was never caught in the middle";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ConvertInterrupted, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+
+// Output that cannot reach standard output is a failure, not a success with
+// the output lost.
+TEST(ConvertStandardOutput, AFullDiskForTheReportIsAFailure) {
+    ScratchFolder folder;
+    ChildOptions options;
+    options.standardOutput = "/dev/full";
+    const ChildResult result =
+        RunGridmint({"convert", TrustFixture("left_out/no_end.mp"), "-o", folder / "out.mpi", "--report", "-q"}, options);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "gridmint: Cannot write to standard output: No space left on device\n");
+    // The file itself was written.
+    ExpectValidIndexedMap(folder / "out.mpi");
+}
+
 } // namespace
-} // namespace gridmint::trust
+} // namespace gridmint::clitest

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: MIT
+#include "cli/child_processes.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace gridmint::cli {
+
+namespace {
+
+std::string ReadBack(int fd) {
+    std::string bytes;
+    char buffer[65536];
+    ::lseek(fd, 0, SEEK_SET);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+sigset_t ChildSignal() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGCHLD);
+    return set;
+}
+
+} // namespace
+
+ChildProcesses::ChildProcesses() {
+    // Kept pending while blocked, so that WaitAny can wait for it without a
+    // handler and without missing a child that ends in between.
+    const sigset_t set = ChildSignal();
+    ::pthread_sigmask(SIG_BLOCK, &set, &previousMask_);
+}
+
+ChildProcesses::~ChildProcesses() {
+    while (!running_.empty()) {
+        WaitAny(std::chrono::milliseconds(1000));
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+}
+
+bool ChildProcesses::Start(size_t id, const std::vector<std::string>& arguments, std::string& error) {
+    const int out = ::memfd_create("gridmint-stdout", MFD_CLOEXEC);
+    const int err = ::memfd_create("gridmint-stderr", MFD_CLOEXEC);
+    const int result = ::memfd_create("gridmint-result", MFD_CLOEXEC);
+    if (out < 0 || err < 0 || result < 0) {
+        error = std::string("cannot start a child process: ") + std::strerror(errno);
+        for (const int fd : {out, err, result}) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+        return false;
+    }
+    std::vector<std::string> argv = {"gridmint"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (std::string& argument : argv) {
+        pointers.push_back(argument.data());
+    }
+    pointers.push_back(nullptr);
+
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls from here to exec. The memory files
+        // move above the descriptors they become first, so that none of them
+        // is overwritten (or kept close-on-exec) by the moves.
+        const int high[] = {::fcntl(out, F_DUPFD_CLOEXEC, 10), ::fcntl(err, F_DUPFD_CLOEXEC, 10), ::fcntl(result, F_DUPFD_CLOEXEC, 10)};
+        if (high[0] < 0 || high[1] < 0 || high[2] < 0 || ::dup2(high[0], 1) < 0 || ::dup2(high[1], 2) < 0 ||
+            ::dup2(high[2], kChildResultDescriptor) < 0) {
+            ::_exit(126);
+        }
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) {
+            ::_exit(126); // the parent is already gone
+        }
+        ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+        ::execv("/proc/self/exe", pointers.data());
+        ::_exit(127);
+    }
+    if (pid < 0) {
+        error = std::string("cannot start a child process: ") + std::strerror(errno);
+        ::close(out);
+        ::close(err);
+        ::close(result);
+        return false;
+    }
+    running_.push_back({pid, id, out, err, result});
+    return true;
+}
+
+ChildOutcome ChildProcesses::Collect(const Running& child, int status) {
+    ChildOutcome outcome;
+    outcome.id = child.id;
+    if (WIFEXITED(status)) {
+        outcome.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        outcome.signal = WTERMSIG(status);
+    }
+    outcome.out = ReadBack(child.out);
+    outcome.err = ReadBack(child.err);
+    outcome.result = ReadBack(child.result);
+    return outcome;
+}
+
+std::optional<ChildOutcome> ChildProcesses::WaitAny(std::chrono::milliseconds timeout) {
+    if (running_.empty()) {
+        return std::nullopt;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        for (auto child = running_.begin(); child != running_.end(); ++child) {
+            int status = 0;
+            const pid_t ended = ::waitpid(child->pid, &status, WNOHANG);
+            if (ended == child->pid) {
+                const Running finished = *child;
+                running_.erase(child);
+                return Collect(finished, status);
+            }
+        }
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::nanoseconds::zero()) {
+            return std::nullopt;
+        }
+        const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        const timespec wait{static_cast<time_t>(nanoseconds / 1'000'000'000), static_cast<long>(nanoseconds % 1'000'000'000)};
+        const sigset_t set = ChildSignal();
+        ::sigtimedwait(&set, nullptr, &wait);
+    }
+}
+
+} // namespace gridmint::cli

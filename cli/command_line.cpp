@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: MIT
+#include "cli/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+#include "cli/exit_codes.h"
+#include "cli/help_format.h"
+#include "cli/terminal_text.h"
+#include "cli/usage_error.h"
+#include "cli/version.h"
+
+namespace gridmint::cli {
+
+namespace {
+
+// Lays out every help from the same descriptions as the manual page.
+class HelpFormatter : public CLI::Formatter {
+public:
+    explicit HelpFormatter(std::function<std::string(const CLI::App&)> help) : help_(std::move(help)) {}
+    std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode) const override { return help_(*app); }
+
+private:
+    std::function<std::string(const CLI::App&)> help_;
+};
+
+// A usage error, told as "gridmint[ COMMAND]: what. Try '... --help'.".
+int ReportUsageError(const CLI::App* command, const std::string& message) {
+    const std::string who = command == nullptr ? "gridmint" : "gridmint " + command->get_name();
+    PrintMessage(who + ": " + message + ". Try '" + who + " --help'.");
+    return kExitUsage;
+}
+
+// The subcommand the parser had reached, or nullptr for the top level.
+CLI::App* SelectedCommand(const CLI::App& top) {
+    const auto selected = top.get_subcommands();
+    return selected.empty() ? nullptr : selected.front();
+}
+
+std::string OptionName(const CLI::Option& option) {
+    return option.get_lnames().empty() ? "-" + option.get_snames().front() : "--" + option.get_lnames().front();
+}
+
+// What the parser could not place: an option nobody has, or one positional
+// argument too many.
+std::string DescribeExtra(const CLI::App* command, const std::string& extra) {
+    if (extra.size() > 1 && extra[0] == '-') {
+        return command == nullptr ? "Unknown command or option '" + extra + "'" : "unknown option '" + extra + "'";
+    }
+    if (command == nullptr) {
+        return "Unknown command or option '" + extra + "'";
+    }
+    return "more than one file given ('" + extra + "')";
+}
+
+// The same rules for every option of every command: given at most once,
+// never with an empty value.
+void CheckOptionsGiven(const CLI::App& app) {
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->nonpositional() && option->count() > 1) {
+            throw UsageError("option '" + OptionName(*option) + "' given more than once");
+        }
+        for (const std::string& value : option->results()) {
+            if (value.empty() && option->get_expected_max() > 0) {
+                throw UsageError(option->nonpositional() ? "option '" + OptionName(*option) + "' has an empty value"
+                                                         : "an empty file name was given");
+            }
+        }
+    }
+}
+
+// CLI11 reads "--output=" as "--output" and then takes the next argument as
+// its value; an empty value (an unset variable in a script) must not move a
+// file name into an option.
+void RefuseEmptyAttachedValues(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--") {
+            return;
+        }
+        if (argument.size() > 3 && argument.starts_with("--") && argument.back() == '=') {
+            throw UsageError("option '" + argument.substr(0, argument.size() - 1) + "' has an empty value");
+        }
+    }
+}
+
+} // namespace
+
+CommandLine::CommandLine() : top_(std::make_unique<CLI::App>("Converts maps in the Polish format (.mp) into Indexed Polish Format Maps (.mpi).", "gridmint")) {
+    topSynopsis_ = "gridmint COMMAND [OPTIONS]\n"
+                   "gridmint --help | --version\n"
+                   "gridmint            (no arguments: opens the window, where it was built)";
+    topDescription_ = top_->get_description();
+    top_->formatter(std::make_shared<HelpFormatter>([this](const CLI::App& app) { return Help(app); }));
+    top_->require_subcommand(0, 1);
+    top_->set_help_flag("-h,--help", "show this help")->group(kOptionsGroup);
+    top_->set_version_flag("-V,--version", std::string("gridmint ") + GRIDMINT_VERSION, "show the version")
+        ->group(kOptionsGroup);
+    top_->footer("Run 'gridmint COMMAND --help' for the options of a command.\n"
+                 "\n"
+                 "EXIT STATUS\n"
+                 "  0  success\n"
+                 "  1  an input or output failed (the message names the file)\n"
+                 "  2  bad usage");
+}
+
+CommandLine::~CommandLine() = default;
+
+Command& CommandLine::Add(const std::string& name, const std::string& summary, const std::string& synopsis,
+                          const std::string& description, const std::string& footer) {
+    CLI::App* app = top_->add_subcommand(name, summary);
+    app->group("COMMANDS");
+    app->set_help_flag("-h,--help", "show this help")->group(kOptionsGroup);
+    app->option_defaults()->group(kOptionsGroup);
+    app->footer(footer);
+    auto command = std::make_unique<Command>(app);
+    command->synopsis = synopsis;
+    command->description = description;
+    commands_.push_back(std::move(command));
+    return *commands_.back();
+}
+
+const Command* CommandLine::Find(const CLI::App& app) const {
+    for (const auto& command : commands_) {
+        if (command->app_ == &app) {
+            return command.get();
+        }
+    }
+    return nullptr;
+}
+
+CommandDescription CommandLine::Describe(const CLI::App& app) const {
+    const Command* command = Find(app);
+    CommandDescription description;
+    description.name = command == nullptr ? "" : app.get_name();
+    description.summary = app.get_description();
+    description.synopsis = command == nullptr ? topSynopsis_ : command->synopsis;
+    description.description = command == nullptr ? topDescription_ : command->description;
+    description.footer = app.get_footer();
+    for (const CLI::Option* option : app.get_options()) {
+        OptionDescription entry;
+        for (const std::string& name : option->get_snames()) {
+            entry.names.push_back("-" + name);
+        }
+        for (const std::string& name : option->get_lnames()) {
+            entry.names.push_back("--" + name);
+        }
+        entry.valueName = option->get_expected_max() > 0 ? option->get_type_name() : "";
+        entry.description = option->get_description();
+        entry.group = option->get_group();
+        description.options.push_back(std::move(entry));
+    }
+    return description;
+}
+
+std::vector<CommandDescription> CommandLine::Describe() const {
+    std::vector<CommandDescription> descriptions = {Describe(*top_)};
+    for (const auto& command : commands_) {
+        descriptions.push_back(Describe(*command->app_));
+    }
+    return descriptions;
+}
+
+std::string CommandLine::Help(const CLI::App& app) const {
+    if (Find(app) != nullptr) {
+        return HelpText(Describe(app), {});
+    }
+    std::vector<CommandDescription> all = Describe();
+    const CommandDescription top = all.front();
+    all.erase(all.begin());
+    return HelpText(top, all);
+}
+
+int CommandLine::Run(const std::vector<std::string>& arguments) {
+    if (arguments.empty() || arguments[0] == "help") {
+        std::fputs(top_->help().c_str(), stdout);
+        return kExitOkay;
+    }
+    return Dispatch(arguments);
+}
+
+int CommandLine::Dispatch(const std::vector<std::string>& arguments) {
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        RefuseEmptyAttachedValues(arguments);
+        top_->parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(top_->help().c_str(), stdout);
+        return kExitOkay;
+    } catch (const CLI::CallForVersion& version) {
+        std::printf("%s\n", version.what());
+        return kExitOkay;
+    } catch (const CLI::ExtrasError&) {
+        CLI::App* command = SelectedCommand(*top_);
+        const auto extras = (command == nullptr ? top_.get() : command)->remaining();
+        return ReportUsageError(command, DescribeExtra(command, extras.empty() ? "" : extras.front()));
+    } catch (const CLI::ArgumentMismatch& error) {
+        // With TakeLast everywhere, the one mismatch left is a missing value.
+        const std::string what = error.what();
+        return ReportUsageError(SelectedCommand(*top_), "option '" + what.substr(0, what.find(':')) + "' needs a value");
+    } catch (const CLI::ValidationError& error) {
+        const std::string what = error.what();
+        const size_t colon = what.find(": ");
+        return ReportUsageError(SelectedCommand(*top_), colon == std::string::npos
+                                                            ? what
+                                                            : "option '" + what.substr(0, colon) + "' " + what.substr(colon + 2));
+    } catch (const CLI::ParseError& error) {
+        return ReportUsageError(SelectedCommand(*top_), error.what());
+    } catch (const UsageError& error) {
+        // Raised before the parser ran: the command is the first argument.
+        const Command* command = nullptr;
+        for (const auto& candidate : commands_) {
+            command = candidate->app_->get_name() == arguments[0] ? candidate.get() : command;
+        }
+        return ReportUsageError(command == nullptr ? nullptr : command->app_, error.what());
+    }
+    CLI::App* selected = SelectedCommand(*top_);
+    const Command* command = selected == nullptr ? nullptr : Find(*selected);
+    if (command == nullptr) {
+        std::fputs(top_->help().c_str(), stdout);
+        return kExitOkay;
+    }
+    try {
+        CheckOptionsGiven(*selected);
+        command->check();
+    } catch (const UsageError& error) {
+        return ReportUsageError(selected, error.what());
+    }
+    return command->run();
+}
+
+void Command::Positional(const std::string& valueName, std::string& into, const std::string& description) {
+    app_->add_option(valueName, into, description)->type_name(valueName);
+}
+
+void Command::Positionals(const std::string& valueName, std::vector<std::string>& into,
+                          const std::string& description) {
+    app_->add_option(valueName, into, description)->type_name(valueName);
+}
+
+void Command::Option(const std::string& names, std::string& into, const std::string& valueName,
+                     const std::string& description) {
+    // A repeated option is ours to refuse, in the same words as a repeated
+    // flag: CLI11 keeps every occurrence and CheckOptionsGiven counts them.
+    app_->add_option(names, into, description)->type_name(valueName)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+void Command::Option(const std::string& names, int& into, const std::string& valueName,
+                     const std::string& description, ValueCheck check) {
+    app_->add_option(names, into, description)
+        ->type_name(valueName)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+        ->check(std::move(check));
+}
+
+void Command::Flag(const std::string& names, bool& into, const std::string& description, const std::string& group) {
+    app_->add_flag(names, into, description)->group(group);
+}
+
+} // namespace gridmint::cli

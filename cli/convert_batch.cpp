@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: MIT
+#include "cli/convert_batch.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <sstream>
+
+#include "cli/child_processes.h"
+#include "cli/exit_codes.h"
+#include "cli/progress_line.h"
+#include "cli/terminal_text.h"
+
+namespace gridmint::cli {
+
+namespace {
+
+// What a child reports of a map it converted (see RunConvert).
+struct MapResult {
+    std::string name; // already escaped by the child
+    int64_t cells = 0;
+    int64_t records = 0;
+    int64_t bytes = 0;
+    int64_t found = 0;
+    int64_t leftOut = 0;
+};
+
+std::optional<MapResult> ParseResult(const std::string& record) {
+    std::istringstream fields(record);
+    MapResult result;
+    std::string number[5];
+    if (!std::getline(fields, result.name, '\t')) {
+        return std::nullopt;
+    }
+    for (std::string& field : number) {
+        if (!std::getline(fields, field, &field == &number[4] ? '\n' : '\t') || field.empty() ||
+            field.find_first_not_of("0123456789") != std::string::npos) {
+            return std::nullopt;
+        }
+    }
+    result.cells = std::stoll(number[0]);
+    result.records = std::stoll(number[1]);
+    result.bytes = std::stoll(number[2]);
+    result.found = std::stoll(number[3]);
+    result.leftOut = std::stoll(number[4]);
+    return result;
+}
+
+std::vector<std::string> ChildArguments(const ConvertOptions& options, size_t map) {
+    std::vector<std::string> arguments = {"convert", "--result-record", "-o", options.outputs[map]};
+    if (options.report) {
+        arguments.push_back("--report");
+    }
+    if (options.strict) {
+        arguments.push_back("--strict");
+    }
+    if (options.plainSearch) {
+        arguments.push_back("--plain-search");
+    }
+    arguments.push_back("--");
+    arguments.push_back(options.maps[map]);
+    return arguments;
+}
+
+int64_t FileSize(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
+}
+
+std::string Plural(int64_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+} // namespace
+
+int RunConvertBatch(const ConvertOptions& options) {
+    const size_t count = options.maps.size();
+    std::vector<int64_t> sizes(count);
+    int64_t totalBytes = 0;
+    for (size_t i = 0; i < count; ++i) {
+        sizes[i] = FileSize(options.maps[i]);
+        totalBytes += sizes[i];
+    }
+    const auto started = std::chrono::steady_clock::now();
+    ProgressLine progress(static_cast<int>(count), totalBytes, "maps");
+    std::vector<std::optional<ChildOutcome>> outcomes(count);
+    size_t nextToStart = 0;
+    size_t nextToPrint = 0;
+    int done = 0;
+    int64_t bytesDone = 0;
+    int converted = 0;
+    int failed = 0;
+    bool stopped = false;
+    MapResult total;
+
+    // Prints what the maps finished so far have to say, in the order given.
+    const auto printFinished = [&] {
+        progress.Clear();
+        while (nextToPrint < count && outcomes[nextToPrint]) {
+            const ChildOutcome& outcome = *outcomes[nextToPrint];
+            const std::string& map = options.maps[nextToPrint];
+            std::fputs(outcome.out.c_str(), stdout);
+            std::fflush(stdout);
+            std::fputs(outcome.err.c_str(), stderr);
+            const std::optional<MapResult> result = ParseResult(outcome.result);
+            if (outcome.signal != 0) {
+                PrintMessage("gridmint: " + map + ": the conversion was ended by signal " + std::to_string(outcome.signal));
+            } else if (outcome.exitCode != kExitOkay || !result) {
+                if (outcome.err.empty()) {
+                    PrintMessage("gridmint: " + map + ": the conversion failed (exit status " +
+                                 std::to_string(outcome.exitCode) + ")");
+                }
+            }
+            if (result) {
+                if (!options.quiet) {
+                    // The name was escaped by the child and is printed as it came.
+                    const std::string line = Shown(map + " -> " + options.outputs[nextToPrint]) + ": map \"" +
+                                             result->name + "\", " + Plural(result->cells, "cell", "cells") + ", " +
+                                             Plural(result->records, "record", "records") + ", " +
+                                             std::to_string(result->leftOut) + " left out\n";
+                    std::fputs(line.c_str(), stderr);
+                }
+                total.cells += result->cells;
+                total.records += result->records;
+                total.bytes += result->bytes;
+                total.found += result->found;
+                total.leftOut += result->leftOut;
+            }
+            ++nextToPrint;
+        }
+        progress.Update(done, bytesDone);
+    };
+
+    {
+        ChildProcesses children;
+        progress.Update(0, 0);
+        while (nextToPrint < count) {
+            while (!stopped && nextToStart < count && children.running() < static_cast<size_t>(options.jobs)) {
+                std::string error;
+                if (!children.Start(nextToStart, ChildArguments(options, nextToStart), error)) {
+                    ChildOutcome outcome;
+                    outcome.id = nextToStart;
+                    outcome.err = "gridmint: " + Shown(options.maps[nextToStart]) + ": " + error + "\n";
+                    outcomes[nextToStart] = std::move(outcome);
+                    ++failed;
+                    ++done;
+                    stopped = !options.keepGoing;
+                }
+                ++nextToStart;
+            }
+            if (children.running() == 0) {
+                if (nextToPrint < count && !outcomes[nextToPrint]) {
+                    break; // stopped: the rest were never started
+                }
+                printFinished();
+                continue;
+            }
+            std::optional<ChildOutcome> outcome = children.WaitAny(std::chrono::milliseconds(200));
+            if (!outcome) {
+                progress.Tick();
+                continue;
+            }
+            const size_t id = outcome->id;
+            const bool success = outcome->signal == 0 && outcome->exitCode == kExitOkay;
+            if (success) {
+                ++converted;
+            } else {
+                ++failed;
+            }
+            stopped = stopped || (!success && !options.keepGoing);
+            ++done;
+            bytesDone += sizes[id];
+            outcomes[id] = std::move(*outcome);
+            printFinished();
+        }
+    }
+    progress.Clear();
+    const size_t notStarted = count - nextToStart;
+    if (notStarted > 0) {
+        PrintMessage("gridmint: stopped after a failure; " + Plural(static_cast<int64_t>(notStarted), "map was", "maps were") +
+                     " not converted (--keep-going converts them all the same)");
+    }
+    if (!options.quiet) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        char time[32];
+        std::snprintf(time, sizeof time, "%.3f s", seconds);
+        PrintMessage(Plural(converted, "map", "maps") + " converted, " + std::to_string(failed) + " failed" +
+                     (notStarted > 0 ? ", " + std::to_string(notStarted) + " not started" : "") + ": " +
+                     Plural(total.cells, "cell", "cells") + ", " + Plural(total.records, "record", "records") + ", " +
+                     Plural(total.bytes, "byte", "bytes") + ", " + Plural(total.found, "object", "objects") +
+                     " found, " + std::to_string(total.leftOut) + " left out, in " + time);
+    }
+    return failed == 0 && notStarted == 0 ? kExitOkay : kExitFailure;
+}
+
+} // namespace gridmint::cli

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// Lines for the terminal. Paths and map text may hold any bytes, so every
+// message goes out through reader::EscapeText: no map or file name can move
+// the cursor, change colours or split a line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gridmint::cli {
+
+// `text` escaped for the terminal (reader::EscapeText).
+std::string Shown(std::string_view text);
+
+// Writes `line` escaped and a line feed to standard error.
+void PrintMessage(std::string_view line);
+
+// "gridmint: warning: TEXT" on standard error.
+void PrintWarning(std::string_view text);
+
+} // namespace gridmint::cli

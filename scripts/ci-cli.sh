@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# CI for the command line beyond its tests: builds the Debian package from
+# build/ (configured by scripts/test.sh), installs it with apt, checks the
+# installed program, window, manual page, completion and one conversion,
+# and removes it again; then one run of the batch benchmark.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+work=$(mktemp -d)
+installed=""
+cleanup() {
+  if [[ -n $installed ]]; then
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq gridmint >/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+echo "== the Debian package"
+rm -f build/gridmint_*.deb
+(cd build && cpack -G DEB >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
+deb=$(ls build/gridmint_*.deb)
+echo "$deb: $(stat -c %s "$deb") bytes"
+echo "Depends: $(dpkg-deb --field "$deb" Depends)"
+dpkg-deb --contents "$deb" | awk '$6 !~ /\/$/ {print "  " $6}'
+
+installed=yes
+if ! DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$PWD/$deb" >"$work/apt.log" 2>&1; then
+  cat "$work/apt.log"
+  exit 1
+fi
+version=$(sed -n 's/^project(gridmint VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[[ $(/usr/bin/gridmint --version) == "gridmint $version" ]]
+[[ $(man -w gridmint) == /usr/share/man/man1/gridmint.1.gz ]]
+man gridmint 2>&1 | grep -q 'gridmint convert MAP.mp'
+test -x /usr/libexec/gridmint/gridmint-window
+test -f /usr/share/applications/gridmint.desktop
+test -f /usr/share/icons/hicolor/32x32/apps/gridmint.png
+bash -c '. /usr/share/bash-completion/bash_completion && { _completion_loader gridmint || true; } && complete -p gridmint' |
+  grep -q '_gridmint'
+# One conversion by the installed program gives the file the build gives.
+/usr/bin/gridmint convert examples/example.mp -o "$work/installed.mpi"
+build/gridmint convert examples/example.mp -o "$work/built.mpi" --quiet
+cmp "$work/installed.mpi" "$work/built.mpi"
+/usr/bin/gridmint verify "$work/installed.mpi"
+echo "the installed package works"
+
+echo "== many maps at once"
+build/bench/bench_batch --gridmint "$PWD/build/gridmint" --work "$work/batch"

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// What the command-line tests share: the child-process runner, the fixture
+// folders and small maps built in place.
+#pragma once
+
+#include <string>
+
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_files.h"
+
+namespace gridmint::clitest {
+
+using testfiles::ChildOptions;
+using testfiles::ChildResult;
+using testfiles::ReadFile;
+using testfiles::RunGridmint;
+using testfiles::ScratchFolder;
+using testfiles::WriteFile;
+
+// tests/fixtures/NAME: small maps next to their expected .mpi files.
+inline std::string EngineFixture(const std::string& name) {
+    return std::string(GRIDMINT_FIXTURES_DIR) + "/" + name;
+}
+
+// tests/trust/fixtures/NAME: maps for the reader and the report.
+inline std::string TrustFixture(const std::string& name) {
+    return std::string(TRUST_FIXTURES_DIR) + "/" + name;
+}
+
+inline bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// A point of interest at the given place, CR LF line ends.
+inline std::string Poi(double latitude, double longitude) {
+    return "[POI]\r\nType=0x2f06\r\nLabel=CAFE\r\nData0=(" + std::to_string(latitude) + "," +
+           std::to_string(longitude) + ")\r\n[END]\r\n";
+}
+
+// A map named `name` holding `objects`.
+inline std::string Map(const std::string& objects, const std::string& name = "Failing") {
+    return "[IMG ID]\r\nName=" + name + "\r\n[END-IMG ID]\r\n" + objects;
+}
+
+} // namespace gridmint::clitest

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+// gridmint dump, run as a user runs it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/cli/cli_test_support.h"
+#include "tests/trust/verify_helper.h"
+
+namespace gridmint::clitest {
+namespace {
+
+std::string Convert(const ScratchFolder& folder, const std::string& fixture) {
+    const std::string output = folder / (fixture + "i");
+    const ChildResult converted = RunGridmint({"convert", TrustFixture(fixture), "-o", output, "--quiet"});
+    EXPECT_EQ(converted.exitCode, 0) << converted.err;
+    return output;
+}
+
+TEST(Dump, PrintsTheWorkedExampleAsADeviceReadsIt) {
+    ScratchFolder folder;
+    const ChildResult dumped = RunGridmint({"dump", Convert(folder, "cafe_after_img_header.mp")});
+    EXPECT_EQ(dumped.exitCode, 0);
+    EXPECT_EQ(dumped.err, "");
+    EXPECT_EQ(dumped.out,
+              "map \"Test\"\n"
+              "cell 0 at 13, next 81\n"
+              "  record at 29, 1 pair\n"
+              "    text [POI]\\r\\nType=0x2f06\\r\\nLabel=CAFE\\r\\nData0=(\n"
+              "    pair 45.25 -122.25\n"
+              "cell 1 at 81, next 0\n");
+}
+
+TEST(Dump, StrayHeaderBytesInNamesAndLabelsDoNotMisleadTheReader) {
+    ScratchFolder folder;
+    const std::string file = Convert(folder, "stray_structure.mp");
+    trust::ExpectValidIndexedMap(file);
+    const ChildResult dumped = RunGridmint({"dump", file});
+    EXPECT_EQ(dumped.exitCode, 0) << dumped.err;
+    EXPECT_TRUE(Contains(dumped.out, "map \"[IN stray\"\n")) << dumped.out;
+    EXPECT_TRUE(Contains(dumped.out, "    text [POI]\\r\\nType=0x2f06\\r\\nLabel=[INDEX=00000000] [END\\r\\nData0=(\n"
+                                     "    pair 45.25 -122.25\n"))
+        << dumped.out;
+    // Pairs of every coordinate line, in text order; a pair text shorter than
+    // eight bytes loses nothing.
+    EXPECT_TRUE(Contains(dumped.out, "    text [POLYLINE]\\r\\nLabel=A\\tB\\r\\nData0=(\n"
+                                     "    pair 45.0999985 -122.099998\n"
+                                     "    pair 45 -122\n"
+                                     "    pair 45.1499977 -122.150002\n"))
+        << dumped.out;
+}
+
+TEST(Dump, ShowsWhatWasReadBeforeAFault) {
+    ScratchFolder folder;
+    std::string bytes = ReadFile(Convert(folder, "cafe_after_img_header.mp"));
+    bytes.replace(26, 2, "13");
+    const std::string broken = folder / "broken.mpi";
+    WriteFile(broken, bytes);
+    const ChildResult dumped = RunGridmint({"dump", broken});
+    EXPECT_EQ(dumped.exitCode, 1);
+    EXPECT_EQ(dumped.out, "map \"Test\"\n");
+    EXPECT_EQ(dumped.err.rfind("gridmint dump: " + broken + ": offset 20: ", 0), 0u) << dumped.err;
+}
+
+TEST(Dump, UnreadableFilesAndBadUsage) {
+    ScratchFolder folder;
+    const std::string missing = folder / "missing.mpi";
+    const std::string huge = folder / "huge.mpi";
+    WriteFile(huge, "");
+    // Sparse, and refused before a byte is read.
+    std::filesystem::resize_file(huge, 2'000'000'000);
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"dump", missing}, 1, "gridmint dump: Cannot open file " + missing + ": No such file or directory\n"},
+        {{"dump", huge}, 1, "gridmint dump: Cannot read file " + huge +
+                                ": it is 2000000000 bytes long, more than the 17092488 bytes of the largest indexed map\n"},
+        {{"dump"}, 2, "gridmint dump: no .mpi file given. Try 'gridmint dump --help'.\n"},
+        {{"dump", "a.mpi", "b.mpi"}, 2, "gridmint dump: more than one file given ('b.mpi'). Try 'gridmint dump --help'.\n"},
+        {{"dump", "-x", "a.mpi"}, 2, "gridmint dump: unknown option '-x'. Try 'gridmint dump --help'.\n"},
+    };
+    for (const Case& c : cases) {
+        const ChildResult result = RunGridmint(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.err;
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST(Dump, AFullStandardOutputIsAFailure) {
+    ScratchFolder folder;
+    const std::string file = Convert(folder, "cafe_after_img_header.mp");
+    ChildOptions options;
+    options.standardOutput = "/dev/full";
+    const ChildResult result = RunGridmint({"dump", file}, options);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "gridmint dump: Cannot write the dump of " + file + " to standard output: No space left on device\n");
+}
+
+} // namespace
+} // namespace gridmint::clitest

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+// The help, the version, the manual page and the bash completion, all made
+// from the one parser.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/cli/cli_test_support.h"
+
+namespace gridmint::clitest {
+namespace {
+
+const char* const kCommands[] = {"convert", "dump", "verify"};
+
+TEST(Help, TopLevelListsEveryCommandAndExitsZero) {
+    for (const char* asked : {"--help", "-h", "help"}) {
+        SCOPED_TRACE(asked);
+        const ChildResult top = RunGridmint({asked});
+        EXPECT_EQ(top.exitCode, 0);
+        EXPECT_EQ(top.out.rfind("Usage: gridmint COMMAND [OPTIONS]\n", 0), 0u) << top.out;
+        for (const char* command : kCommands) {
+            EXPECT_TRUE(Contains(top.out, std::string("\n  ") + command + " ")) << top.out;
+        }
+        EXPECT_TRUE(Contains(top.out, "\nEXIT STATUS\n")) << top.out;
+        EXPECT_EQ(top.err, "");
+    }
+}
+
+TEST(Help, EveryCommandHasItsOwnHelp) {
+    const struct {
+        const char* command;
+        const char* usage;
+        const char* option;
+    } cases[] = {
+        {"convert", "Usage: gridmint convert MAP.mp [-o OUT.mpi]", "--report"},
+        {"convert", "       gridmint convert MAP.mp... [-d OUTDIR] [-j N] [--keep-going]", "\n  -j, --jobs N "},
+        {"dump", "Usage: gridmint dump FILE.mpi\n", "-h, --help"},
+        {"verify", "Usage: gridmint verify FILE.mpi\n", "-h, --help"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        for (const char* asked : {"--help", "-h"}) {
+            const ChildResult help = RunGridmint({c.command, asked});
+            EXPECT_EQ(help.exitCode, 0);
+            EXPECT_TRUE(Contains(help.out, c.usage)) << help.out;
+            EXPECT_TRUE(Contains(help.out, c.option)) << help.out;
+            EXPECT_EQ(help.err, "");
+        }
+    }
+    // Help wins over everything else on the line, as it did.
+    EXPECT_EQ(RunGridmint({"convert", "--help", "missing.mp"}).exitCode, 0);
+}
+
+TEST(Help, VersionNamesTheProgram) {
+    for (const char* asked : {"--version", "-V"}) {
+        const ChildResult version = RunGridmint({asked});
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_EQ(version.out.rfind("gridmint ", 0), 0u) << version.out;
+        EXPECT_EQ(version.out.find('\n'), version.out.size() - 1);
+    }
+}
+
+TEST(Help, AFullStandardOutputIsAFailure) {
+    ChildOptions options;
+    options.standardOutput = "/dev/full";
+    const ChildResult result = RunGridmint({"--help"}, options);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "gridmint: Cannot write to standard output: No space left on device\n");
+}
+
+// Runs a shell command; returns its standard output.
+std::string Shell(const std::string& command, int& status) {
+    ScratchFolder folder;
+    status = std::system((command + " >" + (folder / "out").string() + " 2>&1").c_str());
+    return ReadFile(folder / "out");
+}
+
+TEST(Manual, RendersWithoutWarningsAndTellsEveryCommandAndOption) {
+    int status = 0;
+    Shell("command -v man", status);
+    if (status != 0) {
+        GTEST_SKIP() << "man is not installed";
+    }
+    // groff's warnings go to standard error, the page to standard output.
+    const std::string warnings =
+        Shell(std::string("{ MANWIDTH=100 man --warnings -l ") + GRIDMINT_MANUAL + " 2>&1 >/dev/null; }", status);
+    EXPECT_EQ(warnings, "");
+    const std::string page = Shell(std::string("MANWIDTH=100 man -l ") + GRIDMINT_MANUAL + " | col -b", status);
+    EXPECT_EQ(status, 0) << page;
+    for (const char* part : {"gridmint convert", "gridmint dump", "gridmint verify", "--output-dir OUTDIR",
+                             "--keep-going", "--plain-search", "EXIT STATUS", "no arguments: opens the window"}) {
+        EXPECT_TRUE(Contains(page, part)) << part << " not in:\n" << page;
+    }
+}
+
+TEST(Completion, CompletesCommandsOptionsAndTheirFiles) {
+    const std::string bashCompletion = "/usr/share/bash-completion/bash_completion";
+    if (!std::filesystem::exists(bashCompletion)) {
+        GTEST_SKIP() << "bash-completion is not installed";
+    }
+    ScratchFolder folder;
+    for (const char* name : {"a.mp", "b.mpi", "c.txt"}) {
+        WriteFile(folder / name, "");
+    }
+    std::filesystem::create_directory(folder / "dir");
+    // Completes the last word of `line` in the scratch folder.
+    const auto complete = [&](const std::string& line) {
+        const std::string script = "cd " + folder.path().string() + " && source " + bashCompletion + " && source " +
+                                   GRIDMINT_COMPLETION + " && COMP_LINE='" + line + "' && COMP_WORDS=(" + line +
+                                   (line.ends_with(" ") ? "''" : "") +
+                                   ") && COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) && COMP_POINT=${#COMP_LINE} && "
+                                   "_gridmint && printf '%s\\n' \"${COMPREPLY[@]}\" | sort | tr '\\n' ' '";
+        WriteFile(folder / "complete.sh", script);
+        int status = 0;
+        return Shell("bash " + (folder / "complete.sh").string(), status);
+    };
+    EXPECT_EQ(complete("gridmint "), "--help --version -V -h convert dump render verify ");
+    EXPECT_EQ(complete("gridmint con"), "convert ");
+    EXPECT_EQ(complete("gridmint convert --k"), "--keep-going ");
+    EXPECT_EQ(complete("gridmint convert "), "a.mp dir ");
+    EXPECT_EQ(complete("gridmint convert a.mp -o "), "b.mpi dir ");
+    EXPECT_EQ(complete("gridmint convert a.mp -d "), "dir ");
+    EXPECT_EQ(complete("gridmint convert a.mp -j "), " ");
+    EXPECT_EQ(complete("gridmint verify "), "b.mpi dir ");
+}
+
+} // namespace
+} // namespace gridmint::clitest
