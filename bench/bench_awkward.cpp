@@ -8,6 +8,8 @@
 //
 //   bench_awkward --gridmint PATH [--sizes 1000000,16900000] [--runs N]
 //                 [--limit SECONDS] [--work DIR] [--shape NAME]
+//   bench_awkward --maps-only --work DIR --sizes B   writes the maps and stops
+//                                                    (seeds for the fuzz corpora)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
     std::vector<size_t> sizes = {1'000'000, 16'900'000};
     int runs = 3;
     double limit = 120;
+    bool mapsOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -62,18 +65,29 @@ int main(int argc, char** argv) {
             limit = std::atof(argv[++i]);
         } else if (argument == "--shape" && hasValue) {
             only = argv[++i];
+        } else if (argument == "--maps-only") {
+            mapsOnly = true;
         } else {
             std::printf("Usage: bench_awkward --gridmint PATH [--sizes B,B] [--runs N] [--limit S] [--work DIR] "
                         "[--shape NAME]\n");
             return argument == "--help" ? 0 : 2;
         }
     }
-    if (gridmint.empty()) {
+    if (gridmint.empty() && !mapsOnly) {
         std::fprintf(stderr, "bench_awkward: --gridmint PATH is needed\n");
         return 2;
     }
     if (std::system(("mkdir -p '" + work + "'").c_str()) != 0) {
         return 1;
+    }
+    if (mapsOnly) {
+        for (const gridmint::support::AwkwardShapeName& shape : gridmint::support::AwkwardShapes()) {
+            for (const size_t size : sizes) {
+                gridmint::bench::WriteFileOrExit(work + "/awkward-" + shape.name + ".mp",
+                                                 gridmint::support::GenerateAwkwardMap(shape.shape, 7, size));
+            }
+        }
+        return 0;
     }
     const Mode modes[] = {{"default", {}}, {"--quiet", {"--quiet"}}, {"--report", {"--report"}}};
     std::printf("%-22s %10s %9s", "shape", "bytes", "cp (s)");

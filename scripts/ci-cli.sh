@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # CI for the command line beyond its tests: builds the Debian package from
 # build/ (configured by scripts/test.sh), installs it with apt, checks the
-# installed program, window, manual page, completion and one conversion,
-# and removes it again; then one run of the batch benchmark.
+# installed program, window, drawing program, manual page, completion, one
+# conversion and one picture, and removes it again; then one run of the batch
+# benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,6 +36,7 @@ version=$(sed -n 's/^project(gridmint VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
 [[ $(man -w gridmint) == /usr/share/man/man1/gridmint.1.gz ]]
 man gridmint 2>&1 | grep -q 'gridmint convert MAP.mp'
 test -x /usr/libexec/gridmint/gridmint-window
+test -x /usr/libexec/gridmint/gridmint-render
 test -f /usr/share/applications/gridmint.desktop
 test -f /usr/share/icons/hicolor/32x32/apps/gridmint.png
 bash -c '. /usr/share/bash-completion/bash_completion && { _completion_loader gridmint || true; } && complete -p gridmint' |
@@ -44,6 +46,8 @@ bash -c '. /usr/share/bash-completion/bash_completion && { _completion_loader gr
 build/gridmint convert examples/example.mp -o "$work/built.mpi" --quiet
 cmp "$work/installed.mpi" "$work/built.mpi"
 /usr/bin/gridmint verify "$work/installed.mpi"
+/usr/bin/gridmint render "$work/installed.mpi" -o "$work/installed.png" --grid
+test -s "$work/installed.png"
 echo "the installed package works"
 
 echo "== many maps at once"

@@ -139,6 +139,20 @@ TEST(SearchDifferential, AdversarialMaps) {
                 static_cast<long long>(reached.reevaluations), static_cast<long long>(reached.withoutEnd));
 }
 
+TEST(SearchDifferential, AwkwardShapes) {
+    for (const auto& shape : gridmint::support::AwkwardShapes()) {
+        // The plain search passes over the map once per cell: a million cells
+        // would take it hours, and the shape is about the grid, not the search.
+        if (shape.shape == gridmint::support::AwkwardShape::kMillionCells) {
+            continue;
+        }
+        for (const uint64_t seed : {1, 2}) {
+            ExpectSameConversion(gridmint::support::GenerateAwkwardMap(shape.shape, seed, 30'000),
+                                 std::string(shape.name) + " seed " + std::to_string(seed));
+        }
+    }
+}
+
 TEST(SearchDifferential, HandPickedTraps) {
     const std::string crlf = "\r\n";
     const char* const maps[] = {

@@ -1,0 +1,4 @@
+[IMG ID]
+Name=Awkward
+[END-IMG ID]
+
