@@ -6,7 +6,8 @@
 // a whole `cp` process and inside this process (one read, one write). On the
 // 1 MB map it compares the plain object search with the fast one, as whole
 // conversions and as the build alone (grid walk, search, encoding), measured
-// in this process.
+// in this process. On the 17,000,000-byte map it times the modes of convert
+// (the summary, --quiet, --report) side by side.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +28,35 @@ using Clock = std::chrono::steady_clock;
 using gridmint::bench::Median;
 using gridmint::bench::Run;
 using gridmint::bench::RunChild;
+
+// The modes of `convert` side by side on one map, in turn run after run, so
+// that a busy spell of the machine falls on all of them: the summary (the
+// default), --quiet and --report, each against --quiet.
+void CompareModes(const std::string& gridmint, const std::string& map, const std::string& output, int runs) {
+    struct Mode {
+        const char* name;
+        std::vector<std::string> options;
+        std::vector<double> times;
+        double peak = 0;
+    };
+    Mode modes[] = {{"default", {}, {}, 0}, {"--quiet", {"--quiet"}, {}, 0}, {"--report", {"--report"}, {}, 0}};
+    for (int run = 0; run < runs; ++run) {
+        for (Mode& mode : modes) {
+            std::vector<std::string> command = {gridmint, "convert", map, "-o", output};
+            command.insert(command.end(), mode.options.begin(), mode.options.end());
+            const Run result = RunChild(command);
+            mode.times.push_back(result.seconds);
+            mode.peak = std::max(mode.peak, result.peakMegabytes);
+        }
+    }
+    const double quiet = Median(modes[1].times);
+    for (const Mode& mode : modes) {
+        const double median = Median(mode.times);
+        std::printf("  17 MB %-9s %8.4f s (%+5.1f %% against --quiet)  peak %6.1f MB (%+5.1f MB)\n", mode.name,
+                    median, (median / quiet - 1) * 100, mode.peak, mode.peak - modes[1].peak);
+    }
+    std::fflush(stdout);
+}
 
 double CopyOnce(const std::string& from, const std::string& to, std::vector<char>& buffer) {
     const auto started = Clock::now();
@@ -51,7 +81,7 @@ bool SameBytes(const std::string& a, const std::string& b) {
 }
 
 void Usage() {
-    std::printf("Usage: bench_convert --gridmint PATH [--work DIR] [--runs N] [--no-plain]\n");
+    std::printf("Usage: bench_convert --gridmint PATH [--work DIR] [--runs N] [--no-plain] [--no-modes]\n");
 }
 
 } // namespace
@@ -61,6 +91,7 @@ int main(int argc, char** argv) {
     std::string work = "/tmp/gridmint-bench";
     int runs = 9;
     bool plain = true;
+    bool modes = true;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--gridmint" && i + 1 < argc) {
@@ -71,6 +102,8 @@ int main(int argc, char** argv) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (argument == "--no-plain") {
             plain = false;
+        } else if (argument == "--no-modes") {
+            modes = false;
         } else {
             Usage();
             return argument == "--help" ? 0 : 2;
@@ -126,6 +159,9 @@ int main(int argc, char** argv) {
         if (size.bytes == 1'000'000) {
             fastOneMegabyte = median;
             oneMegabyteMap = map;
+        }
+        if (size.bytes == 17'000'000 && modes) {
+            CompareModes(gridmint, map, output, runs);
         }
     }
     if (plain) {
