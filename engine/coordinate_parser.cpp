@@ -11,6 +11,7 @@
 #endif
 
 #include "engine/bounds_scan.h"
+#include "engine/name_and_bounds.h"
 #include "engine/pair_copy.h"
 #include "engine/workspace.h"
 
@@ -306,20 +307,9 @@ PairReading ReadPairAt(const ByteView& text, int64_t open) {
 }
 
 void WidenBounds(float latitude, float longitude) {
-    MapBounds bounds;
-    bounds.minLatitude = minLat;
-    bounds.maxLatitude = maxLat;
-    bounds.minLongitude = minLon;
-    bounds.maxLongitude = maxLon;
-    bounds.latitudeSet = latitudeBoundsSet == 1;
-    bounds.longitudeSet = longitudeBoundsSet == 1;
+    MapBounds bounds = WorkspaceBounds();
     bounds.Widen(latitude, longitude);
-    minLat = bounds.minLatitude;
-    maxLat = bounds.maxLatitude;
-    minLon = bounds.minLongitude;
-    maxLon = bounds.maxLongitude;
-    latitudeBoundsSet = bounds.latitudeSet ? 1 : 0;
-    longitudeBoundsSet = bounds.longitudeSet ? 1 : 0;
+    SetWorkspaceBounds(bounds);
 }
 
 void ParseCoordinatePair() {

@@ -63,6 +63,26 @@ void FindMapName() {
     }
 }
 
+MapBounds WorkspaceBounds() {
+    MapBounds bounds;
+    bounds.minLatitude = minLat;
+    bounds.maxLatitude = maxLat;
+    bounds.minLongitude = minLon;
+    bounds.maxLongitude = maxLon;
+    bounds.latitudeSet = latitudeBoundsSet == 1;
+    bounds.longitudeSet = longitudeBoundsSet == 1;
+    return bounds;
+}
+
+void SetWorkspaceBounds(const MapBounds& bounds) {
+    minLat = bounds.minLatitude;
+    maxLat = bounds.maxLatitude;
+    minLon = bounds.minLongitude;
+    maxLon = bounds.maxLongitude;
+    latitudeBoundsSet = bounds.latitudeSet ? 1 : 0;
+    longitudeBoundsSet = bounds.longitudeSet ? 1 : 0;
+}
+
 void ScanSectionAt(int32_t p) {
     BoundsScanner scanner;
     scanner.Scan(MapTextView(), 0, p, int64_t{p} + 1, true);
@@ -94,12 +114,7 @@ void ScanBounds() {
         bounds = first.bounds();
         bounds.Widen(second.bounds());
     }
-    minLat = bounds.minLatitude;
-    maxLat = bounds.maxLatitude;
-    minLon = bounds.minLongitude;
-    maxLon = bounds.maxLongitude;
-    latitudeBoundsSet = bounds.latitudeSet ? 1 : 0;
-    longitudeBoundsSet = bounds.longitudeSet ? 1 : 0;
+    SetWorkspaceBounds(bounds);
     boundsMode = 0;
 }
 

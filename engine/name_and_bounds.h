@@ -18,6 +18,11 @@ void ScanBounds();
 // a polyline that starts there.
 void ScanSectionAt(int32_t p);
 
+struct MapBounds;
+// The workspace's four bounds and their flags, as a MapBounds, and back.
+MapBounds WorkspaceBounds();
+void SetWorkspaceBounds(const MapBounds& bounds);
+
 // Sets gridTop, gridLeft, gridBottom and gridRight from the bounds.
 void ComputeGridEdges();
 

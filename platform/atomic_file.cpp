@@ -5,9 +5,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/temporary_file_cleanup.h"
 
 namespace gridmint {
 
@@ -21,11 +23,8 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string BaseNameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
+// Writing through a symbolic link updates the file it points to, as writing
+// to the link would; the link itself stays.
 std::string ResolveLink(const std::string& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
@@ -48,24 +47,31 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path), targe
     if (exists && !S_ISREG(existing.st_mode)) {
         throw EFCreateError("Cannot create file " + path_, "it is not a regular file");
     }
-    const std::string folder = FolderOf(target_);
-    const std::string base = BaseNameOf(target_);
-    static unsigned counter = 0;
-    for (int attempt = 0; !stream_; ++attempt) {
-        temporary_ = folder + "/." + base + "." + std::to_string(::getpid()) + "." +
-                     std::to_string(++counter) + "." + std::to_string(std::time(nullptr)) + ".tmp";
-        try {
-            stream_ = std::make_unique<TFileStream>(temporary_, fmCreateExclusive);
-        } catch (const EFCreateError& error) {
-            if (error.errorCode() == EEXIST && attempt < 100) {
-                continue;
-            }
-            throw EFCreateError("Cannot create file " + path_, error.detail(), error.errorCode());
+    // A fresh file made by mkstemp (never through an existing name or link)
+    // under a short name, so that any name the folder accepts works as a
+    // target; a termination signal removes it.
+    temporary_ = FolderOf(target_) + "/.gridmint-XXXXXX";
+    int fd = -1;
+    {
+        TerminationSignalsBlocked blocked;
+        fd = ::mkostemp(temporary_.data(), O_CLOEXEC);
+        if (fd < 0) {
+            const int reason = errno;
+            throw EFCreateError("Cannot create file " + path_, std::strerror(reason), reason);
         }
+        RegisterTemporaryFile(temporary_);
     }
-    if (exists) {
-        ::chmod(temporary_.c_str(), existing.st_mode & 07777);
+    // mkstemp makes the file private (0600); the target gets the permissions
+    // of the file it replaces, or those a new file gets. Reading the umask
+    // means setting it for a moment: no other thread creates files meanwhile.
+    mode_t permissions = existing.st_mode & 07777;
+    if (!exists) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        permissions = 0666 & ~mask;
     }
+    ::fchmod(fd, permissions);
+    stream_ = std::make_unique<TFileStream>(fd, path_);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -76,7 +82,9 @@ AtomicFileWriter::~AtomicFileWriter() {
 
 void AtomicFileWriter::Discard() {
     stream_.reset();
+    TerminationSignalsBlocked blocked;
     ::unlink(temporary_.c_str());
+    ForgetTemporaryFile();
 }
 
 void AtomicFileWriter::Write(const void* bytes, int64_t count) {
@@ -102,11 +110,14 @@ void AtomicFileWriter::Commit() {
         throw EStreamError("Cannot write file " + path_, error.detail(), error.errorCode());
     }
     stream_.reset();
+    TerminationSignalsBlocked blocked;
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
         const int reason = errno;
         ::unlink(temporary_.c_str());
+        ForgetTemporaryFile();
         throw EFCreateError("Cannot create file " + path_, std::strerror(reason), reason);
     }
+    ForgetTemporaryFile();
 }
 
 } // namespace gridmint

@@ -10,8 +10,10 @@
 
 namespace gridmint {
 
-// The bytes go to a fresh name beside the target, created exclusively (never
-// through an existing name or link), and Commit renames it over the target.
+// The bytes go to a fresh file beside the target (.gridmint-XXXXXX, made
+// exclusively, never through an existing name or link, and removed by a
+// termination signal where the program installed the clean-up), and Commit
+// renames it over the target, which keeps its permissions.
 // Until then an existing file keeps its bytes; a writer that is destroyed
 // without a Commit removes its temporary file, so a failure leaves nothing
 // behind. Writing through a symbolic link replaces the file it points to;

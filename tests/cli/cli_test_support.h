@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_files.h"
 
@@ -25,6 +27,15 @@ inline std::string EngineFixture(const std::string& name) {
 // tests/trust/fixtures/NAME: maps for the reader and the report.
 inline std::string TrustFixture(const std::string& name) {
     return std::string(TRUST_FIXTURES_DIR) + "/" + name;
+}
+
+// Converts a fixture of tests/trust/fixtures into `folder`; returns the .mpi
+// path.
+inline std::string ConvertTrustFixture(const ScratchFolder& folder, const std::string& fixture) {
+    const std::string output = folder / (fixture + "i");
+    const ChildResult converted = RunGridmint({"convert", TrustFixture(fixture), "-o", output, "--quiet"});
+    EXPECT_EQ(converted.exitCode, 0) << converted.err;
+    return output;
 }
 
 inline bool Contains(const std::string& text, const std::string& part) {

@@ -11,16 +11,10 @@
 namespace gridmint::clitest {
 namespace {
 
-std::string Convert(const ScratchFolder& folder, const std::string& fixture) {
-    const std::string output = folder / (fixture + "i");
-    const ChildResult converted = RunGridmint({"convert", TrustFixture(fixture), "-o", output, "--quiet"});
-    EXPECT_EQ(converted.exitCode, 0) << converted.err;
-    return output;
-}
 
 TEST(Dump, PrintsTheWorkedExampleAsADeviceReadsIt) {
     ScratchFolder folder;
-    const ChildResult dumped = RunGridmint({"dump", Convert(folder, "cafe_after_img_header.mp")});
+    const ChildResult dumped = RunGridmint({"dump", ConvertTrustFixture(folder, "cafe_after_img_header.mp")});
     EXPECT_EQ(dumped.exitCode, 0);
     EXPECT_EQ(dumped.err, "");
     EXPECT_EQ(dumped.out,
@@ -34,7 +28,7 @@ TEST(Dump, PrintsTheWorkedExampleAsADeviceReadsIt) {
 
 TEST(Dump, StrayHeaderBytesInNamesAndLabelsDoNotMisleadTheReader) {
     ScratchFolder folder;
-    const std::string file = Convert(folder, "stray_structure.mp");
+    const std::string file = ConvertTrustFixture(folder, "stray_structure.mp");
     trust::ExpectValidIndexedMap(file);
     const ChildResult dumped = RunGridmint({"dump", file});
     EXPECT_EQ(dumped.exitCode, 0) << dumped.err;
@@ -53,7 +47,7 @@ TEST(Dump, StrayHeaderBytesInNamesAndLabelsDoNotMisleadTheReader) {
 
 TEST(Dump, ShowsWhatWasReadBeforeAFault) {
     ScratchFolder folder;
-    std::string bytes = ReadFile(Convert(folder, "cafe_after_img_header.mp"));
+    std::string bytes = ReadFile(ConvertTrustFixture(folder, "cafe_after_img_header.mp"));
     bytes.replace(26, 2, "13");
     const std::string broken = folder / "broken.mpi";
     WriteFile(broken, bytes);
@@ -93,7 +87,7 @@ TEST(Dump, UnreadableFilesAndBadUsage) {
 
 TEST(Dump, AFullStandardOutputIsAFailure) {
     ScratchFolder folder;
-    const std::string file = Convert(folder, "cafe_after_img_header.mp");
+    const std::string file = ConvertTrustFixture(folder, "cafe_after_img_header.mp");
     ChildOptions options;
     options.standardOutput = "/dev/full";
     const ChildResult result = RunGridmint({"dump", file}, options);

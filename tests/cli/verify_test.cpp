@@ -13,17 +13,10 @@ namespace {
 
 using trust::ExpectValidIndexedMap;
 
-// Converts a fixture of tests/trust/fixtures into `folder`; returns the .mpi path.
-std::string Convert(const ScratchFolder& folder, const std::string& fixture) {
-    const std::string output = folder / (fixture + "i");
-    const ChildResult converted = RunGridmint({"convert", TrustFixture(fixture), "-o", output, "--quiet"});
-    EXPECT_EQ(converted.exitCode, 0) << converted.err;
-    return output;
-}
 
 TEST(Verify, SummarisesASoundFile) {
     ScratchFolder folder;
-    const std::string file = Convert(folder, "cafe_after_img_header.mp");
+    const std::string file = ConvertTrustFixture(folder, "cafe_after_img_header.mp");
     EXPECT_EQ(ReadFile(file).size(), 109u);
     const ChildResult verified = RunGridmint({"verify", file});
     EXPECT_EQ(verified.exitCode, 0);
@@ -33,7 +26,7 @@ TEST(Verify, SummarisesASoundFile) {
 
 TEST(Verify, NamesTheFaultAndItsOffset) {
     ScratchFolder folder;
-    std::string bytes = ReadFile(Convert(folder, "cafe_after_img_header.mp"));
+    std::string bytes = ReadFile(ConvertTrustFixture(folder, "cafe_after_img_header.mp"));
     bytes.replace(26, 2, "13");
     const std::string broken = folder / "broken.mpi";
     WriteFile(broken, bytes);
@@ -79,7 +72,7 @@ TEST(Verify, AFullStandardOutputIsAFailure) {
     ScratchFolder folder;
     ChildOptions options;
     options.standardOutput = "/dev/full";
-    const ChildResult result = RunGridmint({"verify", Convert(folder, "cafe_after_img_header.mp")}, options);
+    const ChildResult result = RunGridmint({"verify", ConvertTrustFixture(folder, "cafe_after_img_header.mp")}, options);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "gridmint: Cannot write to standard output: No space left on device\n");
 }
