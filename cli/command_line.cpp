@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <new>
 
 #include "cli/exit_codes.h"
 #include "cli/help_format.h"
@@ -227,7 +228,13 @@ int CommandLine::Dispatch(const std::vector<std::string>& arguments) {
     } catch (const UsageError& error) {
         return ReportUsageError(selected, error.what());
     }
-    return command->run();
+    try {
+        return command->run();
+    } catch (const std::bad_alloc&) {
+        // Whatever was being written was a temporary file, which is gone.
+        std::fprintf(stderr, "gridmint %s: out of memory; no file was written\n", selected->get_name().c_str());
+        return kExitFailure;
+    }
 }
 
 void Command::Positional(const std::string& valueName, std::string& into, const std::string& description) {

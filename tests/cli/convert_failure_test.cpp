@@ -13,9 +13,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "tests/cli/cli_test_support.h"
+#include "tests/support/map_generator.h"
 #include "tests/trust/verify_helper.h"
 
 namespace gridmint::clitest {
@@ -229,6 +231,53 @@ TEST(ConvertStandardOutput, AFullDiskForTheReportIsAFailure) {
     EXPECT_EQ(result.err, "gridmint: Cannot write to standard output: No space left on device\n");
     // The file itself was written.
     ExpectValidIndexedMap(folder / "out.mpi");
+}
+
+} // namespace
+} // namespace gridmint::clitest
+
+namespace gridmint::clitest {
+namespace {
+
+// Memory that runs out ends a conversion with a message and exit code 1, not
+// with an abort, and leaves no file behind; where there is enough, the file is
+// the one written without a limit.
+TEST(ConvertOutOfMemory, EndsWithAMessageAndNoFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here allows";
+#else
+    ScratchFolder folder;
+    WriteFile(folder / "map.mp", support::GenerateRealisticMap(3, 8'000'000));
+    ASSERT_EQ(RunGridmint({"convert", folder / "map.mp", "-o", folder / "free.mpi", "--quiet"}).exitCode, 0);
+    const std::string expected = ReadFile(folder / "free.mpi");
+    int refused = 0;
+    int converted = 0;
+    for (rlim_t megabytes = 84; megabytes <= 150; megabytes += 3) {
+        SCOPED_TRACE(std::to_string(megabytes) + " MB of address space");
+        ChildOptions options;
+        options.memoryLimit = megabytes << 20;
+        // Below the program's fixed buffers and libraries it cannot even
+        // start: the system refuses it before it runs a line.
+        if (RunGridmint({"--version"}, options).exitCode != 0) {
+            continue;
+        }
+        const ChildResult result =
+            RunGridmint({"convert", folder / "map.mp", "-o", folder / "limited.mpi", "--quiet"}, options);
+        ASSERT_EQ(result.signal, 0) << result.err;
+        if (result.exitCode == 0) {
+            ++converted;
+            EXPECT_EQ(ReadFile(folder / "limited.mpi"), expected);
+            std::filesystem::remove(folder / "limited.mpi");
+        } else {
+            ++refused;
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_NE(result.err.find("out of memory; no file was written"), std::string::npos) << result.err;
+        }
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"free.mpi", "map.mp"}));
+    }
+    EXPECT_GT(converted, 0);
+    EXPECT_GT(refused, 0);
+#endif
 }
 
 } // namespace

@@ -85,7 +85,7 @@ TEST_P(PictureFailure, NamesThePictureAndLeavesNothingBehind) {
     ScratchFolder folder;
     const std::string picture = c.prepare(folder);
     const auto namesBefore = folder.Names();
-    const ChildResult result = RunGridmint({"render", kShapes, "-o", picture}, testfiles::ChildOptions{{}, c.fileSizeLimit, {}});
+    const ChildResult result = RunGridmint({"render", kShapes, "-o", picture}, testfiles::ChildOptions{.fileSizeLimit = c.fileSizeLimit});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err.rfind(c.message + picture, 0), 0u) << result.err;
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
@@ -101,7 +101,7 @@ TEST_P(PictureFailure, LeavesAnExistingPictureAsItWas) {
     const std::string picture = c.prepare(folder);
     WriteFile(picture, "an earlier picture, which must survive\n");
     const auto namesBefore = folder.Names();
-    const ChildResult result = RunGridmint({"render", kShapes, "-o", picture}, testfiles::ChildOptions{{}, c.fileSizeLimit, {}});
+    const ChildResult result = RunGridmint({"render", kShapes, "-o", picture}, testfiles::ChildOptions{.fileSizeLimit = c.fileSizeLimit});
     EXPECT_EQ(result.exitCode, 1) << result.err;
     EXPECT_EQ(ReadFile(picture), "an earlier picture, which must survive\n");
     EXPECT_EQ(folder.Names(), namesBefore) << "a file was left behind";

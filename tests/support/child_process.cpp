@@ -31,6 +31,10 @@ pid_t Start(const std::vector<std::string>& arguments, const ChildOptions& optio
         if (!options.workingFolder.empty() && ::chdir(options.workingFolder.c_str()) != 0) {
             ::_exit(126);
         }
+        if (options.memoryLimit != RLIM_INFINITY) {
+            const rlimit limit{options.memoryLimit, options.memoryLimit};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
         if (options.fileSizeLimit != RLIM_INFINITY) {
             // Set after the capture files are open: only the program's own
             // writes meet the limit (a limit applies to writes, not to opens).

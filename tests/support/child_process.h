@@ -25,6 +25,7 @@ struct ChildResult {
 struct ChildOptions {
     std::filesystem::path workingFolder; // empty: the test's own
     rlim_t fileSizeLimit = RLIM_INFINITY; // RLIMIT_FSIZE: a disk that fills up
+    rlim_t memoryLimit = RLIM_INFINITY;   // RLIMIT_AS: memory that runs out
     std::string standardOutput;           // a path to send it to instead (e.g. /dev/full)
 };
 
