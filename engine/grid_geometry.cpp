@@ -10,12 +10,16 @@ namespace gridmint {
 
 GridLines StepGridLines(float top, float left, float bottom, float right) {
     GridLines grid;
-    for (float row = top; row > bottom; row = StepDown(row)) {
+    float row = top;
+    for (; row > bottom; row = StepDown(row)) {
         grid.rowTops.push_back(row);
     }
-    for (float column = left; column < right; column = StepUp(column)) {
+    float column = left;
+    for (; column < right; column = StepUp(column)) {
         grid.columnLefts.push_back(column);
     }
+    grid.rowsEnd = row;
+    grid.columnsEnd = column;
     return grid;
 }
 

@@ -49,6 +49,10 @@ inline bool LiesInCell(float top, float left, float latitude, float longitude) {
 struct GridLines {
     std::vector<float> rowTops;
     std::vector<float> columnLefts;
+    // The values the stepping ends on, the first beyond the grid: the bottom
+    // of its last row and the right of its last column.
+    float rowsEnd = 0.0f;
+    float columnsEnd = 0.0f;
 
     int32_t rows() const { return static_cast<int32_t>(rowTops.size()); }
     int32_t columns() const { return static_cast<int32_t>(columnLefts.size()); }

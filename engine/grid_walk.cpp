@@ -29,21 +29,23 @@ void WalkGrid() {
     BeginAnnouncing();
     finder.Begin(grid);
     try {
-        int32_t row = 0;
-        cellTop = gridTop;
-        while (cellTop > gridBottom) {
-            int32_t column = 0;
-            cellLeft = gridLeft;
-            while (cellLeft < gridRight) {
+        // Rows north to south, cells west to east, each stepped from the one
+        // before (the grid's lines); the cell's edges are where the search
+        // looks.
+        for (int32_t row = 0; row < grid.rows(); ++row) {
+            cellTop = grid.rowTops[static_cast<size_t>(row)];
+            for (int32_t column = 0; column < grid.columns(); ++column) {
+                cellLeft = grid.columnLefts[static_cast<size_t>(column)];
                 AppendCellHeader();
                 while (finder.FindInCell(row, column)) {
                     finder.TakeFound(row, column);
                 }
-                cellLeft = StepUp(cellLeft);
-                ++column;
             }
-            cellTop = StepDown(cellTop);
-            ++row;
+        }
+        // The edges keep the values the stepping ended on.
+        cellTop = grid.rowsEnd;
+        if (grid.rows() > 0) {
+            cellLeft = grid.columnsEnd;
         }
     } catch (...) {
         finder.Abandon();

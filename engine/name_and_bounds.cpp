@@ -30,18 +30,9 @@ void SetErrorName() {
 void FindMapName() {
     std::memset(mapName, 0, sizeof mapName);
     // Behind the loaded text mapText is all zero and holds no 'N'.
-    const int64_t limit = mapTextLength;
-    int64_t p = 0;
-    for (;;) {
-        const auto* found = p < limit ? static_cast<const unsigned char*>(
-                                            std::memchr(mapText + p, 'N', static_cast<size_t>(limit - p)))
-                                      : nullptr;
-        if (found == nullptr) {
-            SetErrorName();
-            return;
-        }
-        p = found - mapText;
-        if (MapByte(p + 1) == 'a' && MapByte(p + 2) == 'm') {
+    const ByteView text = MapTextView();
+    for (int64_t p = FindByte(text, 0, text.length, 'N'); p >= 0; p = FindByte(text, p + 1, text.length, 'N')) {
+        if (text[p + 1] == 'a' && text[p + 2] == 'm') {
             for (int32_t i = 0; i < kNameLimit; ++i) {
                 const unsigned char byte = MapByte(p + 5 + i);
                 if (byte == '\r') {
@@ -52,15 +43,10 @@ void FindMapName() {
             return;
         }
         if (p > kNameSearchLimit) {
-            SetErrorName();
-            return;
-        }
-        ++p;
-        if (p >= kMapTextSize) {
-            SetErrorName();
-            return;
+            break;
         }
     }
+    SetErrorName();
 }
 
 MapBounds WorkspaceBounds() {

@@ -18,8 +18,8 @@ namespace {
 DrawnGrid WalkedGrid() {
     const GridLines lines = CurrentGridLines();
     DrawnGrid grid{lines.rowTops, lines.columnLefts};
-    grid.rowEdges.push_back(lines.rowTops.empty() ? gridTop : StepDown(lines.rowTops.back()));
-    grid.columnEdges.push_back(lines.columnLefts.empty() ? gridLeft : StepUp(lines.columnLefts.back()));
+    grid.rowEdges.push_back(lines.rowsEnd);
+    grid.columnEdges.push_back(lines.columnsEnd);
     return grid;
 }
 

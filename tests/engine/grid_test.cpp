@@ -3,6 +3,7 @@
 // The edges are stepped by the double nearest to 0.1 and rounded to single
 // after every step, so none of these values is a multiple of 0.1.
 #include <cmath>
+#include <stdexcept>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -306,6 +307,36 @@ TEST(CellsHoldingTest, AgreesWithTestingEveryRowAndColumn) {
             }
         }
     }
+}
+
+} // namespace
+} // namespace gridmint::test
+
+namespace gridmint::test {
+namespace {
+
+// Every listener hears every outcome: a second one never silently replaces
+// the first, and subscribing one twice is refused.
+TEST(BuildListenersTest, TwoListenersBothHearEveryObject) {
+    ResetWorkspace();
+    struct Counter : BuildListener {
+        int written = 0;
+        int leftOut = 0;
+        void OnObject(const ObjectOutcome& outcome) override { ++(outcome.written ? written : leftOut); }
+    };
+    Counter first;
+    Counter second;
+    BuildSubscription one(first);
+    BuildSubscription two(second);
+    EXPECT_THROW(SubscribeToBuilds(first), std::logic_error);
+    SetMapText("Name=Two\r\n" + Poi("45.25,-122.35") + Poi("45.26,-122.36") +
+               "[POI]\r\nType=0x1\r\nLabel=no key\r\n[END]\r\n");
+    ConvertLoaded();
+    EXPECT_EQ(first.written, 2);
+    EXPECT_EQ(first.leftOut, 1);
+    EXPECT_EQ(second.written, 2);
+    EXPECT_EQ(second.leftOut, 1);
+    ResetWorkspace();
 }
 
 } // namespace
