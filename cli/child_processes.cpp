@@ -108,6 +108,12 @@ bool ChildProcesses::Start(size_t id, const std::vector<std::string>& arguments,
     return true;
 }
 
+void ChildProcesses::TerminateAll() {
+    for (const Running& child : running_) {
+        ::kill(child.pid, SIGTERM);
+    }
+}
+
 ChildOutcome ChildProcesses::Collect(const Running& child, int status) {
     ChildOutcome outcome;
     outcome.id = child.id;

@@ -42,6 +42,9 @@ public:
 
     size_t running() const { return running_.size(); }
 
+    // Sends SIGTERM to every child still running (WaitAny then collects them).
+    void TerminateAll();
+
     // Waits until a child ends or `timeout` has passed; returns the outcome
     // of a child that ended, if one did.
     std::optional<ChildOutcome> WaitAny(std::chrono::milliseconds timeout);

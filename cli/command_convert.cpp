@@ -23,6 +23,7 @@
 #include "engine/text_check.h"
 #include "platform/same_file.h"
 #include "report/conversion_report.h"
+#include "split/whole_grid_check.h"
 
 namespace gridmint::cli {
 
@@ -76,6 +77,9 @@ void CheckConvertOptions(ConvertOptions& options) {
     if (options.maps.empty()) {
         throw UsageError("no map file given");
     }
+    if (!options.wholeGrid.empty() && !split::ParseWholeGridArgument(options.wholeGrid)) {
+        throw UsageError("--whole-grid expects four numbers separated by commas");
+    }
     if (!options.output.empty() && options.maps.size() > 1) {
         throw UsageError("-o names the output of one map; with several maps, use -d OUTDIR");
     }
@@ -122,6 +126,11 @@ int RunConvert(const ConvertOptions& options) {
     report::ConversionReport report(options.report ? report::ReportDetail::kEachObject
                                                    : report::ReportDetail::kCounts);
     std::vector<std::string> warnings;
+    // A tile of a split: which objects the tile alone loses (see split/).
+    std::optional<split::WholeGridCheck> wholeGridCheck;
+    if (!options.wholeGrid.empty()) {
+        wholeGridCheck.emplace(*split::ParseWholeGridArgument(options.wholeGrid));
+    }
     try {
         LoadMapFile(input);
         warnings = WarningsAfterLoad(input);
@@ -130,7 +139,13 @@ int RunConvert(const ConvertOptions& options) {
         if (warnings.empty() && MissedTheMapName()) {
             warnings.push_back(input + ": no map name found (no \"Name=\" line near the start); the file names the map \"ERROR\"");
         }
-        BuildIndexedMap();
+        {
+            std::optional<BuildSubscription> subscription;
+            if (wholeGridCheck) {
+                subscription.emplace(*wholeGridCheck);
+            }
+            BuildIndexedMap();
+        }
         report.Finish();
         SaveIndexedMap(output);
     } catch (const EOutputOverflow& error) {
@@ -155,9 +170,18 @@ int RunConvert(const ConvertOptions& options) {
     const int leftOut = report.leftOutCount();
     if (options.resultRecord) {
         // A batch's child: the parent prints the line and adds up the totals.
-        const std::string record = Shown(name) + "\t" + std::to_string(cellHeaderCount) + "\t" +
+        std::string record = Shown(name) + "\t" + std::to_string(cellHeaderCount) + "\t" +
                                    std::to_string(recordCount) + "\t" + std::to_string(outputLength + kTrailingBytes) +
                                    "\t" + std::to_string(report.objectsFound()) + "\t" + std::to_string(leftOut) + "\n";
+        if (wholeGridCheck) {
+            // A second line for a split: the reasons, and the objects only
+            // the tile's extent lost.
+            record += "reasons";
+            for (const auto& [reason, count] : report.leftOutByReason()) {
+                record += "\t" + std::to_string(static_cast<int>(reason)) + ":" + std::to_string(count);
+            }
+            record += "\textent:" + std::to_string(wholeGridCheck->leftOutByTileExtent()) + "\n";
+        }
         if (::write(kChildResultDescriptor, record.data(), record.size()) != static_cast<ssize_t>(record.size())) {
             PrintMessage("gridmint: " + input + ": cannot hand the summary to the batch: " + std::strerror(errno));
             return kExitFailure;
@@ -254,6 +278,8 @@ void RegisterConvertCommand(CommandLine& commandLine) {
                  kDebuggingGroup);
     // How a batch's children hand their summary back; not for people.
     command.Flag("--result-record", options->resultRecord, "", kHiddenGroup);
+    // A split's child: the whole map's grid, to tell what the tile alone loses.
+    command.Option("--whole-grid", options->wholeGrid, "EDGES", "", kHiddenGroup);
     command.check = [options] { CheckConvertOptions(*options); };
     command.run = [options] {
         return options->maps.size() == 1 ? RunConvert(*options) : RunConvertBatch(*options);

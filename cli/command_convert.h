@@ -20,6 +20,7 @@ struct ConvertOptions {
     bool strict = false;      // a warning or an object left out fails the conversion
     bool plainSearch = false; // debugging: the reference object search
     bool resultRecord = false; // a batch's child: the summary as a record on descriptor 3
+    std::string wholeGrid;    // a split's child: the whole map's grid edges
 };
 
 void RegisterConvertCommand(CommandLine& commandLine);

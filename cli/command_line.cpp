@@ -247,10 +247,13 @@ void Command::Positionals(const std::string& valueName, std::vector<std::string>
 }
 
 void Command::Option(const std::string& names, std::string& into, const std::string& valueName,
-                     const std::string& description) {
+                     const std::string& description, const std::string& group) {
     // A repeated option is ours to refuse, in the same words as a repeated
     // flag: CLI11 keeps every occurrence and CheckOptionsGiven counts them.
-    app_->add_option(names, into, description)->type_name(valueName)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app_->add_option(names, into, description)
+        ->type_name(valueName)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+        ->group(group);
 }
 
 void Command::Option(const std::string& names, int& into, const std::string& valueName,

@@ -38,7 +38,7 @@ public:
     // `names` as "-o,--output". A value named *.mp or *.mpi completes such
     // files, *DIR folders.
     void Option(const std::string& names, std::string& into, const std::string& valueName,
-                const std::string& description);
+                const std::string& description, const std::string& group = kOptionsGroup);
     void Option(const std::string& names, int& into, const std::string& valueName, const std::string& description,
                 ValueCheck check);
     void Flag(const std::string& names, bool& into, const std::string& description,

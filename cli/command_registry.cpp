@@ -5,6 +5,7 @@
 #include "cli/command_dump.h"
 #include "cli/command_line.h"
 #include "cli/command_render.h"
+#include "cli/command_split.h"
 #include "cli/command_verify.h"
 
 namespace gridmint::cli {
@@ -14,6 +15,7 @@ void RegisterCommands(CommandLine& commandLine) {
     RegisterDumpCommand(commandLine);
     RegisterVerifyCommand(commandLine);
     RegisterRenderCommand(commandLine, RunRender);
+    RegisterSplitCommand(commandLine);
 }
 
 } // namespace gridmint::cli

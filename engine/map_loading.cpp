@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/engine_errors.h"
+#include "engine/line_ends.h"
 #include "engine/parallel_work.h"
 #include "engine/workspace.h"
 #include "platform/file_stream.h"
@@ -18,67 +19,10 @@ std::string TooLargeMessage(const std::string& name, int64_t size, bool widened)
            std::to_string(size) + " bytes, more than the 17000000 bytes a map may have";
 }
 
-int32_t CountBareLineFeeds(const unsigned char* text, int32_t length) {
-    int32_t count = 0;
-    const unsigned char* at = text;
-    const unsigned char* end = text + length;
-    while ((at = static_cast<const unsigned char*>(std::memchr(at, '\n', end - at))) != nullptr) {
-        if (at == text || at[-1] != '\r') {
-            ++count;
-        }
-        ++at;
-    }
-    return count;
-}
-
-// Copies `length` bytes of `from` into `to`, putting a CR before every bare LF.
-void CopyWidened(const unsigned char* from, int32_t length, unsigned char* to) {
-    const unsigned char* at = from;
-    const unsigned char* end = from + length;
-    while (at < end) {
-        const auto* lf = static_cast<const unsigned char*>(std::memchr(at, '\n', end - at));
-        const unsigned char* stop = lf ? lf : end;
-        std::memcpy(to, at, stop - at);
-        to += stop - at;
-        if (!lf) {
-            break;
-        }
-        if (lf == from || lf[-1] != '\r') {
-            *to++ = '\r';
-        }
-        *to++ = '\n';
-        at = lf + 1;
-    }
-}
-
-// Widens the first `length` bytes of `text` in place, working from the back so
-// that every byte is read before it is overwritten.
-void WidenInPlace(unsigned char* text, int32_t length, int32_t bareLineFeeds) {
-    int64_t read = length;           // bytes [0, read) still to move
-    int64_t write = length + int64_t{bareLineFeeds};
-    while (read > 0 && write > read) {
-        const auto* lf = static_cast<const unsigned char*>(memrchr(text, '\n', read));
-        const int64_t segment = lf ? read - (lf - text + 1) : read;
-        std::memmove(text + write - segment, text + read - segment, segment);
-        write -= segment;
-        read -= segment;
-        if (lf == nullptr) {
-            break;
-        }
-        const int64_t at = lf - text;
-        const bool bare = at == 0 || text[at - 1] != '\r';
-        text[--write] = '\n';
-        --read;
-        if (bare) {
-            text[--write] = '\r';
-        }
-    }
-}
-
 // Makes the `length` bytes now in `staged` (mapText itself, or a staging area)
 // the loaded map, or refuses them and leaves the map loaded before.
 void CommitText(unsigned char* staged, int32_t length, const std::string& name) {
-    const int32_t bareLineFeeds = CountBareLineFeeds(staged, length);
+    const auto bareLineFeeds = static_cast<int32_t>(CountBareLineFeeds(staged, length));
     const int64_t widenedLength = int64_t{length} + bareLineFeeds;
     if (widenedLength > kMapTextSize) {
         std::memset(staged, 0, static_cast<size_t>(length));

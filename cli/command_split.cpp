@@ -1,0 +1,468 @@
+// SPDX-License-Identifier: MIT
+#include "cli/command_split.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "cli/child_processes.h"
+#include "cli/command_line.h"
+#include "cli/exit_codes.h"
+#include "cli/progress_line.h"
+#include "cli/terminal_text.h"
+#include "cli/usage_error.h"
+#include "engine/workspace.h"
+#include "platform/atomic_file.h"
+#include "report/conversion_report.h"
+#include "split/map_splitter.h"
+#include "split/whole_grid_check.h"
+
+namespace gridmint::cli {
+
+namespace {
+
+constexpr int kMostJobs = 256;
+
+// Raised between windows and while waiting for children once a termination
+// signal has arrived; the split then cleans up and ends by that signal.
+struct Interrupted {};
+
+volatile std::sig_atomic_t interruptingSignal = 0;
+
+void NoteSignal(int signal) { interruptingSignal = signal; }
+
+// Termination signals set a flag while the split runs, so that it can remove
+// its temporary folder and stop its children before it ends by the signal.
+class InterruptionWatch {
+public:
+    InterruptionWatch() {
+        struct sigaction action {};
+        action.sa_handler = NoteSignal;
+        sigemptyset(&action.sa_mask);
+        for (size_t i = 0; i < std::size(kSignals); ++i) {
+            ::sigaction(kSignals[i], &action, &previous_[i]);
+        }
+    }
+    ~InterruptionWatch() {
+        for (size_t i = 0; i < std::size(kSignals); ++i) {
+            ::sigaction(kSignals[i], &previous_[i], nullptr);
+        }
+    }
+    InterruptionWatch(const InterruptionWatch&) = delete;
+    InterruptionWatch& operator=(const InterruptionWatch&) = delete;
+
+    static void Check() {
+        if (interruptingSignal != 0) {
+            throw Interrupted{};
+        }
+    }
+    // Ends the program by the signal that interrupted it, as it would have
+    // ended without the watch.
+    [[noreturn]] static void EndBySignal() {
+        const int signal = interruptingSignal;
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        std::_Exit(128 + signal);
+    }
+
+private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction previous_[3] {};
+};
+
+// The tiles' maps are written into a folder of their own inside OUTDIR,
+// removed with whatever it still holds when the split ends.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const std::string& parent) {
+        std::string pattern = (std::filesystem::path(parent) / ".gridmint-split-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw EFCreateError("Cannot create a folder in " + parent + ": " + std::strerror(errno));
+        }
+        path_ = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+    return (std::filesystem::path(folder) / name).string();
+}
+
+std::string Plural(int64_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw EFOpenError("Cannot open file " + path + ": " + std::strerror(errno));
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        throw EStreamError("Cannot read file " + path);
+    }
+    return text.str();
+}
+
+// What a tile's conversion reported (see the convert command's --whole-grid).
+struct TileResult {
+    int64_t cells = 0, records = 0, bytes = 0, found = 0, leftOut = 0;
+    std::map<LeftOutReason, int64_t> byReason;
+    int64_t byTileExtent = 0;
+};
+
+std::optional<TileResult> ParseTileResult(const std::string& record) {
+    std::istringstream lines(record);
+    std::string first;
+    std::string second;
+    if (!std::getline(lines, first) || !std::getline(lines, second)) {
+        return std::nullopt;
+    }
+    TileResult result;
+    std::istringstream fields(first);
+    std::string name;
+    if (!std::getline(fields, name, '\t') ||
+        !(fields >> result.cells >> result.records >> result.bytes >> result.found >> result.leftOut)) {
+        return std::nullopt;
+    }
+    std::istringstream reasons(second);
+    std::string field;
+    reasons >> field;
+    if (field != "reasons") {
+        return std::nullopt;
+    }
+    while (reasons >> field) {
+        const auto colon = field.find(':');
+        if (colon == std::string::npos) {
+            return std::nullopt;
+        }
+        const int64_t count = std::stoll(field.substr(colon + 1));
+        if (field.compare(0, colon, "extent") == 0) {
+            result.byTileExtent = count;
+        } else {
+            result.byReason[static_cast<LeftOutReason>(std::stoi(field.substr(0, colon)))] += count;
+        }
+    }
+    return result;
+}
+
+// "3 outside the grid, 1 no coordinate key", or "" when nothing was left out.
+std::string ReasonsText(const std::map<LeftOutReason, int64_t>& byReason) {
+    std::string text;
+    for (const auto& [reason, count] : byReason) {
+        text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + report::ShortReason(reason);
+    }
+    return text;
+}
+
+std::string ResultLine(const std::string& what, const TileResult& result) {
+    std::string line = what + ": " + Plural(result.found, "object", "objects") + " found, " +
+                       std::to_string(result.records) + " written, " + std::to_string(result.leftOut) + " left out";
+    if (result.leftOut > 0) {
+        line += " (" + ReasonsText(result.byReason) + ")";
+    }
+    if (result.byTileExtent > 0) {
+        line += "; " + Plural(result.byTileExtent, "object was", "objects were") +
+                " left out only because the tile's extent is smaller than the whole map's";
+    }
+    return line;
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+int RunSplitChecked(const SplitOptions& options) {
+    const auto started = std::chrono::steady_clock::now();
+    std::error_code error;
+    std::filesystem::create_directories(options.outputFolder, error);
+    if (error || !std::filesystem::is_directory(options.outputFolder)) {
+        PrintMessage("gridmint: Cannot create folder " + options.outputFolder + ": " +
+                     (error ? error.message() : "a file of that name is in the way"));
+        return kExitFailure;
+    }
+    std::optional<std::vector<split::ListedTile>> listed;
+    if (!options.tileList.empty()) {
+        listed = split::ReadTileList(ReadWholeFile(options.tileList), options.tileList);
+    }
+
+    split::MapSplitter splitter(options.map, options.maxBytes, [] { InterruptionWatch::Check(); });
+    const split::MapSurvey* survey = nullptr;
+    {
+        ProgressLine reading(3, 0, "readings");
+        // The survey reads the map twice; the progress counts both.
+        survey = &splitter.Survey();
+        reading.Clear();
+    }
+    if (survey->objects == 0) {
+        PrintMessage("gridmint: " + options.map + ": the map holds no object (no line begins with \"[PO\"); "
+                     "there is nothing to split and no tile was written");
+        return kExitFailure;
+    }
+    split::TileLimits limits;
+    limits.maxMapBytes = options.maxBytes;
+    limits.headerBytes = survey->headerBytes;
+    limits.headerExtent = survey->headerExtent;
+    split::TilePlan plan = split::PlanTiles(const_cast<split::CellLoads&>(survey->loads), survey->grid, limits,
+                                            listed ? &*listed : nullptr);
+
+    TemporaryFolder temporary(options.outputFolder);
+    std::vector<std::string> tileMaps;
+    for (const split::Tile& tile : plan.tiles) {
+        tileMaps.push_back(InFolder(temporary.path(), tile.name + ".mp"));
+    }
+    splitter.WriteTileMaps(plan, tileMaps);
+
+    // Each tile's map is converted as `gridmint convert` converts it alone.
+    const std::string wholeGrid =
+        split::WholeGridArgument(survey->gridTop, survey->gridLeft, survey->gridBottom, survey->gridRight);
+    const size_t count = plan.tiles.size();
+    std::vector<std::optional<ChildOutcome>> outcomes(count);
+    int64_t tileBytes = 0;
+    for (const split::Tile& tile : plan.tiles) {
+        tileBytes += tile.mapBytes;
+    }
+    ProgressLine progress(static_cast<int>(count), tileBytes, "tiles");
+    {
+        ChildProcesses children;
+        size_t next = 0;
+        int done = 0;
+        int64_t bytesDone = 0;
+        try {
+            while (done < static_cast<int>(count)) {
+                InterruptionWatch::Check();
+                while (next < count && children.running() < static_cast<size_t>(options.jobs)) {
+                    const std::string output = InFolder(options.outputFolder, plan.tiles[next].name + ".mpi");
+                    std::string startError;
+                    if (!children.Start(next, {"convert", "--result-record", "--whole-grid", wholeGrid, "-o", output, "--",
+                                               tileMaps[next]},
+                                        startError)) {
+                        ChildOutcome failed;
+                        failed.id = next;
+                        failed.err = "gridmint: " + output + ": " + startError + "\n";
+                        outcomes[next] = std::move(failed);
+                        ++done;
+                    }
+                    ++next;
+                }
+                std::optional<ChildOutcome> outcome = children.WaitAny(std::chrono::milliseconds(200));
+                if (!outcome) {
+                    progress.Tick();
+                    continue;
+                }
+                ++done;
+                bytesDone += plan.tiles[outcome->id].mapBytes;
+                outcomes[outcome->id] = std::move(*outcome);
+                progress.Update(done, bytesDone);
+            }
+        } catch (const Interrupted&) {
+            children.TerminateAll();
+            throw;
+        }
+    }
+    progress.Clear();
+
+    // Tiles that converted keep their maps when asked; the rest go with the
+    // temporary folder.
+    int failed = 0;
+    TileResult total;
+    std::vector<std::string> lines;
+    for (size_t t = 0; t < count; ++t) {
+        const split::Tile& tile = plan.tiles[t];
+        const ChildOutcome& outcome = *outcomes[t];
+        const std::string output = InFolder(options.outputFolder, tile.name + ".mpi");
+        std::string messages = outcome.err;
+        // The child names the temporary map; the user knows the tile.
+        ReplaceAll(messages, tileMaps[t], InFolder(options.outputFolder, tile.name + ".mp"));
+        std::fputs(messages.c_str(), stderr);
+        const std::optional<TileResult> result = ParseTileResult(outcome.result);
+        if (outcome.signal != 0 || outcome.exitCode != kExitOkay || !result) {
+            ++failed;
+            if (messages.empty()) {
+                PrintMessage("gridmint: " + output + ": the conversion failed" +
+                             (outcome.signal != 0 ? " (signal " + std::to_string(outcome.signal) + ")"
+                                                  : " (exit status " + std::to_string(outcome.exitCode) + ")"));
+            }
+            continue;
+        }
+        if (options.keepMaps) {
+            const std::string kept = InFolder(options.outputFolder, tile.name + ".mp");
+            if (::rename(tileMaps[t].c_str(), kept.c_str()) != 0) {
+                PrintMessage("gridmint: Cannot create file " + kept + ": " + std::strerror(errno));
+                ++failed;
+                continue;
+            }
+        }
+        lines.push_back(ResultLine(Shown(output), *result) +
+                        (tile.cutFrom.empty() ? "" : " [cut from listed tile " + Shown(tile.cutFrom) + "]"));
+        total.cells += result->cells;
+        total.records += result->records;
+        total.bytes += result->bytes;
+        total.found += result->found;
+        total.leftOut += result->leftOut;
+        total.byTileExtent += result->byTileExtent;
+        for (const auto& [reason, n] : result->byReason) {
+            total.byReason[reason] += n;
+        }
+    }
+    if (failed == 0) {
+        AtomicFileWriter list(InFolder(options.outputFolder, "tiles.txt"));
+        const std::string text = split::WriteTileList(plan.tiles);
+        list.Write(text.data(), static_cast<int64_t>(text.size()));
+        list.Commit();
+    }
+    if (!options.quiet) {
+        for (const std::string& note : plan.notes) {
+            PrintMessage(note);
+        }
+        for (const std::string& line : lines) {
+            PrintMessage(line);
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        char time[32];
+        std::snprintf(time, sizeof time, "%.3f s", seconds);
+        PrintMessage(ResultLine(Shown(options.map) + " -> " + Shown(options.outputFolder) + ": " +
+                                    Plural(static_cast<int64_t>(count - failed), "tile", "tiles") +
+                                    (failed > 0 ? " (" + std::to_string(failed) + " failed)" : "") + ", " +
+                                    Plural(total.bytes, "byte", "bytes") + " in " + time,
+                                total));
+        if (splitter.stream().widenedLineEnds() > 0) {
+            PrintMessage("read " + std::to_string(splitter.stream().widenedLineEnds()) +
+                         " line feeds without a carriage return as CR LF");
+        }
+    }
+    if (failed > 0) {
+        PrintMessage("gridmint: " + options.map + ": " + Plural(failed, "tile", "tiles") +
+                     " failed; the other tiles were written whole, tiles.txt was not written");
+        return kExitFailure;
+    }
+    return kExitOkay;
+}
+
+} // namespace
+
+void CheckSplitOptions(SplitOptions& options) {
+    if (options.map.empty()) {
+        throw UsageError("no map file given");
+    }
+    if (options.outputFolder.empty()) {
+        throw UsageError("-d OUTDIR is required: the tiles go into a folder");
+    }
+    if (!options.maxBytesText.empty()) {
+        const std::string& text = options.maxBytesText;
+        const bool digits = text.size() <= 8 && text.find_first_not_of("0123456789") == std::string::npos;
+        const int64_t value = digits ? std::stoll(text) : 0;
+        if (!digits || value < 1000 || value > kMapTextSize) {
+            throw UsageError("--max-bytes expects a whole number from 1000 to " + std::to_string(kMapTextSize) +
+                             ", not '" + text + "'");
+        }
+        options.maxBytes = value;
+    }
+    if (options.jobs == 0) {
+        options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    }
+}
+
+int RunSplit(const SplitOptions& options) {
+    InterruptionWatch watch;
+    try {
+        return RunSplitChecked(options);
+    } catch (const Interrupted&) {
+        // Leaving the scopes has removed the temporary folder and collected
+        // the children.
+    } catch (const std::bad_alloc&) {
+        PrintMessage("gridmint split: out of memory; no tile list was written");
+        return kExitFailure;
+    } catch (const Exception& failure) {
+        PrintMessage("gridmint: " + failure.FullMessage());
+        return kExitFailure;
+    }
+    InterruptionWatch::EndBySignal();
+}
+
+void RegisterSplitCommand(CommandLine& commandLine) {
+    auto options = std::make_shared<SplitOptions>();
+    Command& command = commandLine.Add(
+        "split", "Cut a map of any size into tiles and convert each",
+        "gridmint split MAP.mp -d OUTDIR [--max-bytes N] [--tiles LIST] [--keep-maps] [-j N] [--quiet]",
+        "Cuts the Polish map MAP.mp, of any size, into tiles on its grid and converts\n"
+        "each tile into OUTDIR/NAME.mpi, byte for byte the file that gridmint convert\n"
+        "writes for that tile's map. A tile is a rectangle of whole 0.1-degree cells of\n"
+        "the whole map's grid; it holds the objects whose first pair lies in one of its\n"
+        "cells, and its map is at most N bytes (with line ends as CR LF) so that it can\n"
+        "be converted. The map is read as a stream: a map of any size needs little\n"
+        "memory.",
+        "Every tile's map begins with the map's header: everything before the first\n"
+        "line that begins with \"[PO\". Sections that are not objects and come after\n"
+        "it, and objects that no cell of the whole map's grid holds (no coordinate\n"
+        "key, a first pair on a cell edge), stay with the object before them, so\n"
+        "that nothing of the map is lost from the tiles' maps.\n"
+        "\n"
+        "A tile is named by its south-west and north-east corners, each rounded to\n"
+        "the nearest tenth of a degree (N55.3E036.8-N55.9E037.4). OUTDIR/tiles.txt\n"
+        "lists the tiles with their extents, the bytes of their maps and their\n"
+        "objects; giving it to --tiles in a later run keeps the same borders (a tile\n"
+        "that no longer fits is cut further, and the summary says so).\n"
+        "\n"
+        "The summary gives, for each tile and in total, the objects found, written and\n"
+        "left out, with the reasons; an object that a tile leaves out only because\n"
+        "the tile's grid is smaller than the whole map's (a tile's grid covers its own\n"
+        "points of interest and polylines, not its polygons) is named as such. While\n"
+        "tiles are converted, a line on standard error shows the progress when\n"
+        "standard error is a terminal.\n"
+        "\n"
+        "EXIT STATUS\n"
+        "  0  every tile was written\n"
+        "  1  the map could not be read or split, or a tile failed (the message names\n"
+        "     the file; the tiles already written stay whole, none is left half\n"
+        "     written, and tiles.txt is written only when every tile was)\n"
+        "  2  bad usage");
+    command.Positional("MAP.mp", options->map, "the map to split");
+    command.Option("-d,--output-dir", options->outputFolder, "OUTDIR",
+                   "write the tiles (NAME.mpi) and tiles.txt into OUTDIR,\n"
+                   "made if missing; tiles of the same name are replaced");
+    command.Option("--max-bytes", options->maxBytesText, "N",
+                   "the most bytes a tile's map may hold (default and\n"
+                   "most: 17000000)");
+    command.Option("--tiles", options->tileList, "LIST", "keep the tiles of an earlier run's tiles.txt");
+    command.Flag("--keep-maps", options->keepMaps, "also keep each tile's map as OUTDIR/NAME.mp");
+    command.Option("-j,--jobs", options->jobs, "N", "convert up to N tiles at once (default: one per core)",
+                   [](const std::string& value) -> std::string {
+                       const bool digits = !value.empty() && value.size() < 4 &&
+                                           value.find_first_not_of("0123456789") == std::string::npos;
+                       if (!digits || std::stoi(value) < 1 || std::stoi(value) > kMostJobs) {
+                           return "expects a whole number from 1 to " + std::to_string(kMostJobs) + ", not '" + value + "'";
+                       }
+                       return {};
+                   });
+    command.Flag("-q,--quiet", options->quiet, "print no summary (errors still go to standard error)");
+    command.check = [options] { CheckSplitOptions(*options); };
+    command.run = [options] { return RunSplit(*options); };
+}
+
+} // namespace gridmint::cli

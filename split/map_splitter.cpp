@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: MIT
+#include "split/map_splitter.h"
+
+#include <fcntl.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/coordinate_parser.h"
+#include "engine/name_and_bounds.h"
+#include "engine/object_patterns.h"
+#include "engine/record_encoder.h"
+#include "platform/file_stream.h"
+
+namespace gridmint::split {
+
+namespace {
+
+// The bounds a piece's own pairs give, read as the bounds scan reads a map
+// that is this piece alone.
+MapBounds ExtentOf(const ByteView& text) {
+    BoundsScanner scanner;
+    scanner.Scan(text, 0, 0, text.length, true);
+    return scanner.bounds();
+}
+
+int32_t MeasureRecord(const ByteView& text) {
+    unsigned char pair[32];
+    unsigned char latitude[15];
+    unsigned char longitude[15];
+    RecordEncoder encoder(text.bytes, static_cast<int32_t>(text.length), nullptr, 0, pair, latitude, longitude);
+    return encoder.Measure();
+}
+
+} // namespace
+
+MapSplitter::MapSplitter(const std::string& mapPath, int64_t maxMapBytes, Interruption interruption)
+    : stream_(mapPath, maxMapBytes), maxMapBytes_(maxMapBytes), interruption_(std::move(interruption)) {}
+
+const MapSurvey& MapSplitter::Survey() {
+    if (!surveyed_) {
+        ScanWholeBounds();
+        WeighCells();
+        surveyed_ = true;
+    }
+    return survey_;
+}
+
+void MapSplitter::ScanWholeBounds() {
+    BoundsScanner scanner;
+    stream_.Run([&](const StreamWindow& window) {
+        interruption_();
+        scanner.Scan(window.text, window.base, window.from, window.to, window.endsTheMap);
+        return scanner.EarliestNeeded(window.to);
+    });
+    survey_.bounds = scanner.bounds();
+    const MapBounds& b = survey_.bounds;
+    const GridEdges edges = GridEdgesFor(b.minLatitude, b.maxLatitude, b.minLongitude, b.maxLongitude);
+    survey_.gridTop = edges.top;
+    survey_.gridLeft = edges.left;
+    survey_.gridBottom = edges.bottom;
+    survey_.gridRight = edges.right;
+    survey_.grid = StepGridLines(edges.top, edges.left, edges.bottom, edges.right);
+    survey_.loads.columns = survey_.grid.columns();
+}
+
+int64_t MapSplitter::CellOf(const StreamWindow& window, const Piece& piece) const {
+    const int64_t at = piece.start - window.base;
+    const int64_t key = FindCoordinateKey(window.text, at);
+    if (key < 0) {
+        return -1;
+    }
+    const PairReading pair = ReadPairAt(window.text, key);
+    const CellSpan cells = CellsHolding(survey_.grid, pair.latitude, pair.longitude);
+    if (cells.empty()) {
+        return -1;
+    }
+    return survey_.loads.KeyOf(cells.rowFirst, cells.columnFirst);
+}
+
+void MapSplitter::WeighCells() {
+    CellLoad waiting; // objects before the first placed one
+    CellLoad* previous = nullptr;
+    stream_.Run([&](const StreamWindow& window) {
+        interruption_();
+        for (const Piece& piece : window.pieces) {
+            const ByteView text = window.Of(piece);
+            if (piece.header) {
+                survey_.headerBytes += piece.length();
+                survey_.headerExtent.Widen(ExtentOf(text));
+                continue;
+            }
+            ++survey_.objects;
+            const int64_t cell = CellOf(window, piece);
+            CellLoad* load = previous;
+            if (cell >= 0) {
+                ++survey_.placed;
+                load = &survey_.loads.cells[cell];
+                if (survey_.firstPlacedCell < 0) {
+                    survey_.firstPlacedCell = cell;
+                    load->mapBytes += waiting.mapBytes;
+                    load->recordBytes += waiting.recordBytes;
+                    load->objects += waiting.objects;
+                    load->extent.Widen(waiting.extent);
+                }
+                previous = load;
+            } else {
+                ++survey_.unplaced;
+                if (load == nullptr) {
+                    load = &waiting;
+                }
+            }
+            load->mapBytes += piece.length();
+            load->recordBytes += MeasureRecord(text);
+            load->objects += 1;
+            load->extent.Widen(ExtentOf(text));
+        }
+        return window.to;
+    });
+    if (survey_.firstPlacedCell < 0 && waiting.objects > 0) {
+        // No object lies in a cell: they all go into one tile, placed where
+        // the grid starts, and its conversion tells what becomes of them.
+        survey_.firstPlacedCell = 0;
+        survey_.loads.cells[0] = waiting;
+    }
+}
+
+void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<std::string>& tileMapPaths) {
+    struct TileFile {
+        std::unique_ptr<TFileStream> file;
+        std::vector<unsigned char> buffer;
+    };
+    constexpr size_t kBuffer = size_t{1} << 20;
+    std::vector<TileFile> files(plan.tiles.size());
+    const auto flush = [&](TileFile& tile) {
+        tile.file->Write(tile.buffer.data(), static_cast<int64_t>(tile.buffer.size()));
+        tile.buffer.clear();
+    };
+    const auto append = [&](int32_t tile, const ByteView& text) {
+        TileFile& out = files[static_cast<size_t>(tile)];
+        if (out.buffer.size() + static_cast<size_t>(text.length) > kBuffer) {
+            flush(out);
+        }
+        if (static_cast<size_t>(text.length) > kBuffer) {
+            out.file->Write(text.bytes, text.length);
+        } else {
+            out.buffer.insert(out.buffer.end(), text.bytes, text.bytes + text.length);
+        }
+    };
+    for (size_t t = 0; t < files.size(); ++t) {
+        files[t].file = std::make_unique<TFileStream>(tileMapPaths[t], fmCreateExclusive, 0666);
+        files[t].buffer.reserve(kBuffer);
+    }
+    const auto tileOfCell = [&](int64_t cell) { return survey_.loads.cells.at(cell).tile; };
+    const int32_t firstTile = survey_.firstPlacedCell >= 0 ? tileOfCell(survey_.firstPlacedCell) : -1;
+    int32_t previous = firstTile;
+    const bool nothingPlaced = survey_.placed == 0;
+    stream_.Run([&](const StreamWindow& window) {
+        interruption_();
+        for (const Piece& piece : window.pieces) {
+            const ByteView text = window.Of(piece);
+            if (piece.header) {
+                for (size_t t = 0; t < files.size(); ++t) {
+                    append(static_cast<int32_t>(t), text);
+                }
+                continue;
+            }
+            const int64_t cell = nothingPlaced ? -1 : CellOf(window, piece);
+            if (cell >= 0) {
+                previous = tileOfCell(cell);
+            }
+            append(previous, text);
+        }
+        return window.to;
+    });
+    for (TileFile& tile : files) {
+        flush(tile);
+        tile.file->Close();
+    }
+}
+
+} // namespace gridmint::split

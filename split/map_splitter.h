@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+// Cuts a map of any size into tile maps, reading it three times as a stream:
+// once for the whole map's bounds (and so its grid), once to weigh every cell
+// of that grid by the objects whose first pair lies in it, and, once the tiles
+// are chosen, once to write each object into its tile's map. Objects are
+// placed by the engine's own key, pair and cell rules on the whole map's text.
+// An object that no cell holds (no key, a first pair beyond the grid or on a
+// cell edge) and every section that is not an object travel with the object
+// before them, so that nothing of the map is lost; before the first placed
+// object, they go with it. The header goes into every tile's map.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/bounds_scan.h"
+#include "engine/grid_geometry.h"
+#include "split/map_stream.h"
+#include "split/tile_plan.h"
+
+namespace gridmint::split {
+
+// What the first two readings found.
+struct MapSurvey {
+    MapBounds bounds;      // of the whole map, as a conversion would find them
+    GridLines grid;        // the whole map's grid
+    float gridTop = 0, gridLeft = 0, gridBottom = 0, gridRight = 0;
+    int64_t objects = 0;   // pieces that begin with "[PO"
+    int64_t placed = 0;    // of them, those a cell of the grid holds
+    int64_t headerBytes = 0;
+    MapBounds headerExtent;
+    CellLoads loads;
+    // The cell the first placed object lies in, which takes the objects
+    // before it; -1 when no object is placed.
+    int64_t firstPlacedCell = -1;
+    // Objects that no cell places and that therefore ride with another one.
+    int64_t unplaced = 0;
+};
+
+class MapSplitter {
+public:
+    // Checked between windows, so that an interruption ends a reading soon;
+    // it raises whatever should end the split.
+    using Interruption = std::function<void()>;
+
+    MapSplitter(const std::string& mapPath, int64_t maxMapBytes, Interruption interruption);
+
+    // The first two readings.
+    const MapSurvey& Survey();
+
+    // The third: writes every tile's map to tileMapPaths[tile] (CR LF line
+    // ends, as the conversion reads them). Raises EFCreateError or
+    // EStreamError naming the file that failed; the caller removes what was
+    // written.
+    void WriteTileMaps(const TilePlan& plan, const std::vector<std::string>& tileMapPaths);
+
+    const MapStream& stream() const { return stream_; }
+    int64_t fileBytes() const { return stream_.fileBytes(); }
+
+private:
+    void ScanWholeBounds();
+    void WeighCells();
+    // The whole map's cell of a piece's first pair, as row * columns + column, or -1.
+    int64_t CellOf(const StreamWindow& window, const Piece& piece) const;
+
+    MapStream stream_;
+    int64_t maxMapBytes_;
+    Interruption interruption_;
+    MapSurvey survey_;
+    bool surveyed_ = false;
+};
+
+} // namespace gridmint::split

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: MIT
+#include "split/map_stream.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "engine/line_ends.h"
+
+namespace gridmint::split {
+
+namespace {
+
+constexpr int64_t kReadBlock = int64_t{4} << 20;
+
+int64_t CountLineFeeds(const unsigned char* text, int64_t length) {
+    int64_t count = 0;
+    const unsigned char* at = text;
+    const unsigned char* end = text + length;
+    while ((at = static_cast<const unsigned char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr) {
+        ++count;
+        ++at;
+    }
+    return count;
+}
+
+} // namespace
+
+MapStream::MapStream(const std::string& path, int64_t longestPiece) : path_(path), longestPiece_(longestPiece) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+        throw EFOpenError("Cannot open file " + path + ": " + std::strerror(errno));
+    }
+}
+
+MapStream::~MapStream() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+void MapStream::Run(const std::function<int64_t(const StreamWindow&)>& visit) {
+    std::vector<unsigned char> raw(static_cast<size_t>(kReadBlock));
+    std::vector<unsigned char> held; // the widened map from `base` on, `size` bytes
+    int64_t base = 0;
+    int64_t size = 0;
+    int64_t scanned = 0;          // piece starts are known up to here
+    std::vector<int64_t> starts;  // piece starts at or behind `from`
+    int64_t from = 0;
+    int64_t lineOfFrom = 1;
+    unsigned char before = 0;
+    int64_t offset = 0;
+    int64_t firstStart = -1;      // of the first object: what lies before is the header
+    widenedLineEnds_ = 0;
+    bytesRead_ = 0;
+
+    const auto tooLong = [&](int64_t start, int64_t line) {
+        const bool header = firstStart < 0 || start < firstStart;
+        throw EPieceTooLong("Cannot split file " + path_ + ": " +
+                            (header ? std::string("the header before the first object")
+                                 : "the object at line " + std::to_string(line)) +
+                            " holds more than " + std::to_string(longestPiece_) +
+                            " bytes, more than a tile's map may hold");
+    };
+
+    for (;;) {
+        ssize_t got;
+        do {
+            got = ::pread(fd_, raw.data(), static_cast<size_t>(kReadBlock), offset);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            throw EStreamError("Cannot read file " + path_ + ": " + std::strerror(errno));
+        }
+        const bool atEnd = got == 0;
+        if (!atEnd) {
+            if (held.size() < static_cast<size_t>(size + 2 * got)) {
+                held.resize(static_cast<size_t>(std::max<int64_t>(size + 2 * got, int64_t(held.size()) * 3 / 2)));
+            }
+            const int64_t written = CopyWidened(raw.data(), got, held.data() + size, before);
+            widenedLineEnds_ += written - got;
+            before = raw[static_cast<size_t>(got - 1)];
+            size += written;
+            offset += got;
+            bytesRead_ = offset;
+        }
+        const ByteView text{held.data(), size};
+        const int64_t end = base + size;
+        // A piece starts at a "[PO" that begins a line; the last two bytes
+        // wait for the next block unless the map ends.
+        const int64_t limit = atEnd ? end : end - 2;
+        ForEachByte(text, scanned - base, limit - base, '[', [&](int64_t p) {
+            const int64_t at = p + base;
+            if ((at == 0 || text[p - 1] == '\n') && text[p + 1] == 'P' && text[p + 2] == 'O') {
+                starts.push_back(at);
+                if (firstStart < 0) {
+                    firstStart = at;
+                }
+            }
+        });
+        scanned = std::max(scanned, limit);
+
+        int64_t to = from;
+        if (atEnd) {
+            to = end;
+        } else {
+            for (auto s = starts.rbegin(); s != starts.rend() && *s > from; ++s) {
+                if (*s + kLookAhead <= end) {
+                    to = *s;
+                    break;
+                }
+            }
+        }
+        if (to > from || atEnd) {
+            StreamWindow window;
+            window.text = text;
+            window.base = base;
+            window.from = from;
+            window.to = to;
+            window.endsTheMap = atEnd;
+            size_t next = 0;
+            int64_t start = from;
+            while (start < to) {
+                while (next < starts.size() && starts[next] <= start) {
+                    ++next;
+                }
+                const int64_t pieceEnd = next < starts.size() ? std::min(starts[next], to) : to;
+                Piece piece;
+                piece.start = start;
+                piece.end = pieceEnd;
+                piece.header = firstStart < 0 || start < firstStart;
+                piece.line = lineOfFrom;
+                if (piece.length() > longestPiece_) {
+                    tooLong(start, lineOfFrom);
+                }
+                lineOfFrom += CountLineFeeds(held.data() + (start - base), piece.length());
+                window.pieces.push_back(piece);
+                start = pieceEnd;
+            }
+            const int64_t earliest = std::min(visit(window), to);
+            from = to;
+            starts.erase(starts.begin(),
+                         std::lower_bound(starts.begin(), starts.end(), from));
+            const int64_t keep = std::max(base, std::min(earliest, from));
+            if (keep > base) {
+                std::memmove(held.data(), held.data() + (keep - base), static_cast<size_t>(end - keep));
+                size = end - keep;
+                base = keep;
+            }
+        }
+        if (atEnd) {
+            break;
+        }
+        if (end - from > longestPiece_ + kLookAhead) {
+            tooLong(from, lineOfFrom);
+        }
+    }
+    fileBytes_ = offset;
+}
+
+} // namespace gridmint::split

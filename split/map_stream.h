@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+// Reads a map file of any size as the engine reads a map (bare line feeds as
+// CR LF), one window at a time, and cuts it into pieces: the header, which is
+// everything before the first line that begins with "[PO", and one piece for
+// every line that begins with "[PO", up to the next such line. Memory stays
+// bounded by the longest piece allowed plus a few read blocks, whatever the
+// size of the file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/byte_view.h"
+#include "platform/exceptions.h"
+
+namespace gridmint::split {
+
+// A piece longer than the stream allows; nothing can hold it whole.
+class EPieceTooLong : public Exception {
+    using Exception::Exception;
+};
+
+struct Piece {
+    int64_t start = 0; // in the widened text of the whole map
+    int64_t end = 0;
+    bool header = false;
+    int64_t line = 0; // 1-based line of its start
+    int64_t length() const { return end - start; }
+};
+
+struct StreamWindow {
+    // The widened map from `base` on; reads beyond it give zero, as they do
+    // behind a loaded map, but only when `endsTheMap`: otherwise the window
+    // holds at least kLookAhead bytes behind the last piece.
+    ByteView text;
+    int64_t base = 0;
+    // The pieces now complete, in map order, covering [from, to).
+    std::vector<Piece> pieces;
+    int64_t from = 0;
+    int64_t to = 0;
+    bool endsTheMap = false;
+
+    // The bytes of a piece (or of any stretch the window holds).
+    ByteView Of(const Piece& piece) const {
+        return ByteView{text.bytes + (piece.start - base), piece.length()};
+    }
+};
+
+class MapStream {
+public:
+    // How far behind a piece's start a window always reaches while the map
+    // goes on: the key window, the pair copy and the bounds scan's tests all
+    // look less far.
+    static constexpr int64_t kLookAhead = 1024;
+
+    // Raises EFOpenError when the file cannot be opened.
+    MapStream(const std::string& path, int64_t longestPiece);
+    ~MapStream();
+    MapStream(const MapStream&) = delete;
+    MapStream& operator=(const MapStream&) = delete;
+
+    // Goes through the whole map, calling `visit` for each window that
+    // completes pieces; `visit` returns the earliest position (at most the
+    // window's `to`) that the next window must still hold. Raises
+    // EStreamError on a read error and EPieceTooLong for a piece longer than
+    // `longestPiece`. Can run more than once.
+    void Run(const std::function<int64_t(const StreamWindow&)>& visit);
+
+    // Of the last Run: the raw size of the file, the bare line feeds read as
+    // CR LF, and the size of the widened map.
+    int64_t fileBytes() const { return fileBytes_; }
+    int64_t widenedLineEnds() const { return widenedLineEnds_; }
+    int64_t mapBytes() const { return fileBytes_ + widenedLineEnds_; }
+    // Bytes read so far in the current Run (for a progress line).
+    int64_t bytesRead() const { return bytesRead_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    int64_t longestPiece_;
+    int64_t fileBytes_ = 0;
+    int64_t widenedLineEnds_ = 0;
+    int64_t bytesRead_ = 0;
+};
+
+} // namespace gridmint::split

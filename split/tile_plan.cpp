@@ -1,0 +1,318 @@
+// SPDX-License-Identifier: MIT
+#include "split/tile_plan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+#include <sstream>
+
+#include "engine/name_and_bounds.h"
+#include "engine/workspace.h"
+
+namespace gridmint::split {
+
+namespace {
+
+// "\r\nName=" and the longest name a map header can carry, and its "\r\n".
+constexpr int64_t kMapHeaderRoom = 7 + 63 + 2;
+
+struct Entry {
+    int32_t row;
+    int32_t column;
+    CellLoad* load;
+};
+using Entries = std::vector<Entry>;
+using EntryIt = Entries::iterator;
+
+struct Rect {
+    int32_t rowFirst, rowEnd, columnFirst, columnEnd;
+};
+
+struct Sum {
+    int64_t mapBytes = 0;
+    int64_t recordBytes = 0;
+    int64_t objects = 0;
+    MapBounds extent;
+};
+
+int64_t CellsOfGrid(const MapBounds& bounds) {
+    const GridEdges edges =
+        GridEdgesFor(bounds.minLatitude, bounds.maxLatitude, bounds.minLongitude, bounds.maxLongitude);
+    const GridLines lines = StepGridLines(edges.top, edges.left, edges.bottom, edges.right);
+    return int64_t{lines.rows()} * lines.columns();
+}
+
+TileExtent ExtentOf(const Rect& rect, const GridLines& grid) {
+    const auto row = [&](int32_t r) { return r < grid.rows() ? grid.rowTops[static_cast<size_t>(r)] : grid.rowsEnd; };
+    const auto column = [&](int32_t c) {
+        return c < grid.columns() ? grid.columnLefts[static_cast<size_t>(c)] : grid.columnsEnd;
+    };
+    return TileExtent{row(rect.rowEnd), column(rect.columnFirst), row(rect.rowFirst), column(rect.columnEnd)};
+}
+
+Rect BoxOf(EntryIt first, EntryIt last) {
+    Rect box{first->row, first->row + 1, first->column, first->column + 1};
+    for (auto e = first; e != last; ++e) {
+        box.rowFirst = std::min(box.rowFirst, e->row);
+        box.rowEnd = std::max(box.rowEnd, e->row + 1);
+        box.columnFirst = std::min(box.columnFirst, e->column);
+        box.columnEnd = std::max(box.columnEnd, e->column + 1);
+    }
+    return box;
+}
+
+std::string Corner(float latitude, float longitude) {
+    const auto tenths = [](float value) { return static_cast<long>(std::lround(static_cast<double>(value) * 10.0)); };
+    const long lat = tenths(latitude);
+    const long lon = tenths(longitude);
+    char text[64];
+    std::snprintf(text, sizeof text, "%c%02ld.%ld%c%03ld.%ld", lat < 0 ? 'S' : 'N', std::labs(lat) / 10,
+                  std::labs(lat) % 10, lon < 0 ? 'W' : 'E', std::labs(lon) / 10, std::labs(lon) % 10);
+    return text;
+}
+
+class Planner {
+public:
+    Planner(const GridLines& grid, const TileLimits& limits) : grid_(grid), limits_(limits) {}
+
+    Sum SumOf(EntryIt first, EntryIt last) const {
+        Sum sum;
+        sum.mapBytes = limits_.headerBytes;
+        sum.extent = limits_.headerExtent;
+        for (auto e = first; e != last; ++e) {
+            sum.mapBytes += e->load->mapBytes;
+            sum.recordBytes += e->load->recordBytes;
+            sum.objects += e->load->objects;
+            sum.extent.Widen(e->load->extent);
+        }
+        return sum;
+    }
+
+    bool Fits(const Sum& sum) const {
+        if (sum.mapBytes > limits_.maxMapBytes) {
+            return false;
+        }
+        const int64_t cells = CellsOfGrid(sum.extent);
+        return cells <= kMaxCellHeaders &&
+               kMapHeaderRoom + cells * kCellHeaderSize + sum.recordBytes + kTrailingBytes <= kIndexedMapSize;
+    }
+
+    // Makes a tile of the entries, or cuts them in two until each part fits.
+    // Returns how many tiles they became.
+    int Cut(EntryIt first, EntryIt last, Rect rect, const std::string& cutFrom) {
+        const Sum sum = SumOf(first, last);
+        if (Fits(sum)) {
+            const TileExtent extent = ExtentOf(rect, grid_);
+            Add(first, last, sum, TileName(extent), extent, cutFrom);
+            return 1;
+        }
+        const Rect box = BoxOf(first, last);
+        if (box.rowEnd - box.rowFirst == 1 && box.columnEnd - box.columnFirst == 1) {
+            const TileExtent cell = ExtentOf(box, grid_);
+            throw ECellTooLarge("the cell " + TileName(cell) + " alone holds " + std::to_string(first->load->objects) +
+                                " objects of " + std::to_string(sum.mapBytes - limits_.headerBytes) +
+                                " bytes; with the header, its map would exceed " +
+                                (sum.mapBytes > limits_.maxMapBytes
+                                     ? std::to_string(limits_.maxMapBytes) + " bytes (--max-bytes)"
+                                     : std::string("what an indexed map can hold")));
+        }
+        const bool byRow = box.rowEnd - box.rowFirst >= box.columnEnd - box.columnFirst;
+        const auto key = [byRow](const Entry& e) { return byRow ? e.row : e.column; };
+        std::sort(first, last, [&](const Entry& a, const Entry& b) { return key(a) < key(b); });
+        // Where the bytes divide most evenly, between two rows (or columns).
+        const int64_t total = sum.mapBytes - limits_.headerBytes;
+        int64_t below = 0;
+        EntryIt cut = last;
+        int64_t best = -1;
+        for (auto e = first; e != last; ++e) {
+            if (e != first && key(*e) != key(*(e - 1))) {
+                const int64_t imbalance = std::llabs(2 * below - total);
+                if (best < 0 || imbalance < best) {
+                    best = imbalance;
+                    cut = e;
+                }
+            }
+            below += e->load->mapBytes;
+        }
+        const int32_t lowLast = key(*(cut - 1));
+        const int32_t highFirst = key(*cut);
+        const int32_t line = lowLast + 1 + (highFirst - lowLast - 1) / 2;
+        Rect low = rect;
+        Rect high = rect;
+        if (byRow) {
+            low.rowEnd = line;
+            high.rowFirst = line;
+        } else {
+            low.columnEnd = line;
+            high.columnFirst = line;
+        }
+        return Cut(first, cut, low, cutFrom) + Cut(cut, last, high, cutFrom);
+    }
+
+    void Add(EntryIt first, EntryIt last, const Sum& sum, const std::string& name, const TileExtent& extent,
+             const std::string& cutFrom) {
+        const auto index = static_cast<int32_t>(tiles_.size());
+        for (auto e = first; e != last; ++e) {
+            e->load->tile = index;
+        }
+        tiles_.push_back(Tile{name, extent, sum.mapBytes, sum.recordBytes, sum.objects, cutFrom});
+    }
+
+    std::vector<Tile> TakeTiles() { return std::move(tiles_); }
+
+private:
+    const GridLines& grid_;
+    const TileLimits& limits_;
+    std::vector<Tile> tiles_;
+};
+
+bool CentreLiesIn(const GridLines& grid, int32_t row, int32_t column, const TileExtent& extent) {
+    const double latitude = static_cast<double>(grid.rowTops[static_cast<size_t>(row)]) - kGridStep / 2;
+    const double longitude = static_cast<double>(grid.columnLefts[static_cast<size_t>(column)]) + kGridStep / 2;
+    return extent.south < latitude && latitude < extent.north && extent.west < longitude && longitude < extent.east;
+}
+
+std::string Plural(size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+} // namespace
+
+std::string TileName(const TileExtent& extent) {
+    return Corner(extent.south, extent.west) + "-" + Corner(extent.north, extent.east);
+}
+
+TilePlan PlanTiles(CellLoads& loads, const GridLines& grid, const TileLimits& limits,
+                   const std::vector<ListedTile>* listed) {
+    Entries entries;
+    entries.reserve(loads.cells.size());
+    for (auto& [key, load] : loads.cells) {
+        entries.push_back(Entry{static_cast<int32_t>(key / loads.columns), static_cast<int32_t>(key % loads.columns),
+                                &load});
+    }
+    // The same map gives the same tiles, whatever the order of the hash.
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
+    Planner planner(grid, limits);
+    TilePlan plan;
+    if (listed == nullptr) {
+        if (!entries.empty()) {
+            planner.Cut(entries.begin(), entries.end(), Rect{0, grid.rows(), 0, grid.columns()}, "");
+        }
+    } else {
+        // Each cell goes to the listed tile its centre lies in.
+        std::vector<Entries> groups(listed->size());
+        Entries outside;
+        for (const Entry& entry : entries) {
+            size_t t = 0;
+            while (t < listed->size() && !CentreLiesIn(grid, entry.row, entry.column, (*listed)[t].extent)) {
+                ++t;
+            }
+            (t < listed->size() ? groups[t] : outside).push_back(entry);
+        }
+        for (size_t t = 0; t < listed->size(); ++t) {
+            const ListedTile& tile = (*listed)[t];
+            Entries& group = groups[t];
+            if (group.empty()) {
+                plan.notes.push_back("listed tile " + tile.name + " holds no object now; it was not written");
+                continue;
+            }
+            const Sum sum = planner.SumOf(group.begin(), group.end());
+            if (planner.Fits(sum)) {
+                planner.Add(group.begin(), group.end(), sum, tile.name, tile.extent, "");
+                continue;
+            }
+            const int parts = planner.Cut(group.begin(), group.end(), BoxOf(group.begin(), group.end()), tile.name);
+            plan.notes.push_back("listed tile " + tile.name + " no longer fits; it was cut into " +
+                                 Plural(static_cast<size_t>(parts), "tile", "tiles"));
+        }
+        if (!outside.empty()) {
+            const int parts = planner.Cut(outside.begin(), outside.end(), BoxOf(outside.begin(), outside.end()), "");
+            plan.notes.push_back(Plural(outside.size(), "cell", "cells") + " with objects lie outside the listed tiles; " +
+                                 (parts == 1 ? "they went into 1 new tile" : "they went into " +
+                                                                                 std::to_string(parts) + " new tiles"));
+        }
+    }
+    plan.tiles = planner.TakeTiles();
+    // North to south, then west to east, as the grid is walked.
+    std::vector<int32_t> order(plan.tiles.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+        const TileExtent& x = plan.tiles[static_cast<size_t>(a)].extent;
+        const TileExtent& y = plan.tiles[static_cast<size_t>(b)].extent;
+        return x.north != y.north ? x.north > y.north : x.west < y.west;
+    });
+    std::vector<int32_t> newIndex(order.size());
+    std::vector<Tile> sorted;
+    sorted.reserve(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        newIndex[static_cast<size_t>(order[i])] = static_cast<int32_t>(i);
+        sorted.push_back(std::move(plan.tiles[static_cast<size_t>(order[i])]));
+    }
+    plan.tiles = std::move(sorted);
+    for (auto& [key, load] : loads.cells) {
+        load.tile = newIndex[static_cast<size_t>(load.tile)];
+    }
+    return plan;
+}
+
+std::string WriteTileList(const std::vector<Tile>& tiles) {
+    std::string text =
+        "# gridmint split: one tile a line: its name, its extent in degrees (south, west, north, east),\n"
+        "# the bytes of its map and its objects. Give this file to --tiles to keep these borders.\n";
+    for (const Tile& tile : tiles) {
+        char line[256];
+        std::snprintf(line, sizeof line, "%s\t%.6f\t%.6f\t%.6f\t%.6f\t%lld\t%lld\n", tile.name.c_str(),
+                      static_cast<double>(tile.extent.south), static_cast<double>(tile.extent.west),
+                      static_cast<double>(tile.extent.north), static_cast<double>(tile.extent.east),
+                      static_cast<long long>(tile.mapBytes), static_cast<long long>(tile.objects));
+        text += line;
+    }
+    return text;
+}
+
+std::vector<ListedTile> ReadTileList(const std::string& text, const std::string& source) {
+    std::vector<ListedTile> tiles;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        ListedTile tile;
+        double south, west, north, east;
+        if (!(fields >> tile.name >> south >> west >> north >> east) || !(south < north) || !(west < east) ||
+            south < -91 || north > 91 || west < -181 || east > 181) {
+            throw EStreamError("Cannot read tile list " + source + ": line " + std::to_string(number) +
+                               " is not \"NAME SOUTH WEST NORTH EAST ...\" with the south below the north "
+                               "and the west left of the east");
+        }
+        tile.extent = TileExtent{static_cast<float>(south), static_cast<float>(west), static_cast<float>(north),
+                                 static_cast<float>(east)};
+        if (tile.name.find('/') != std::string::npos || tile.name == "." || tile.name == ".." ||
+            tile.name.front() == '.' || tile.name.front() == '-') {
+            throw EStreamError("Cannot read tile list " + source + ": line " + std::to_string(number) +
+                               " names a tile \"" + tile.name + "\", which cannot be a file name in OUTDIR");
+        }
+        for (const ListedTile& other : tiles) {
+            if (other.name == tile.name) {
+                throw EStreamError("Cannot read tile list " + source + ": line " + std::to_string(number) +
+                                   " names the tile " + tile.name + " a second time");
+            }
+        }
+        tiles.push_back(tile);
+    }
+    if (tiles.empty()) {
+        throw EStreamError("Cannot read tile list " + source + ": it lists no tile");
+    }
+    return tiles;
+}
+
+} // namespace gridmint::split
