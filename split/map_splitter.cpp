@@ -34,8 +34,9 @@ int32_t MeasureRecord(const ByteView& text) {
 
 } // namespace
 
-MapSplitter::MapSplitter(const std::string& mapPath, int64_t maxMapBytes, Interruption interruption)
-    : stream_(mapPath, maxMapBytes), maxMapBytes_(maxMapBytes), interruption_(std::move(interruption)) {}
+MapSplitter::MapSplitter(const std::string& mapPath, int64_t maxMapBytes, Interruption interruption,
+                         int64_t readBlock)
+    : stream_(mapPath, maxMapBytes, readBlock), maxMapBytes_(maxMapBytes), interruption_(std::move(interruption)) {}
 
 const MapSurvey& MapSplitter::Survey() {
     if (!surveyed_) {

@@ -45,7 +45,8 @@ public:
     // it raises whatever should end the split.
     using Interruption = std::function<void()>;
 
-    MapSplitter(const std::string& mapPath, int64_t maxMapBytes, Interruption interruption);
+    MapSplitter(const std::string& mapPath, int64_t maxMapBytes, Interruption interruption,
+                int64_t readBlock = MapStream::kReadBlock);
 
     // The first two readings.
     const MapSurvey& Survey();

@@ -14,8 +14,6 @@ namespace gridmint::split {
 
 namespace {
 
-constexpr int64_t kReadBlock = int64_t{4} << 20;
-
 int64_t CountLineFeeds(const unsigned char* text, int64_t length) {
     int64_t count = 0;
     const unsigned char* at = text;
@@ -29,7 +27,8 @@ int64_t CountLineFeeds(const unsigned char* text, int64_t length) {
 
 } // namespace
 
-MapStream::MapStream(const std::string& path, int64_t longestPiece) : path_(path), longestPiece_(longestPiece) {
+MapStream::MapStream(const std::string& path, int64_t longestPiece, int64_t readBlock)
+    : path_(path), longestPiece_(longestPiece), readBlock_(readBlock) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) {
         throw EFOpenError("Cannot open file " + path + ": " + std::strerror(errno));
@@ -43,7 +42,7 @@ MapStream::~MapStream() {
 }
 
 void MapStream::Run(const std::function<int64_t(const StreamWindow&)>& visit) {
-    std::vector<unsigned char> raw(static_cast<size_t>(kReadBlock));
+    std::vector<unsigned char> raw(static_cast<size_t>(readBlock_));
     std::vector<unsigned char> held; // the widened map from `base` on, `size` bytes
     int64_t base = 0;
     int64_t size = 0;
@@ -69,7 +68,7 @@ void MapStream::Run(const std::function<int64_t(const StreamWindow&)>& visit) {
     for (;;) {
         ssize_t got;
         do {
-            got = ::pread(fd_, raw.data(), static_cast<size_t>(kReadBlock), offset);
+            got = ::pread(fd_, raw.data(), static_cast<size_t>(readBlock_), offset);
         } while (got < 0 && errno == EINTR);
         if (got < 0) {
             throw EStreamError("Cannot read file " + path_ + ": " + std::strerror(errno));

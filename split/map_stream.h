@@ -55,8 +55,11 @@ public:
     // look less far.
     static constexpr int64_t kLookAhead = 1024;
 
-    // Raises EFOpenError when the file cannot be opened.
-    MapStream(const std::string& path, int64_t longestPiece);
+    static constexpr int64_t kReadBlock = int64_t{4} << 20;
+
+    // Raises EFOpenError when the file cannot be opened. Tests read in tiny
+    // blocks to reach every way a piece can straddle two reads.
+    MapStream(const std::string& path, int64_t longestPiece, int64_t readBlock = kReadBlock);
     ~MapStream();
     MapStream(const MapStream&) = delete;
     MapStream& operator=(const MapStream&) = delete;
@@ -80,6 +83,7 @@ private:
     std::string path_;
     int fd_ = -1;
     int64_t longestPiece_;
+    int64_t readBlock_;
     int64_t fileBytes_ = 0;
     int64_t widenedLineEnds_ = 0;
     int64_t bytesRead_ = 0;
