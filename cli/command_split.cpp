@@ -211,14 +211,16 @@ int RunSplitChecked(const SplitOptions& options) {
         listed = split::ReadTileList(ReadWholeFile(options.tileList), options.tileList);
     }
 
-    split::MapSplitter splitter(options.map, options.maxBytes, [] { InterruptionWatch::Check(); });
-    const split::MapSurvey* survey = nullptr;
-    {
-        ProgressLine reading(3, 0, "readings");
-        // The survey reads the map twice; the progress counts both.
-        survey = &splitter.Survey();
-        reading.Clear();
-    }
+    // The map is read three times: twice for the survey, once to write the
+    // tiles' maps. The progress line counts the bytes of all three.
+    std::error_code sizeError;
+    const auto fileBytes = static_cast<int64_t>(std::filesystem::file_size(options.map, sizeError));
+    ProgressLine reading(3, sizeError ? 0 : 3 * fileBytes, "readings");
+    split::MapSplitter splitter(options.map, options.maxBytes, [&](int pass, int64_t bytesRead) {
+        InterruptionWatch::Check();
+        reading.Update(pass - 1, (pass - 1) * fileBytes + bytesRead);
+    });
+    const split::MapSurvey* survey = &splitter.Survey();
     if (survey->objects == 0) {
         PrintMessage("gridmint: " + options.map + ": the map holds no object (no line begins with \"[PO\"); "
                      "there is nothing to split and no tile was written");
@@ -237,6 +239,7 @@ int RunSplitChecked(const SplitOptions& options) {
         tileMaps.push_back(InFolder(temporary.path(), tile.name + ".mp"));
     }
     splitter.WriteTileMaps(plan, tileMaps);
+    reading.Clear();
 
     // Each tile's map is converted as `gridmint convert` converts it alone.
     const std::string wholeGrid =

@@ -34,9 +34,8 @@ int32_t MeasureRecord(const ByteView& text) {
 
 } // namespace
 
-MapSplitter::MapSplitter(const std::string& mapPath, int64_t maxMapBytes, Interruption interruption,
-                         int64_t readBlock)
-    : stream_(mapPath, maxMapBytes, readBlock), maxMapBytes_(maxMapBytes), interruption_(std::move(interruption)) {}
+MapSplitter::MapSplitter(const std::string& mapPath, int64_t maxMapBytes, WindowHook hook, int64_t readBlock)
+    : stream_(mapPath, maxMapBytes, readBlock), maxMapBytes_(maxMapBytes), hook_(std::move(hook)) {}
 
 const MapSurvey& MapSplitter::Survey() {
     if (!surveyed_) {
@@ -50,7 +49,7 @@ const MapSurvey& MapSplitter::Survey() {
 void MapSplitter::ScanWholeBounds() {
     BoundsScanner scanner;
     stream_.Run([&](const StreamWindow& window) {
-        interruption_();
+        hook_(1, stream_.bytesRead());
         scanner.Scan(window.text, window.base, window.from, window.to, window.endsTheMap);
         return scanner.EarliestNeeded(window.to);
     });
@@ -83,7 +82,7 @@ void MapSplitter::WeighCells() {
     CellLoad waiting; // objects before the first placed one
     CellLoad* previous = nullptr;
     stream_.Run([&](const StreamWindow& window) {
-        interruption_();
+        hook_(2, stream_.bytesRead());
         for (const Piece& piece : window.pieces) {
             const ByteView text = window.Of(piece);
             if (piece.header) {
@@ -157,7 +156,7 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<std::str
     int32_t previous = firstTile;
     const bool nothingPlaced = survey_.placed == 0;
     stream_.Run([&](const StreamWindow& window) {
-        interruption_();
+        hook_(3, stream_.bytesRead());
         for (const Piece& piece : window.pieces) {
             const ByteView text = window.Of(piece);
             if (piece.header) {

@@ -41,11 +41,12 @@ struct MapSurvey {
 
 class MapSplitter {
 public:
-    // Checked between windows, so that an interruption ends a reading soon;
-    // it raises whatever should end the split.
-    using Interruption = std::function<void()>;
+    // Called between windows with the reading under way (1 to 3) and the
+    // bytes it has read: for a progress line, and so that an interruption
+    // ends a reading soon (the hook raises whatever should end the split).
+    using WindowHook = std::function<void(int reading, int64_t bytesRead)>;
 
-    MapSplitter(const std::string& mapPath, int64_t maxMapBytes, Interruption interruption,
+    MapSplitter(const std::string& mapPath, int64_t maxMapBytes, WindowHook hook,
                 int64_t readBlock = MapStream::kReadBlock);
 
     // The first two readings.
@@ -68,7 +69,7 @@ private:
 
     MapStream stream_;
     int64_t maxMapBytes_;
-    Interruption interruption_;
+    WindowHook hook_;
     MapSurvey survey_;
     bool surveyed_ = false;
 };

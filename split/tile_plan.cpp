@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <numeric>
 #include <sstream>
 
@@ -251,6 +252,14 @@ TilePlan PlanTiles(CellLoads& loads, const GridLines& grid, const TileLimits& li
         sorted.push_back(std::move(plan.tiles[static_cast<size_t>(order[i])]));
     }
     plan.tiles = std::move(sorted);
+    // A new tile may round to the name of a listed one.
+    std::map<std::string, int> seen;
+    for (Tile& tile : plan.tiles) {
+        const int times = ++seen[tile.name];
+        if (times > 1) {
+            tile.name += "-" + std::to_string(times);
+        }
+    }
     for (auto& [key, load] : loads.cells) {
         load.tile = newIndex[static_cast<size_t>(load.tile)];
     }

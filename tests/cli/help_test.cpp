@@ -116,7 +116,7 @@ TEST(Completion, CompletesCommandsOptionsAndTheirFiles) {
         int status = 0;
         return Shell("bash " + (folder / "complete.sh").string(), status);
     };
-    EXPECT_EQ(complete("gridmint "), "--help --version -V -h convert dump render verify ");
+    EXPECT_EQ(complete("gridmint "), "--help --version -V -h convert dump render split verify ");
     EXPECT_EQ(complete("gridmint con"), "convert ");
     EXPECT_EQ(complete("gridmint convert --k"), "--keep-going ");
     EXPECT_EQ(complete("gridmint convert "), "a.mp dir ");
@@ -124,6 +124,10 @@ TEST(Completion, CompletesCommandsOptionsAndTheirFiles) {
     EXPECT_EQ(complete("gridmint convert a.mp -d "), "dir ");
     EXPECT_EQ(complete("gridmint convert a.mp -j "), " ");
     EXPECT_EQ(complete("gridmint verify "), "b.mpi dir ");
+    EXPECT_EQ(complete("gridmint split a.mp -d "), "dir ");
+    EXPECT_EQ(complete("gridmint split a.mp --k"), "--keep-maps ");
+    // What a child of a split is told is not for people.
+    EXPECT_EQ(complete("gridmint convert --w"), "");
 }
 
 } // namespace
