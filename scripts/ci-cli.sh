@@ -48,6 +48,9 @@ cmp "$work/installed.mpi" "$work/built.mpi"
 /usr/bin/gridmint verify "$work/installed.mpi"
 /usr/bin/gridmint render "$work/installed.mpi" -o "$work/installed.png" --grid
 test -s "$work/installed.png"
+# The installed program splits too (its children are the installed program).
+/usr/bin/gridmint split examples/example.mp -d "$work/tiles" --max-bytes 20000 --quiet
+test -s "$work/tiles/tiles.txt"
 echo "the installed package works"
 
 echo "== many maps at once"
