@@ -29,8 +29,6 @@ namespace gridmint::cli {
 
 namespace {
 
-constexpr int kMostJobs = 256;
-
 std::string InFolder(const std::string& folder, const std::string& path) {
     const std::string name = std::filesystem::path(path).filename().string();
     return folder.ends_with('/') ? folder + name : folder + "/" + name;
@@ -250,14 +248,7 @@ void RegisterConvertCommand(CommandLine& commandLine) {
     command.Option("-d,--output-dir", options->outputFolder, "OUTDIR",
                    "write each output into OUTDIR (default: beside its map)");
     command.Option("-j,--jobs", options->jobs, "N", "convert up to N maps at once (default: 1)",
-                   [](const std::string& value) -> std::string {
-                       const bool digits = !value.empty() && value.size() < 4 &&
-                                           value.find_first_not_of("0123456789") == std::string::npos;
-                       if (!digits || std::stoi(value) < 1 || std::stoi(value) > kMostJobs) {
-                           return "expects a whole number from 1 to " + std::to_string(kMostJobs) + ", not '" + value + "'";
-                       }
-                       return {};
-                   });
+                   WholeNumberCheck(1, kMostJobs));
     command.Flag("-k,--keep-going", options->keepGoing,
                  "after a map fails, convert the others all the same\n"
                  "(the exit status is 1 at the end)");

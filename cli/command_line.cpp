@@ -264,6 +264,18 @@ void Command::Option(const std::string& names, int& into, const std::string& val
         ->check(std::move(check));
 }
 
+ValueCheck WholeNumberCheck(int low, int high) {
+    return [low, high](const std::string& value) -> std::string {
+        const bool digits = !value.empty() && value.size() < 10 &&
+                            value.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || std::stoll(value) < low || std::stoll(value) > high) {
+            return "expects a whole number from " + std::to_string(low) + " to " + std::to_string(high) + ", not '" +
+                   value + "'";
+        }
+        return {};
+    };
+}
+
 void Command::Flag(const std::string& names, bool& into, const std::string& description, const std::string& group) {
     app_->add_flag(names, into, description)->group(group);
 }

@@ -27,6 +27,12 @@ inline constexpr const char* kHiddenGroup = "";
 // Checks a value when it is parsed; returns what is wrong with it, or "".
 using ValueCheck = std::function<std::string(const std::string& value)>;
 
+// A whole number from `low` to `high`, in digits only.
+ValueCheck WholeNumberCheck(int low, int high);
+
+// The most children a command runs at once (-j).
+inline constexpr int kMostJobs = 256;
+
 class Command {
 public:
     explicit Command(CLI::App* app) : app_(app) {}

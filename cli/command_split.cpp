@@ -34,8 +34,6 @@ namespace gridmint::cli {
 
 namespace {
 
-constexpr int kMostJobs = 256;
-
 // Raised between windows and while waiting for children once a termination
 // signal has arrived; the split then cleans up and ends by that signal.
 struct Interrupted {};
@@ -455,14 +453,7 @@ void RegisterSplitCommand(CommandLine& commandLine) {
     command.Option("--tiles", options->tileList, "LIST", "keep the tiles of an earlier run's tiles.txt");
     command.Flag("--keep-maps", options->keepMaps, "also keep each tile's map as OUTDIR/NAME.mp");
     command.Option("-j,--jobs", options->jobs, "N", "convert up to N tiles at once (default: one per core)",
-                   [](const std::string& value) -> std::string {
-                       const bool digits = !value.empty() && value.size() < 4 &&
-                                           value.find_first_not_of("0123456789") == std::string::npos;
-                       if (!digits || std::stoi(value) < 1 || std::stoi(value) > kMostJobs) {
-                           return "expects a whole number from 1 to " + std::to_string(kMostJobs) + ", not '" + value + "'";
-                       }
-                       return {};
-                   });
+                   WholeNumberCheck(1, kMostJobs));
     command.Flag("-q,--quiet", options->quiet, "print no summary (errors still go to standard error)");
     command.check = [options] { CheckSplitOptions(*options); };
     command.run = [options] { return RunSplit(*options); };
