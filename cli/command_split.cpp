@@ -2,6 +2,7 @@
 #include "cli/command_split.h"
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -227,7 +228,6 @@ int RunSplitChecked(const SplitOptions& options) {
     split::TileLimits limits;
     limits.maxMapBytes = options.maxBytes;
     limits.headerBytes = survey->headerBytes;
-    limits.headerExtent = survey->headerExtent;
     split::TilePlan plan = split::PlanTiles(const_cast<split::CellLoads&>(survey->loads), survey->grid, limits,
                                             listed ? &*listed : nullptr);
 
@@ -391,6 +391,12 @@ void CheckSplitOptions(SplitOptions& options) {
 
 int RunSplit(const SplitOptions& options) {
     InterruptionWatch watch;
+    // Every tile's map is open while the map is read the last time.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
     try {
         return RunSplitChecked(options);
     } catch (const Interrupted&) {

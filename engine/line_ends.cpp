@@ -26,8 +26,10 @@ int64_t CountBareLineFeeds(const unsigned char* text, int64_t length, unsigned c
     return count;
 }
 
-int64_t CopyWidened(const unsigned char* from, int64_t length, unsigned char* to, unsigned char before) {
+int64_t CopyWidened(const unsigned char* from, int64_t length, unsigned char* to, unsigned char before,
+                    int64_t* lineFeeds) {
     unsigned char* const start = to;
+    int64_t met = 0;
     const unsigned char* at = from;
     const unsigned char* end = from + length;
     while (at < end) {
@@ -42,7 +44,11 @@ int64_t CopyWidened(const unsigned char* from, int64_t length, unsigned char* to
             *to++ = '\r';
         }
         *to++ = '\n';
+        ++met;
         at = lf + 1;
+    }
+    if (lineFeeds != nullptr) {
+        *lineFeeds += met;
     }
     return to - start;
 }

@@ -15,8 +15,10 @@ int64_t CountBareLineFeeds(const unsigned char* text, int64_t length, unsigned c
 
 // Copies `length` bytes of `from` into `to`, putting a CR before every bare
 // LF; `before` as above. `to` needs room for length + CountBareLineFeeds
-// bytes. Returns the number of bytes written.
-int64_t CopyWidened(const unsigned char* from, int64_t length, unsigned char* to, unsigned char before = 0);
+// bytes. Returns the number of bytes written; adds the line feeds met to
+// `lineFeeds` when given.
+int64_t CopyWidened(const unsigned char* from, int64_t length, unsigned char* to, unsigned char before = 0,
+                    int64_t* lineFeeds = nullptr);
 
 // Widens the first `length` bytes of `text` in place; `text` has room for
 // length + bareLineFeeds bytes (the count of CountBareLineFeeds).

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -15,14 +16,6 @@
 namespace gridmint::split {
 
 namespace {
-
-// The bounds a piece's own pairs give, read as the bounds scan reads a map
-// that is this piece alone.
-MapBounds ExtentOf(const ByteView& text) {
-    BoundsScanner scanner;
-    scanner.Scan(text, 0, 0, text.length, true);
-    return scanner.bounds();
-}
 
 int32_t MeasureRecord(const ByteView& text) {
     unsigned char pair[32];
@@ -64,16 +57,19 @@ void MapSplitter::ScanWholeBounds() {
     survey_.loads.columns = survey_.grid.columns();
 }
 
-int64_t MapSplitter::CellOf(const StreamWindow& window, const Piece& piece) const {
+int64_t MapSplitter::CellOf(const StreamWindow& window, const Piece& piece, PairReading* pair) const {
     const int64_t at = piece.start - window.base;
     const int64_t key = FindCoordinateKey(window.text, at);
     if (key < 0) {
         return -1;
     }
-    const PairReading pair = ReadPairAt(window.text, key);
-    const CellSpan cells = CellsHolding(survey_.grid, pair.latitude, pair.longitude);
+    const PairReading reading = ReadPairAt(window.text, key);
+    const CellSpan cells = CellsHolding(survey_.grid, reading.latitude, reading.longitude);
     if (cells.empty()) {
         return -1;
+    }
+    if (pair != nullptr) {
+        *pair = reading;
     }
     return survey_.loads.KeyOf(cells.rowFirst, cells.columnFirst);
 }
@@ -87,11 +83,11 @@ void MapSplitter::WeighCells() {
             const ByteView text = window.Of(piece);
             if (piece.header) {
                 survey_.headerBytes += piece.length();
-                survey_.headerExtent.Widen(ExtentOf(text));
                 continue;
             }
             ++survey_.objects;
-            const int64_t cell = CellOf(window, piece);
+            PairReading pair{};
+            const int64_t cell = CellOf(window, piece, &pair);
             CellLoad* load = previous;
             if (cell >= 0) {
                 ++survey_.placed;
@@ -104,6 +100,7 @@ void MapSplitter::WeighCells() {
                     load->extent.Widen(waiting.extent);
                 }
                 previous = load;
+                load->extent.Widen(pair.latitude, pair.longitude);
             } else {
                 ++survey_.unplaced;
                 if (load == nullptr) {
@@ -113,7 +110,6 @@ void MapSplitter::WeighCells() {
             load->mapBytes += piece.length();
             load->recordBytes += MeasureRecord(text);
             load->objects += 1;
-            load->extent.Widen(ExtentOf(text));
         }
         return window.to;
     });
@@ -130,7 +126,11 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<std::str
         std::unique_ptr<TFileStream> file;
         std::vector<unsigned char> buffer;
     };
-    constexpr size_t kBuffer = size_t{1} << 20;
+    // The buffers together stay within a few tens of MB however many tiles
+    // a map gives; a tile's writes stay large enough to be cheap.
+    constexpr size_t kAllBuffers = size_t{32} << 20;
+    const size_t kBuffer =
+        std::clamp(kAllBuffers / std::max<size_t>(plan.tiles.size(), 1), size_t{16} << 10, size_t{1} << 20);
     std::vector<TileFile> files(plan.tiles.size());
     const auto flush = [&](TileFile& tile) {
         tile.file->Write(tile.buffer.data(), static_cast<int64_t>(tile.buffer.size()));
@@ -165,7 +165,7 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<std::str
                 }
                 continue;
             }
-            const int64_t cell = nothingPlaced ? -1 : CellOf(window, piece);
+            const int64_t cell = nothingPlaced ? -1 : CellOf(window, piece, nullptr);
             if (cell >= 0) {
                 previous = tileOfCell(cell);
             }

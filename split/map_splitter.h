@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/bounds_scan.h"
+#include "engine/coordinate_parser.h"
 #include "engine/grid_geometry.h"
 #include "split/map_stream.h"
 #include "split/tile_plan.h"
@@ -30,7 +31,6 @@ struct MapSurvey {
     int64_t objects = 0;   // pieces that begin with "[PO"
     int64_t placed = 0;    // of them, those a cell of the grid holds
     int64_t headerBytes = 0;
-    MapBounds headerExtent;
     CellLoads loads;
     // The cell the first placed object lies in, which takes the objects
     // before it; -1 when no object is placed.
@@ -64,8 +64,9 @@ public:
 private:
     void ScanWholeBounds();
     void WeighCells();
-    // The whole map's cell of a piece's first pair, as row * columns + column, or -1.
-    int64_t CellOf(const StreamWindow& window, const Piece& piece) const;
+    // The whole map's cell of a piece's first pair, as row * columns + column,
+    // or -1; `pair` (if given) receives the pair of a placed piece.
+    int64_t CellOf(const StreamWindow& window, const Piece& piece, PairReading* pair) const;
 
     MapStream stream_;
     int64_t maxMapBytes_;

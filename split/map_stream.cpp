@@ -49,14 +49,18 @@ void MapStream::Run(const std::function<int64_t(const StreamWindow&)>& visit) {
     int64_t scanned = 0;          // piece starts are known up to here
     std::vector<int64_t> starts;  // piece starts at or behind `from`
     int64_t from = 0;
-    int64_t lineOfFrom = 1;
+    int64_t lineFeeds = 0;        // in all the text widened so far
     unsigned char before = 0;
     int64_t offset = 0;
     int64_t firstStart = -1;      // of the first object: what lies before is the header
     widenedLineEnds_ = 0;
     bytesRead_ = 0;
 
-    const auto tooLong = [&](int64_t start, int64_t line) {
+    // Lines are counted only for this message: counting them for every
+    // piece would cost a pass over the text in every reading.
+    const auto tooLong = [&](int64_t start) {
+        const int64_t line = lineFeeds - CountLineFeeds(held.data(), size) +
+                             CountLineFeeds(held.data(), start - base) + 1;
         const bool header = firstStart < 0 || start < firstStart;
         throw EPieceTooLong("Cannot split file " + path_ + ": " +
                             (header ? std::string("the header before the first object")
@@ -78,7 +82,7 @@ void MapStream::Run(const std::function<int64_t(const StreamWindow&)>& visit) {
             if (held.size() < static_cast<size_t>(size + 2 * got)) {
                 held.resize(static_cast<size_t>(std::max<int64_t>(size + 2 * got, int64_t(held.size()) * 3 / 2)));
             }
-            const int64_t written = CopyWidened(raw.data(), got, held.data() + size, before);
+            const int64_t written = CopyWidened(raw.data(), got, held.data() + size, before, &lineFeeds);
             widenedLineEnds_ += written - got;
             before = raw[static_cast<size_t>(got - 1)];
             size += written;
@@ -130,11 +134,9 @@ void MapStream::Run(const std::function<int64_t(const StreamWindow&)>& visit) {
                 piece.start = start;
                 piece.end = pieceEnd;
                 piece.header = firstStart < 0 || start < firstStart;
-                piece.line = lineOfFrom;
                 if (piece.length() > longestPiece_) {
-                    tooLong(start, lineOfFrom);
+                    tooLong(start);
                 }
-                lineOfFrom += CountLineFeeds(held.data() + (start - base), piece.length());
                 window.pieces.push_back(piece);
                 start = pieceEnd;
             }
@@ -153,7 +155,7 @@ void MapStream::Run(const std::function<int64_t(const StreamWindow&)>& visit) {
             break;
         }
         if (end - from > longestPiece_ + kLookAhead) {
-            tooLong(from, lineOfFrom);
+            tooLong(from);
         }
     }
     fileBytes_ = offset;

@@ -26,7 +26,6 @@ struct Piece {
     int64_t start = 0; // in the widened text of the whole map
     int64_t end = 0;
     bool header = false;
-    int64_t line = 0; // 1-based line of its start
     int64_t length() const { return end - start; }
 };
 

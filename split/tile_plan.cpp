@@ -80,7 +80,6 @@ public:
     Sum SumOf(EntryIt first, EntryIt last) const {
         Sum sum;
         sum.mapBytes = limits_.headerBytes;
-        sum.extent = limits_.headerExtent;
         for (auto e = first; e != last; ++e) {
             sum.mapBytes += e->load->mapBytes;
             sum.recordBytes += e->load->recordBytes;

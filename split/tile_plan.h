@@ -29,7 +29,11 @@ struct CellLoad {
     int64_t mapBytes = 0;    // their text, line ends as CR LF
     int64_t recordBytes = 0; // their records, as the encoding measures them
     int64_t objects = 0;
-    MapBounds extent;        // their pairs that count towards a map's bounds
+    // Their first pairs: the grid of a tile's map covers at least these. The
+    // other pairs of its polylines widen it further, but only a polyline
+    // reaching across much of the globe makes a grid too large for the
+    // format, and the tile's conversion then says so.
+    MapBounds extent;
     int32_t tile = -1;       // set by PlanTiles
 };
 
@@ -45,7 +49,6 @@ struct CellLoads {
 struct TileLimits {
     int64_t maxMapBytes = 0;
     int64_t headerBytes = 0;  // the header, which every tile's map begins with
-    MapBounds headerExtent;   // what the header adds to a tile's bounds
 };
 
 struct TileExtent {

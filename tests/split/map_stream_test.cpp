@@ -94,11 +94,6 @@ TEST_F(MapStreamTest, PiecesPutTogetherAreTheLoadedTextWhateverTheReadBlocks) {
                     EXPECT_EQ(piece.header, !opensObject);
                     EXPECT_TRUE(!piece.header || objects == 0) << "a header after an object";
                     objects += piece.header ? 0 : 1;
-                    int64_t line = 1;
-                    for (char c : joined) {
-                        line += c == '\n' ? 1 : 0;
-                    }
-                    EXPECT_EQ(piece.line, line);
                     joined.append(reinterpret_cast<const char*>(text.bytes), static_cast<size_t>(text.length));
                 }
                 return window.to;
