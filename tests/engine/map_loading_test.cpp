@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/text_check.h"
 #include "test_support.h"
 
 namespace gridmint::test {
@@ -168,6 +170,49 @@ TEST_F(MapLoadingTest, ASaveThatCannotCreateItsFileLeavesNothing) {
         EXPECT_EQ(std::string(error.what()), "Cannot create file " + target);
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+} // namespace
+} // namespace gridmint::test
+
+namespace gridmint::test {
+namespace {
+
+// The text check takes sixteen bytes at a time; it must say what the byte by
+// byte rule says, at every density of control bytes and every ragged end.
+TEST(TextCheck, AgreesWithTheRuleByteByByte) {
+    const auto byRule = [](const std::vector<unsigned char>& bytes) {
+        size_t controls = 0;
+        for (const unsigned char byte : bytes) {
+            if (byte == 0) {
+                return false;
+            }
+            controls += byte < 0x20 && !(byte >= '\t' && byte <= '\r') && byte != 0x1A;
+        }
+        return controls * 100 <= bytes.size();
+    };
+    uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    int saidText = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<unsigned char> bytes(next() % 700);
+        const uint32_t controlsIn = 1 + next() % 300; // about one control byte in this many
+        for (unsigned char& byte : bytes) {
+            byte = next() % controlsIn == 0 ? static_cast<unsigned char>(1 + next() % 31)
+                                            : static_cast<unsigned char>(0x20 + next() % 224);
+        }
+        if (!bytes.empty() && next() % 10 == 0) {
+            bytes[next() % bytes.size()] = 0;
+        }
+        const bool expected = byRule(bytes);
+        saidText += expected;
+        ASSERT_EQ(LooksLikeText(bytes), expected) << "round " << round;
+    }
+    EXPECT_GT(saidText, 300);
+    EXPECT_LT(saidText, 2700);
 }
 
 } // namespace
