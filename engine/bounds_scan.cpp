@@ -23,13 +23,17 @@ constexpr int32_t kPolylineWindow = 100;
 // end of the one it has: a pair copy reads kPairTextLimit bytes behind '('.
 constexpr int64_t kReadingReach = 64;
 
+// The memos cover the stretch and a little beyond; a reading of the map's
+// last stretch can go on into the zeros behind it, where nothing is kept.
 bool Test(const std::vector<uint64_t>& bits, int64_t at) {
-    return !bits.empty() && (bits[static_cast<size_t>(at >> 6)] >> (at & 63) & 1) != 0;
+    const auto word = static_cast<size_t>(at >> 6);
+    return word < bits.size() && (bits[word] >> (at & 63) & 1) != 0;
 }
 
 void Set(std::vector<uint64_t>& bits, int64_t at) {
-    if (!bits.empty()) {
-        bits[static_cast<size_t>(at >> 6)] |= uint64_t{1} << (at & 63);
+    const auto word = static_cast<size_t>(at >> 6);
+    if (word < bits.size()) {
+        bits[word] |= uint64_t{1} << (at & 63);
     }
 }
 

@@ -99,7 +99,7 @@ TEST_F(MapStreamTest, PiecesPutTogetherAreTheLoadedTextWhateverTheReadBlocks) {
                 return window.to;
             });
             ASSERT_EQ(joined.size(), loaded.size());
-            EXPECT_TRUE(std::memcmp(joined.data(), loaded.data(), loaded.size()) == 0);
+            EXPECT_TRUE(loaded.empty() || std::memcmp(joined.data(), loaded.data(), loaded.size()) == 0);
             EXPECT_EQ(stream.mapBytes(), static_cast<int64_t>(loaded.size()));
             EXPECT_EQ(stream.fileBytes(), static_cast<int64_t>(map.bytes.size()));
         }
