@@ -3,25 +3,71 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gridmint {
 
 namespace {
 
-bool Bare(const unsigned char* text, const unsigned char* lf, unsigned char before) {
-    return (lf == text ? before : lf[-1]) != '\r';
+// The first bare line feed in [at, end), or end; `before` is the byte in
+// front of `at`. Adds the line feeds passed over (the bare one not included)
+// to `lineFeeds`. Maps have a line end every few dozen bytes and almost never
+// a bare one, so the search takes sixteen bytes at a time rather than one
+// call per line.
+const unsigned char* FindBareLineFeed(const unsigned char* at, const unsigned char* end, unsigned char before,
+                                      int64_t& lineFeeds) {
+    if (at < end) {
+        if (*at == '\n') {
+            if (before != '\r') {
+                return at;
+            }
+            ++lineFeeds;
+        }
+        ++at;
+    }
+#if defined(__SSE2__)
+    // From here on at[-1] lies in the text.
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    for (; at + 16 <= end; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lineFeed)));
+        if (feeds == 0) {
+            continue;
+        }
+        const __m128i previous = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
+        const auto returns = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(previous, carriageReturn)));
+        const unsigned bare = feeds & ~returns;
+        if (bare != 0) {
+            const int k = __builtin_ctz(bare);
+            lineFeeds += __builtin_popcount(feeds & ((1u << k) - 1));
+            return at + k;
+        }
+        lineFeeds += __builtin_popcount(feeds);
+    }
+#endif
+    for (; at < end; ++at) {
+        if (*at == '\n') {
+            if (at[-1] != '\r') {
+                return at;
+            }
+            ++lineFeeds;
+        }
+    }
+    return end;
 }
 
 } // namespace
 
 int64_t CountBareLineFeeds(const unsigned char* text, int64_t length, unsigned char before) {
     int64_t count = 0;
-    const unsigned char* at = text;
+    int64_t passed = 0;
     const unsigned char* end = text + length;
-    while ((at = static_cast<const unsigned char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr) {
-        if (Bare(text, at, before)) {
-            ++count;
-        }
-        ++at;
+    for (const unsigned char* at = FindBareLineFeed(text, end, before, passed); at < end;
+         at = FindBareLineFeed(at + 1, end, '\n', passed)) {
+        ++count;
     }
     return count;
 }
@@ -32,20 +78,19 @@ int64_t CopyWidened(const unsigned char* from, int64_t length, unsigned char* to
     int64_t met = 0;
     const unsigned char* at = from;
     const unsigned char* end = from + length;
+    unsigned char previous = before;
     while (at < end) {
-        const auto* lf = static_cast<const unsigned char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
-        const unsigned char* stop = lf ? lf : end;
-        std::memcpy(to, at, static_cast<size_t>(stop - at));
-        to += stop - at;
-        if (!lf) {
+        const unsigned char* bare = FindBareLineFeed(at, end, previous, met);
+        std::memcpy(to, at, static_cast<size_t>(bare - at));
+        to += bare - at;
+        if (bare == end) {
             break;
         }
-        if (Bare(from, lf, before)) {
-            *to++ = '\r';
-        }
+        *to++ = '\r';
         *to++ = '\n';
         ++met;
-        at = lf + 1;
+        previous = '\n';
+        at = bare + 1;
     }
     if (lineFeeds != nullptr) {
         *lineFeeds += met;

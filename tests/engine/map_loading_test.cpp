@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/line_ends.h"
 #include "engine/text_check.h"
 #include "test_support.h"
 
@@ -213,6 +214,50 @@ TEST(TextCheck, AgreesWithTheRuleByteByByte) {
     }
     EXPECT_GT(saidText, 300);
     EXPECT_LT(saidText, 2700);
+}
+
+} // namespace
+} // namespace gridmint::test
+
+namespace gridmint::test {
+namespace {
+
+// Line ends are widened sixteen bytes at a time: on text of nothing but CR, LF
+// and letters, at every length and with every byte before it, the result must
+// be the one byte by byte.
+TEST(LineEnds, WideningAgreesWithTheRuleByteByByte) {
+    uint32_t state = 777;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    const unsigned char alphabet[] = {'\r', '\n', 'a', '['};
+    for (int round = 0; round < 4000; ++round) {
+        std::vector<unsigned char> text(next() % 80);
+        for (unsigned char& byte : text) {
+            byte = alphabet[next() % 4];
+        }
+        const unsigned char before = alphabet[next() % 4];
+        std::vector<unsigned char> expected;
+        int64_t lineFeeds = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++lineFeeds;
+                if ((i == 0 ? before : text[i - 1]) != '\r') {
+                    expected.push_back('\r');
+                }
+            }
+            expected.push_back(text[i]);
+        }
+        const auto length = static_cast<int64_t>(text.size());
+        std::vector<unsigned char> widened(text.size() * 2 + 1);
+        int64_t counted = 0;
+        const int64_t written = CopyWidened(text.data(), length, widened.data(), before, &counted);
+        widened.resize(static_cast<size_t>(written));
+        ASSERT_EQ(widened, expected) << "round " << round;
+        EXPECT_EQ(counted, lineFeeds);
+        EXPECT_EQ(CountBareLineFeeds(text.data(), length, before), written - length);
+    }
 }
 
 } // namespace
