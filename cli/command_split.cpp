@@ -210,15 +210,18 @@ int RunSplitChecked(const SplitOptions& options) {
         listed = split::ReadTileList(ReadWholeFile(options.tileList), options.tileList);
     }
 
-    // The map is read three times: twice for the survey, once to write the
-    // tiles' maps. The progress line counts the bytes of all three.
+    // The map is read twice: for the survey, and to write the tiles' maps.
+    // The progress line counts the bytes of both.
     std::error_code sizeError;
     const auto fileBytes = static_cast<int64_t>(std::filesystem::file_size(options.map, sizeError));
-    ProgressLine reading(3, sizeError ? 0 : 3 * fileBytes, "readings");
-    split::MapSplitter splitter(options.map, options.maxBytes, [&](int pass, int64_t bytesRead) {
-        InterruptionWatch::Check();
-        reading.Update(pass - 1, (pass - 1) * fileBytes + bytesRead);
-    });
+    ProgressLine reading(2, sizeError ? 0 : 2 * fileBytes, "readings");
+    split::MapSplitter splitter(
+        options.map, options.maxBytes,
+        [&](int pass, int64_t bytesRead) {
+            InterruptionWatch::Check();
+            reading.Update(pass - 1, (pass - 1) * fileBytes + bytesRead);
+        },
+        options.outputFolder);
     const split::MapSurvey* survey = &splitter.Survey();
     if (survey->objects == 0) {
         PrintMessage("gridmint: " + options.map + ": the map holds no object (no line begins with \"[PO\"); "

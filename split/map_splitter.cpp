@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "split/map_splitter.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 #include "engine/coordinate_parser.h"
@@ -27,23 +24,42 @@ int32_t MeasureRecord(const ByteView& text) {
 
 } // namespace
 
-MapSplitter::MapSplitter(const std::string& mapPath, int64_t maxMapBytes, WindowHook hook, int64_t readBlock)
-    : stream_(mapPath, maxMapBytes, readBlock), maxMapBytes_(maxMapBytes), hook_(std::move(hook)) {}
+MapSplitter::MapSplitter(const std::string& mapPath, int64_t maxMapBytes, WindowHook hook,
+                         const std::string& notesFolder, int64_t readBlock)
+    : mapPath_(mapPath), stream_(mapPath, maxMapBytes, readBlock), hook_(std::move(hook)), notes_(notesFolder) {}
 
 const MapSurvey& MapSplitter::Survey() {
     if (!surveyed_) {
-        ScanWholeBounds();
+        ReadAndNote();
         WeighCells();
         surveyed_ = true;
     }
     return survey_;
 }
 
-void MapSplitter::ScanWholeBounds() {
+void MapSplitter::ReadAndNote() {
     BoundsScanner scanner;
     stream_.Run([&](const StreamWindow& window) {
         hook_(1, stream_.bytesRead());
         scanner.Scan(window.text, window.base, window.from, window.to, window.endsTheMap);
+        for (const Piece& piece : window.pieces) {
+            if (piece.header) {
+                survey_.headerBytes += piece.length();
+                continue;
+            }
+            ++survey_.objects;
+            ObjectNote note;
+            const int64_t key = FindCoordinateKey(window.text, piece.start - window.base);
+            if (key >= 0) {
+                const PairReading pair = ReadPairAt(window.text, key);
+                note.latitude = pair.latitude;
+                note.longitude = pair.longitude;
+                note.hasPair = 1;
+            }
+            note.mapBytes = static_cast<uint32_t>(piece.length());
+            note.recordBytes = static_cast<uint32_t>(MeasureRecord(window.Of(piece)));
+            notes_.Append(note);
+        }
         return scanner.EarliestNeeded(window.to);
     });
     survey_.bounds = scanner.bounds();
@@ -57,62 +73,43 @@ void MapSplitter::ScanWholeBounds() {
     survey_.loads.columns = survey_.grid.columns();
 }
 
-int64_t MapSplitter::CellOf(const StreamWindow& window, const Piece& piece, PairReading* pair) const {
-    const int64_t at = piece.start - window.base;
-    const int64_t key = FindCoordinateKey(window.text, at);
-    if (key < 0) {
+int64_t MapSplitter::CellOf(const ObjectNote& note) const {
+    if (note.hasPair == 0) {
         return -1;
     }
-    const PairReading reading = ReadPairAt(window.text, key);
-    const CellSpan cells = CellsHolding(survey_.grid, reading.latitude, reading.longitude);
-    if (cells.empty()) {
-        return -1;
-    }
-    if (pair != nullptr) {
-        *pair = reading;
-    }
-    return survey_.loads.KeyOf(cells.rowFirst, cells.columnFirst);
+    const CellSpan cells = CellsHolding(survey_.grid, note.latitude, note.longitude);
+    return cells.empty() ? -1 : survey_.loads.KeyOf(cells.rowFirst, cells.columnFirst);
 }
 
 void MapSplitter::WeighCells() {
     CellLoad waiting; // objects before the first placed one
     CellLoad* previous = nullptr;
-    stream_.Run([&](const StreamWindow& window) {
-        hook_(2, stream_.bytesRead());
-        for (const Piece& piece : window.pieces) {
-            const ByteView text = window.Of(piece);
-            if (piece.header) {
-                survey_.headerBytes += piece.length();
-                continue;
+    notes_.Rewind();
+    for (int64_t n = 0; n < notes_.count(); ++n) {
+        const ObjectNote& note = notes_.Next();
+        const int64_t cell = CellOf(note);
+        CellLoad* load = previous;
+        if (cell >= 0) {
+            ++survey_.placed;
+            load = &survey_.loads.cells[cell];
+            if (survey_.firstPlacedCell < 0) {
+                survey_.firstPlacedCell = cell;
+                load->mapBytes += waiting.mapBytes;
+                load->recordBytes += waiting.recordBytes;
+                load->objects += waiting.objects;
             }
-            ++survey_.objects;
-            PairReading pair{};
-            const int64_t cell = CellOf(window, piece, &pair);
-            CellLoad* load = previous;
-            if (cell >= 0) {
-                ++survey_.placed;
-                load = &survey_.loads.cells[cell];
-                if (survey_.firstPlacedCell < 0) {
-                    survey_.firstPlacedCell = cell;
-                    load->mapBytes += waiting.mapBytes;
-                    load->recordBytes += waiting.recordBytes;
-                    load->objects += waiting.objects;
-                    load->extent.Widen(waiting.extent);
-                }
-                previous = load;
-                load->extent.Widen(pair.latitude, pair.longitude);
-            } else {
-                ++survey_.unplaced;
-                if (load == nullptr) {
-                    load = &waiting;
-                }
+            previous = load;
+            load->extent.Widen(note.latitude, note.longitude);
+        } else {
+            ++survey_.unplaced;
+            if (load == nullptr) {
+                load = &waiting;
             }
-            load->mapBytes += piece.length();
-            load->recordBytes += MeasureRecord(text);
-            load->objects += 1;
         }
-        return window.to;
-    });
+        load->mapBytes += note.mapBytes;
+        load->recordBytes += note.recordBytes;
+        load->objects += 1;
+    }
     if (survey_.firstPlacedCell < 0 && waiting.objects > 0) {
         // No object lies in a cell: they all go into one tile, placed where
         // the grid starts, and its conversion tells what becomes of them.
@@ -152,11 +149,13 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<std::str
         files[t].buffer.reserve(kBuffer);
     }
     const auto tileOfCell = [&](int64_t cell) { return survey_.loads.cells.at(cell).tile; };
-    const int32_t firstTile = survey_.firstPlacedCell >= 0 ? tileOfCell(survey_.firstPlacedCell) : -1;
-    int32_t previous = firstTile;
+    int32_t previous = survey_.firstPlacedCell >= 0 ? tileOfCell(survey_.firstPlacedCell) : -1;
     const bool nothingPlaced = survey_.placed == 0;
+    notes_.Rewind();
+    int64_t objects = 0;
+    const std::string changed = "Cannot split file " + mapPath_ + ": it changed while it was being split";
     stream_.Run([&](const StreamWindow& window) {
-        hook_(3, stream_.bytesRead());
+        hook_(2, stream_.bytesRead());
         for (const Piece& piece : window.pieces) {
             const ByteView text = window.Of(piece);
             if (piece.header) {
@@ -165,7 +164,16 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<std::str
                 }
                 continue;
             }
-            const int64_t cell = nothingPlaced ? -1 : CellOf(window, piece, nullptr);
+            // The map must read as it did the first time: a map changed in
+            // between would put objects into the wrong tiles.
+            if (++objects > notes_.count()) {
+                throw EStreamError(changed);
+            }
+            const ObjectNote& note = notes_.Next();
+            if (note.mapBytes != piece.length()) {
+                throw EStreamError(changed);
+            }
+            const int64_t cell = nothingPlaced ? -1 : CellOf(note);
             if (cell >= 0) {
                 previous = tileOfCell(cell);
             }
@@ -173,6 +181,9 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<std::str
         }
         return window.to;
     });
+    if (objects != notes_.count()) {
+        throw EStreamError(changed);
+    }
     for (TileFile& tile : files) {
         flush(tile);
         tile.file->Close();

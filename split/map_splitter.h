@@ -1,29 +1,30 @@
 // SPDX-License-Identifier: MIT
-// Cuts a map of any size into tile maps, reading it three times as a stream:
-// once for the whole map's bounds (and so its grid), once to weigh every cell
-// of that grid by the objects whose first pair lies in it, and, once the tiles
-// are chosen, once to write each object into its tile's map. Objects are
-// placed by the engine's own key, pair and cell rules on the whole map's text.
-// An object that no cell holds (no key, a first pair beyond the grid or on a
-// cell edge) and every section that is not an object travel with the object
-// before them, so that nothing of the map is lost; before the first placed
-// object, they go with it. The header goes into every tile's map.
+// Cuts a map of any size into tile maps, reading it twice as a stream: once
+// for the whole map's bounds (and so its grid), noting each object's first
+// pair and size in a temporary file, and, once the cells are weighed from the
+// notes and the tiles chosen, once more to write each object into its tile's
+// map. Objects are placed by the engine's own key, pair and cell rules on the
+// whole map's text. An object that no cell holds (no key, a first pair beyond
+// the grid or on a cell edge) and every section that is not an object travel
+// with the object before them, so that nothing of the map is lost; before the
+// first placed object, they go with it. The header goes into every tile's map.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/bounds_scan.h"
-#include "engine/coordinate_parser.h"
 #include "engine/grid_geometry.h"
 #include "split/map_stream.h"
+#include "split/object_notes.h"
 #include "split/tile_plan.h"
 
 namespace gridmint::split {
 
-// What the first two readings found.
+// What the first reading found.
 struct MapSurvey {
     MapBounds bounds;      // of the whole map, as a conversion would find them
     GridLines grid;        // the whole map's grid
@@ -41,36 +42,35 @@ struct MapSurvey {
 
 class MapSplitter {
 public:
-    // Called between windows with the reading under way (1 to 3) and the
+    // Called between windows with the reading under way (1 or 2) and the
     // bytes it has read: for a progress line, and so that an interruption
     // ends a reading soon (the hook raises whatever should end the split).
     using WindowHook = std::function<void(int reading, int64_t bytesRead)>;
 
-    MapSplitter(const std::string& mapPath, int64_t maxMapBytes, WindowHook hook,
+    // The notes go to an unnamed file in `notesFolder`.
+    MapSplitter(const std::string& mapPath, int64_t maxMapBytes, WindowHook hook, const std::string& notesFolder,
                 int64_t readBlock = MapStream::kReadBlock);
 
-    // The first two readings.
+    // The first reading, and the cells weighed from its notes.
     const MapSurvey& Survey();
 
-    // The third: writes every tile's map to tileMapPaths[tile] (CR LF line
-    // ends, as the conversion reads them). Raises EFCreateError or
+    // The second reading: writes every tile's map to tileMapPaths[tile] (CR LF
+    // line ends, as the conversion reads them). Raises EFCreateError or
     // EStreamError naming the file that failed; the caller removes what was
     // written.
     void WriteTileMaps(const TilePlan& plan, const std::vector<std::string>& tileMapPaths);
 
     const MapStream& stream() const { return stream_; }
-    int64_t fileBytes() const { return stream_.fileBytes(); }
 
 private:
-    void ScanWholeBounds();
+    void ReadAndNote();
     void WeighCells();
-    // The whole map's cell of a piece's first pair, as row * columns + column,
-    // or -1; `pair` (if given) receives the pair of a placed piece.
-    int64_t CellOf(const StreamWindow& window, const Piece& piece, PairReading* pair) const;
+    int64_t CellOf(const ObjectNote& note) const;
 
+    std::string mapPath_;
     MapStream stream_;
-    int64_t maxMapBytes_;
     WindowHook hook_;
+    ObjectNotes notes_;
     MapSurvey survey_;
     bool surveyed_ = false;
 };

@@ -114,7 +114,7 @@ TEST_F(MapStreamTest, SurveyFindsTheConversionsBoundsGridAndPlacedObjects) {
         const std::string path = Write(map.bytes);
         for (const int64_t block : {int64_t{3}, int64_t{1000}, MapStream::kReadBlock}) {
             SCOPED_TRACE(map.name + ", blocks of " + std::to_string(block));
-            MapSplitter splitter(path, 1'000'000, [](int, int64_t) {}, block);
+            MapSplitter splitter(path, 1'000'000, [](int, int64_t) {}, folder_.path().string(), block);
             const MapSurvey& survey = splitter.Survey();
             const MapBounds& b = survey.bounds;
             EXPECT_EQ(Bits(b.minLatitude), Bits(expected.minLatitude));
@@ -156,7 +156,7 @@ TEST_F(MapStreamTest, SurveyFindsTheConversionsBoundsGridAndPlacedObjects) {
         BuildSubscription subscription(cells);
         BuildIndexedMap();
     }
-    MapSplitter splitter(Write(realistic), 1'000'000, [](int, int64_t) {});
+    MapSplitter splitter(Write(realistic), 1'000'000, [](int, int64_t) {}, folder_.path().string());
     const MapSurvey& survey = splitter.Survey();
     EXPECT_EQ(survey.placed, recordCount);
     std::map<int64_t, int64_t> placed;
