@@ -222,7 +222,7 @@ int RunSplitChecked(const SplitOptions& options) {
             reading.Update(pass - 1, (pass - 1) * fileBytes + bytesRead);
         },
         options.outputFolder);
-    const split::MapSurvey* survey = &splitter.Survey();
+    split::MapSurvey* survey = &splitter.Survey();
     if (survey->objects == 0) {
         PrintMessage("gridmint: " + options.map + ": the map holds no object (no line begins with \"[PO\"); "
                      "there is nothing to split and no tile was written");
@@ -231,8 +231,14 @@ int RunSplitChecked(const SplitOptions& options) {
     split::TileLimits limits;
     limits.maxMapBytes = options.maxBytes;
     limits.headerBytes = survey->headerBytes;
-    split::TilePlan plan = split::PlanTiles(const_cast<split::CellLoads&>(survey->loads), survey->grid, limits,
-                                            listed ? &*listed : nullptr);
+    split::TilePlan plan;
+    try {
+        plan = split::PlanTiles(survey->loads, survey->grid, limits,
+                                listed ? &*listed : nullptr);
+    } catch (const split::ECellTooLarge& tooLarge) {
+        PrintMessage("gridmint: " + options.map + ": " + tooLarge.what() + "; no tile was written");
+        return kExitFailure;
+    }
 
     TemporaryFolder temporary(options.outputFolder);
     std::vector<std::string> tileMaps;

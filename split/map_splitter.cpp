@@ -28,7 +28,7 @@ MapSplitter::MapSplitter(const std::string& mapPath, int64_t maxMapBytes, Window
                          const std::string& notesFolder, int64_t readBlock)
     : mapPath_(mapPath), stream_(mapPath, maxMapBytes, readBlock), hook_(std::move(hook)), notes_(notesFolder) {}
 
-const MapSurvey& MapSplitter::Survey() {
+MapSurvey& MapSplitter::Survey() {
     if (!surveyed_) {
         ReadAndNote();
         WeighCells();

@@ -51,8 +51,9 @@ public:
     MapSplitter(const std::string& mapPath, int64_t maxMapBytes, WindowHook hook, const std::string& notesFolder,
                 int64_t readBlock = MapStream::kReadBlock);
 
-    // The first reading, and the cells weighed from its notes.
-    const MapSurvey& Survey();
+    // The first reading, and the cells weighed from its notes. PlanTiles
+    // then sets the tile of every cell, which the second reading follows.
+    MapSurvey& Survey();
 
     // The second reading: writes every tile's map to tileMapPaths[tile] (CR LF
     // line ends, as the conversion reads them). Raises EFCreateError or

@@ -199,6 +199,11 @@ TEST_F(Split, FailuresNameTheFileAndLeaveNoTileBehind) {
     WriteFile(work / "empty.mp", Map(""));
     WriteFile(work / "long.mp", Map(Poi(1.25, 2.5) + "[POLYLINE]\r\nLabel=" + std::string(3000, 'x') +
                                     "\r\nData0=(1.5,2.5),(1.6,2.6)\r\n[END]\r\n"));
+    std::string crowd;
+    for (int i = 0; i < 5; ++i) {
+        crowd += "[POI]\r\nData0=(1.25,2.25)\r\nNote=" + std::string(300, 'x') + "\r\n[END]\r\n";
+    }
+    WriteFile(work / "crowded.mp", Map(crowd));
     WriteFile(work / "a-file", "not a folder");
     WriteFile(work / "bad-list.txt", "N1 1 1\n");
     struct Case {
@@ -211,6 +216,7 @@ TEST_F(Split, FailuresNameTheFileAndLeaveNoTileBehind) {
         {{"split", "empty.mp", "-d", "out"}, 1, "the map holds no object"},
         {{"split", "long.mp", "-d", "out", "--max-bytes", "2000"}, 1, "the object at line 9 holds more than 2000"},
         {{"split", "map.mp", "-d", "a-file/out"}, 1, "Cannot create folder a-file/out"},
+        {{"split", "crowded.mp", "-d", "out", "--max-bytes", "1000"}, 1, "crowded.mp: the cell N01.2E002.2-N01.3E002.3 alone holds 5 objects"},
         {{"split", "map.mp", "-d", "out", "--tiles", "bad-list.txt"}, 1, "bad-list.txt: line 1"},
         {{"split", "map.mp", "-d", "out", "--max-bytes", "12"}, 2, "--max-bytes"},
         {{"split", "map.mp", "-d", "out", "-j", "0"}, 2, "--jobs"},
