@@ -259,22 +259,32 @@ void SettleText() {
     }
 }
 
+// The walk wakes the encoder once per this many jobs: a wake is a system
+// call, and the walk lays out records far faster than one call each.
+constexpr int32_t kJobsPerWake = 64;
+
 void EncodeBehindTheWalk() {
     for (;;) {
         if (EncodeOneJob()) {
             continue;
         }
-        if (searchIndex.walkDone.load(std::memory_order_acquire) &&
-            searchIndex.jobsClaimed.load() == searchIndex.jobsPublished.load()) {
+        // Read before looking for work, so that a wake after the look ends
+        // the wait at once.
+        const uint32_t seen = searchIndex.encoderWake.load();
+        if (searchIndex.jobsClaimed.load() < searchIndex.jobsPublished.load()) {
+            continue;
+        }
+        if (searchIndex.walkDone.load()) {
             return;
         }
-        std::this_thread::yield();
+        searchIndex.encoderWake.wait(seen);
     }
 }
 
 // Ends the second thread, if one runs, once every record is encoded.
 void FinishEncoding() {
     searchIndex.walkDone.store(true, std::memory_order_release);
+    searchIndex.WakeEncoder();
     SettleText();
     if (searchIndex.encoder.joinable()) {
         searchIndex.encoder.join();
@@ -651,6 +661,9 @@ public:
                 const int32_t published = searchIndex.jobsPublished.load(std::memory_order_relaxed);
                 searchIndex.jobs[published] = job;
                 searchIndex.jobsPublished.store(published + 1, std::memory_order_release);
+                if ((published + 1) % kJobsPerWake == 0) {
+                    searchIndex.WakeEncoder();
+                }
             } else {
                 EncodeJob(job);
             }

@@ -85,6 +85,7 @@ void FastSearchIndex::Release() {
     zeroBlocks.Release();
     if (encoder.joinable()) {
         walkDone = true;
+        WakeEncoder();
         encoder.join();
     }
     LargeVector<RecordJob>().swap(jobs);

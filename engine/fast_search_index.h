@@ -156,7 +156,18 @@ struct FastSearchIndex {
     std::atomic<int32_t> jobsClaimed{0};
     std::atomic<int32_t> jobsDone{0};
     std::atomic<bool> walkDone{false};
+    // Counts the walk's calls to the encoder thread, which sleeps on it when
+    // it has nothing to do rather than spin: with several conversions side
+    // by side (a batch, the tiles of a split), a spinning thread takes a core
+    // from another conversion.
+    std::atomic<uint32_t> encoderWake{0};
     std::thread encoder;
+
+    // Wakes the encoder thread (after jobs were published or the walk ended).
+    void WakeEncoder() {
+        encoderWake.fetch_add(1);
+        encoderWake.notify_one();
+    }
 
     // Gives back every block (between runs of a tool, and in tests).
     void Release();
