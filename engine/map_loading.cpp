@@ -109,7 +109,9 @@ void LoadMapBytes(const void* bytes, int64_t size, const std::string& name) {
         throw EMapTooLarge(TooLargeMessage(name, size, false));
     }
     unsigned char* staged = mapTextLength == 0 ? mapText : recordBuffer;
-    std::memcpy(staged, bytes, static_cast<size_t>(size));
+    if (size > 0) { // an empty map may come as no pointer at all
+        std::memcpy(staged, bytes, static_cast<size_t>(size));
+    }
     CommitText(staged, static_cast<int32_t>(size), name);
 }
 
