@@ -636,8 +636,18 @@ public:
 
     void TakeFound(int32_t row, int32_t column) override {
         if (LeftOutWanted()) {
+            // The headers and pairs are read from the text, which the encoder
+            // thread may still be zeroing where earlier cuts lie. Only an
+            // object inside this cut (taken along, or cut before and nested
+            // in it) or one within a header's reach of its start can lie
+            // there; without one, the walk need not wait for the encoder.
             if (LeftOutDetailsWanted()) {
-                SettleText(); // the headers and pairs are read from the text
+                const LiveMatches& objects = searchIndex.objects;
+                const int32_t after = searchIndex.foundObject + 1;
+                const int64_t reach = std::max<int64_t>(objectEnd, int64_t{objectStart} + sizeof cutHeader);
+                if (after < objects.Count() && objects.PositionOf(after) <= reach) {
+                    SettleText();
+                }
             }
             AnnounceObjectsInsideCut();
             NoteHeaderOfCut(objectStart);
