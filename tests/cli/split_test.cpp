@@ -5,6 +5,11 @@
 // leave nothing half written.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -231,6 +236,63 @@ TEST_F(Split, FailuresNameTheFileAndLeaveNoTileBehind) {
             EXPECT_TRUE(fs::is_empty(work / "out")) << "a failed split left files behind";
         }
     }
+}
+
+// Stopped while it writes the tiles' maps, or while it converts them, a split
+// ends by the signal and leaves only whole tiles: no temporary folder, no
+// half-written file, no tile list.
+TEST_F(Split, AnInterruptedSplitLeavesOnlyWholeTiles) {
+    WriteFile(work / "map.mp", support::GenerateRealisticMap(81, 3'000'000));
+    struct Moment {
+        const char* what;
+        std::string awaited; // the first file whose creation is awaited: its name starts so
+        int signal;
+    };
+    const Moment moments[] = {{"writing the tile maps", ".gridmint-split-", SIGTERM},
+                              {"converting the tiles", "N", SIGINT}};
+    int interrupted = 0;
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.what);
+        const fs::path out = work / "out";
+        fs::remove_all(out);
+        fs::create_directory(out);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, out.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+        const pid_t child = testfiles::StartGridmint(
+            {"split", (work / "map.mp").string(), "-d", out.string(), "--max-bytes", "250000", "-j", "1"});
+        bool seen = false;
+        while (!seen) {
+            // A split that fails before the awaited file never creates it.
+            pollfd ready{watch, POLLIN, 0};
+            ASSERT_EQ(::poll(&ready, 1, 60'000), 1) << "the awaited file did not appear";
+            alignas(inotify_event) char events[4096];
+            const ssize_t length = ::read(watch, events, sizeof events);
+            ASSERT_GT(length, 0);
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                seen = seen || (event->len > 0 && std::string(event->name).starts_with(moment.awaited));
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        ::close(watch);
+        ::kill(child, moment.signal);
+        const ChildResult result = testfiles::WaitForChild(child);
+        if (result.exitCode == 0) {
+            continue; // it was done before the signal came: nothing to check
+        }
+        EXPECT_EQ(result.signal, moment.signal) << result.err;
+        ++interrupted;
+        for (const auto& entry : fs::directory_iterator(out)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_NE(name[0], '.') << "left behind: " << name;
+            EXPECT_NE(name, "tiles.txt");
+            if (entry.path().extension() == ".mpi") {
+                EXPECT_TRUE(RecordsOf(entry.path()).size() > 0) << name;
+            }
+        }
+    }
+    EXPECT_GT(interrupted, 0) << "every split ended before its signal: the map is too small to catch one";
 }
 
 } // namespace
