@@ -91,12 +91,13 @@ void MapStream::Run(const std::function<int64_t(const StreamWindow&)>& visit) {
         }
         const ByteView text{held.data(), size};
         const int64_t end = base + size;
-        // A piece starts at a "[PO" that begins a line; the last two bytes
-        // wait for the next block unless the map ends.
+        // A piece starts at a "[PO" that begins a line (after a line feed,
+        // or after a carriage return in the old maps that end lines so);
+        // the last two bytes wait for the next block unless the map ends.
         const int64_t limit = atEnd ? end : end - 2;
         ForEachByte(text, scanned - base, limit - base, '[', [&](int64_t p) {
             const int64_t at = p + base;
-            if ((at == 0 || text[p - 1] == '\n') && text[p + 1] == 'P' && text[p + 2] == 'O') {
+            if ((at == 0 || text[p - 1] == '\n' || text[p - 1] == '\r') && text[p + 1] == 'P' && text[p + 2] == 'O') {
                 starts.push_back(at);
                 if (firstStart < 0) {
                     firstStart = at;

@@ -2,7 +2,8 @@
 // Reads a map file of any size as the engine reads a map (bare line feeds as
 // CR LF), one window at a time, and cuts it into pieces: the header, which is
 // everything before the first line that begins with "[PO", and one piece for
-// every line that begins with "[PO", up to the next such line. Memory stays
+// every line that begins with "[PO", up to the next such line. A line begins
+// after a line feed or a lone carriage return (old maps end lines so). Memory stays
 // bounded by the longest piece allowed plus a few read blocks, whatever the
 // size of the file.
 #pragma once

@@ -90,7 +90,7 @@ TEST_F(MapStreamTest, PiecesPutTogetherAreTheLoadedTextWhateverTheReadBlocks) {
                     const ByteView text = window.Of(piece);
                     EXPECT_EQ(piece.start, static_cast<int64_t>(joined.size()));
                     const bool opensObject = text.length >= 3 && std::memcmp(text.bytes, "[PO", 3) == 0 &&
-                                             (piece.start == 0 || joined.back() == '\n');
+                                             (piece.start == 0 || joined.back() == '\n' || joined.back() == '\r');
                     EXPECT_EQ(piece.header, !opensObject);
                     EXPECT_TRUE(!piece.header || objects == 0) << "a header after an object";
                     objects += piece.header ? 0 : 1;
