@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/coordinate_parser.h"
 #include "engine/engine_errors.h"
 #include "engine/pair_copy.h"
@@ -39,23 +43,71 @@ void RecordEncoder::ScanToNextStop() {
         return;
     }
     const auto length = static_cast<int32_t>(text_.length);
-    for (++at; at < length; ++at) {
-        const unsigned char byte = text_.bytes[at];
+    // Whether the byte at `at` ends the scan; a zero byte with the zero runs
+    // known moves `at` to the run's last byte.
+    const auto stopsAt = [&](int32_t& position) {
+        const unsigned char byte = text_.bytes[position];
         if (byte == '[') {
-            if (EndMarkerAt(at)) {
-                readPos_ = at;
+            if (EndMarkerAt(position)) {
+                readPos_ = position;
                 ended_ = true;
-                return;
+                return true;
             }
         } else if (byte == '(') {
-            const unsigned char before = text_.bytes[at - 1];
+            const unsigned char before = text_.bytes[position - 1];
             if (before == '=' || before == ',') {
-                readPos_ = at;
-                return;
+                readPos_ = position;
+                return true;
             }
         } else if (byte == 0 && zeroRuns_ != nullptr) {
-            const int64_t runEnd = zeroRuns_->RunEnd(zeroRunsBase_ + at) - zeroRunsBase_;
-            at = static_cast<int32_t>(std::min<int64_t>(runEnd, length - 1));
+            const int64_t runEnd = zeroRuns_->RunEnd(zeroRunsBase_ + position) - zeroRunsBase_;
+            position = static_cast<int32_t>(std::min<int64_t>(runEnd, length - 1));
+        }
+        return false;
+    };
+    ++at;
+#if defined(__SSE2__)
+    // Most bytes of a record's leading text are none of '[', '(' and zero:
+    // sixteen are passed over at a time, and the rest tested one by one. The
+    // plain search keeps the byte-by-byte scan, so that the differential
+    // tests compare the two.
+    const __m128i open = _mm_set1_epi8('[');
+    const __m128i paren = _mm_set1_epi8('(');
+    const __m128i zero = _mm_setzero_si128();
+    while (objectSearch == ObjectSearch::kFast && at + 16 <= length) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_.bytes + at));
+        __m128i candidates = _mm_or_si128(_mm_cmpeq_epi8(block, open), _mm_cmpeq_epi8(block, paren));
+        if (zeroRuns_ != nullptr) {
+            candidates = _mm_or_si128(candidates, _mm_cmpeq_epi8(block, zero));
+        }
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(candidates));
+        if (mask == 0) {
+            at += 16;
+            continue;
+        }
+        const int32_t blockStart = at;
+        bool moved = false;
+        while (mask != 0) {
+            int32_t position = blockStart + __builtin_ctz(mask);
+            mask &= mask - 1;
+            const int32_t before = position;
+            if (stopsAt(position)) {
+                return;
+            }
+            if (position != before) { // passed over a run of zeros
+                at = position + 1;
+                moved = true;
+                break;
+            }
+        }
+        if (!moved) {
+            at = blockStart + 16;
+        }
+    }
+#endif
+    for (; at < length; ++at) {
+        if (stopsAt(at)) {
+            return;
         }
     }
     readPos_ = at;
