@@ -55,3 +55,6 @@ echo "the installed package works"
 
 echo "== many maps at once"
 build/bench/bench_batch --gridmint "$PWD/build/gridmint" --work "$work/batch"
+
+echo "== a map larger than one file, split"
+build/bench/bench_split --gridmint "$PWD/build/gridmint" --sizes 40M --runs 1 --work "$work/split"
