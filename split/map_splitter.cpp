@@ -7,6 +7,7 @@
 #include "engine/coordinate_parser.h"
 #include "engine/name_and_bounds.h"
 #include "engine/object_patterns.h"
+#include "engine/parallel_work.h"
 #include "engine/record_encoder.h"
 #include "platform/file_stream.h"
 
@@ -41,25 +42,10 @@ void MapSplitter::ReadAndNote() {
     BoundsScanner scanner;
     stream_.Run([&](const StreamWindow& window) {
         hook_(1, stream_.bytesRead());
-        scanner.Scan(window.text, window.base, window.from, window.to, window.endsTheMap);
-        for (const Piece& piece : window.pieces) {
-            if (piece.header) {
-                survey_.headerBytes += piece.length();
-                continue;
-            }
-            ++survey_.objects;
-            ObjectNote note;
-            const int64_t key = FindCoordinateKey(window.text, piece.start - window.base);
-            if (key >= 0) {
-                const PairReading pair = ReadPairAt(window.text, key);
-                note.latitude = pair.latitude;
-                note.longitude = pair.longitude;
-                note.hasPair = 1;
-            }
-            note.mapBytes = static_cast<uint32_t>(piece.length());
-            note.recordBytes = static_cast<uint32_t>(MeasureRecord(window.Of(piece)));
-            notes_.Append(note);
-        }
+        // The bounds and the notes read the same window apart from each
+        // other: each gets a core.
+        RunBoth([&] { scanner.Scan(window.text, window.base, window.from, window.to, window.endsTheMap); },
+                [&] { NoteObjects(window); });
         return scanner.EarliestNeeded(window.to);
     });
     survey_.bounds = scanner.bounds();
@@ -71,6 +57,27 @@ void MapSplitter::ReadAndNote() {
     survey_.gridRight = edges.right;
     survey_.grid = StepGridLines(edges.top, edges.left, edges.bottom, edges.right);
     survey_.loads.columns = survey_.grid.columns();
+}
+
+void MapSplitter::NoteObjects(const StreamWindow& window) {
+    for (const Piece& piece : window.pieces) {
+        if (piece.header) {
+            survey_.headerBytes += piece.length();
+            continue;
+        }
+        ++survey_.objects;
+        ObjectNote note;
+        const int64_t key = FindCoordinateKey(window.text, piece.start - window.base);
+        if (key >= 0) {
+            const PairReading pair = ReadPairAt(window.text, key);
+            note.latitude = pair.latitude;
+            note.longitude = pair.longitude;
+            note.hasPair = 1;
+        }
+        note.mapBytes = static_cast<uint32_t>(piece.length());
+        note.recordBytes = static_cast<uint32_t>(MeasureRecord(window.Of(piece)));
+        notes_.Append(note);
+    }
 }
 
 int64_t MapSplitter::CellOf(const ObjectNote& note) const {

@@ -65,6 +65,7 @@ public:
 
 private:
     void ReadAndNote();
+    void NoteObjects(const StreamWindow& window);
     void WeighCells();
     int64_t CellOf(const ObjectNote& note) const;
 
