@@ -17,6 +17,7 @@
 #include "cli/command_line.h"
 #include "cli/convert_batch.h"
 #include "cli/exit_codes.h"
+#include "cli/result_record.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "engine/engine.h"
@@ -167,19 +168,23 @@ int RunConvert(const ConvertOptions& options) {
     }
     const int leftOut = report.leftOutCount();
     if (options.resultRecord) {
-        // A batch's child: the parent prints the line and adds up the totals.
-        std::string record = Shown(name) + "\t" + std::to_string(cellHeaderCount) + "\t" +
-                                   std::to_string(recordCount) + "\t" + std::to_string(outputLength + kTrailingBytes) +
-                                   "\t" + std::to_string(report.objectsFound()) + "\t" + std::to_string(leftOut) + "\n";
+        // A batch's or a split's child: the parent prints the line and adds
+        // up the totals.
+        ConversionResult result;
+        result.name = Shown(name);
+        result.cells = cellHeaderCount;
+        result.records = recordCount;
+        result.bytes = outputLength + kTrailingBytes;
+        result.found = report.objectsFound();
+        result.leftOut = leftOut;
         if (wholeGridCheck) {
-            // A second line for a split: the reasons, and the objects only
-            // the tile's extent lost.
-            record += "reasons";
+            result.hasReasons = true;
             for (const auto& [reason, count] : report.leftOutByReason()) {
-                record += "\t" + std::to_string(static_cast<int>(reason)) + ":" + std::to_string(count);
+                result.byReason[reason] = count;
             }
-            record += "\textent:" + std::to_string(wholeGridCheck->leftOutByTileExtent()) + "\n";
+            result.byTileExtent = wholeGridCheck->leftOutByTileExtent();
         }
+        const std::string record = FormatResultRecord(result);
         if (::write(kChildResultDescriptor, record.data(), record.size()) != static_cast<ssize_t>(record.size())) {
             PrintMessage("gridmint: " + input + ": cannot hand the summary to the batch: " + std::strerror(errno));
             return kExitFailure;

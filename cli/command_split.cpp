@@ -13,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -23,6 +22,7 @@
 #include "cli/command_line.h"
 #include "cli/exit_codes.h"
 #include "cli/progress_line.h"
+#include "cli/result_record.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "engine/workspace.h"
@@ -126,48 +126,6 @@ std::string ReadWholeFile(const std::string& path) {
     return text.str();
 }
 
-// What a tile's conversion reported (see the convert command's --whole-grid).
-struct TileResult {
-    int64_t cells = 0, records = 0, bytes = 0, found = 0, leftOut = 0;
-    std::map<LeftOutReason, int64_t> byReason;
-    int64_t byTileExtent = 0;
-};
-
-std::optional<TileResult> ParseTileResult(const std::string& record) {
-    std::istringstream lines(record);
-    std::string first;
-    std::string second;
-    if (!std::getline(lines, first) || !std::getline(lines, second)) {
-        return std::nullopt;
-    }
-    TileResult result;
-    std::istringstream fields(first);
-    std::string name;
-    if (!std::getline(fields, name, '\t') ||
-        !(fields >> result.cells >> result.records >> result.bytes >> result.found >> result.leftOut)) {
-        return std::nullopt;
-    }
-    std::istringstream reasons(second);
-    std::string field;
-    reasons >> field;
-    if (field != "reasons") {
-        return std::nullopt;
-    }
-    while (reasons >> field) {
-        const auto colon = field.find(':');
-        if (colon == std::string::npos) {
-            return std::nullopt;
-        }
-        const int64_t count = std::stoll(field.substr(colon + 1));
-        if (field.compare(0, colon, "extent") == 0) {
-            result.byTileExtent = count;
-        } else {
-            result.byReason[static_cast<LeftOutReason>(std::stoi(field.substr(0, colon)))] += count;
-        }
-    }
-    return result;
-}
-
 // "3 outside the grid, 1 no coordinate key", or "" when nothing was left out.
 std::string ReasonsText(const std::map<LeftOutReason, int64_t>& byReason) {
     std::string text;
@@ -177,7 +135,7 @@ std::string ReasonsText(const std::map<LeftOutReason, int64_t>& byReason) {
     return text;
 }
 
-std::string ResultLine(const std::string& what, const TileResult& result) {
+std::string ResultLine(const std::string& what, const ConversionResult& result) {
     std::string line = what + ": " + Plural(result.found, "object", "objects") + " found, " +
                        std::to_string(result.records) + " written, " + std::to_string(result.leftOut) + " left out";
     if (result.leftOut > 0) {
@@ -300,7 +258,7 @@ int RunSplitChecked(const SplitOptions& options) {
     // Tiles that converted keep their maps when asked; the rest go with the
     // temporary folder.
     int failed = 0;
-    TileResult total;
+    ConversionResult total;
     std::vector<std::string> lines;
     for (size_t t = 0; t < count; ++t) {
         const split::Tile& tile = plan.tiles[t];
@@ -310,8 +268,8 @@ int RunSplitChecked(const SplitOptions& options) {
         // The child names the temporary map; the user knows the tile.
         ReplaceAll(messages, tileMaps[t], InFolder(options.outputFolder, tile.name + ".mp"));
         std::fputs(messages.c_str(), stderr);
-        const std::optional<TileResult> result = ParseTileResult(outcome.result);
-        if (outcome.signal != 0 || outcome.exitCode != kExitOkay || !result) {
+        const std::optional<ConversionResult> result = ParseResultRecord(outcome.result);
+        if (outcome.signal != 0 || outcome.exitCode != kExitOkay || !result || !result->hasReasons) {
             ++failed;
             if (messages.empty()) {
                 PrintMessage("gridmint: " + output + ": the conversion failed" +
@@ -330,15 +288,7 @@ int RunSplitChecked(const SplitOptions& options) {
         }
         lines.push_back(ResultLine(Shown(output), *result) +
                         (tile.cutFrom.empty() ? "" : " [cut from listed tile " + Shown(tile.cutFrom) + "]"));
-        total.cells += result->cells;
-        total.records += result->records;
-        total.bytes += result->bytes;
-        total.found += result->found;
-        total.leftOut += result->leftOut;
-        total.byTileExtent += result->byTileExtent;
-        for (const auto& [reason, n] : result->byReason) {
-            total.byReason[reason] += n;
-        }
+        total.Add(*result);
     }
     if (failed == 0) {
         AtomicFileWriter list(InFolder(options.outputFolder, "tiles.txt"));

@@ -6,47 +6,16 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
-#include <sstream>
 
 #include "cli/child_processes.h"
 #include "cli/exit_codes.h"
 #include "cli/progress_line.h"
+#include "cli/result_record.h"
 #include "cli/terminal_text.h"
 
 namespace gridmint::cli {
 
 namespace {
-
-// What a child reports of a map it converted (see RunConvert).
-struct MapResult {
-    std::string name; // already escaped by the child
-    int64_t cells = 0;
-    int64_t records = 0;
-    int64_t bytes = 0;
-    int64_t found = 0;
-    int64_t leftOut = 0;
-};
-
-std::optional<MapResult> ParseResult(const std::string& record) {
-    std::istringstream fields(record);
-    MapResult result;
-    std::string number[5];
-    if (!std::getline(fields, result.name, '\t')) {
-        return std::nullopt;
-    }
-    for (std::string& field : number) {
-        if (!std::getline(fields, field, &field == &number[4] ? '\n' : '\t') || field.empty() ||
-            field.find_first_not_of("0123456789") != std::string::npos) {
-            return std::nullopt;
-        }
-    }
-    result.cells = std::stoll(number[0]);
-    result.records = std::stoll(number[1]);
-    result.bytes = std::stoll(number[2]);
-    result.found = std::stoll(number[3]);
-    result.leftOut = std::stoll(number[4]);
-    return result;
-}
 
 std::vector<std::string> ChildArguments(const ConvertOptions& options, size_t map) {
     std::vector<std::string> arguments = {"convert", "--result-record", "-o", options.outputs[map]};
@@ -93,7 +62,7 @@ int RunConvertBatch(const ConvertOptions& options) {
     int converted = 0;
     int failed = 0;
     bool stopped = false;
-    MapResult total;
+    ConversionResult total;
 
     // Prints what the maps finished so far have to say, in the order given.
     const auto printFinished = [&] {
@@ -104,7 +73,7 @@ int RunConvertBatch(const ConvertOptions& options) {
             std::fputs(outcome.out.c_str(), stdout);
             std::fflush(stdout);
             std::fputs(outcome.err.c_str(), stderr);
-            const std::optional<MapResult> result = ParseResult(outcome.result);
+            const std::optional<ConversionResult> result = ParseResultRecord(outcome.result);
             if (outcome.signal != 0) {
                 PrintMessage("gridmint: " + map + ": the conversion was ended by signal " + std::to_string(outcome.signal));
             } else if (outcome.exitCode != kExitOkay || !result) {
@@ -122,11 +91,7 @@ int RunConvertBatch(const ConvertOptions& options) {
                                              std::to_string(result->leftOut) + " left out\n";
                     std::fputs(line.c_str(), stderr);
                 }
-                total.cells += result->cells;
-                total.records += result->records;
-                total.bytes += result->bytes;
-                total.found += result->found;
-                total.leftOut += result->leftOut;
+                total.Add(*result);
             }
             ++nextToPrint;
         }

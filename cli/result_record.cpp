@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+#include "cli/result_record.h"
+
+#include <sstream>
+
+namespace gridmint::cli {
+
+namespace {
+
+constexpr const char* kReasonsField = "reasons";
+constexpr const char* kExtentField = "extent";
+
+bool ParseCount(const std::string& text, int64_t& value) {
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    value = std::stoll(text);
+    return true;
+}
+
+} // namespace
+
+void ConversionResult::Add(const ConversionResult& other) {
+    cells += other.cells;
+    records += other.records;
+    bytes += other.bytes;
+    found += other.found;
+    leftOut += other.leftOut;
+    byTileExtent += other.byTileExtent;
+    for (const auto& [reason, count] : other.byReason) {
+        byReason[reason] += count;
+    }
+}
+
+std::string FormatResultRecord(const ConversionResult& result) {
+    std::string record = result.name + "\t" + std::to_string(result.cells) + "\t" + std::to_string(result.records) +
+                         "\t" + std::to_string(result.bytes) + "\t" + std::to_string(result.found) + "\t" +
+                         std::to_string(result.leftOut) + "\n";
+    if (result.hasReasons) {
+        record += kReasonsField;
+        for (const auto& [reason, count] : result.byReason) {
+            record += "\t" + std::to_string(static_cast<int>(reason)) + ":" + std::to_string(count);
+        }
+        record += "\t" + std::string(kExtentField) + ":" + std::to_string(result.byTileExtent) + "\n";
+    }
+    return record;
+}
+
+std::optional<ConversionResult> ParseResultRecord(const std::string& record) {
+    std::istringstream lines(record);
+    std::string line;
+    if (!std::getline(lines, line)) {
+        return std::nullopt;
+    }
+    ConversionResult result;
+    std::istringstream fields(line);
+    if (!std::getline(fields, result.name, '\t')) {
+        return std::nullopt;
+    }
+    std::string number;
+    for (int64_t* count : {&result.cells, &result.records, &result.bytes, &result.found, &result.leftOut}) {
+        if (!std::getline(fields, number, '\t') || !ParseCount(number, *count)) {
+            return std::nullopt;
+        }
+    }
+    if (!std::getline(lines, line)) {
+        return result;
+    }
+    std::istringstream reasons(line);
+    std::string field;
+    if (!std::getline(reasons, field, '\t') || field != kReasonsField) {
+        return std::nullopt;
+    }
+    result.hasReasons = true;
+    while (std::getline(reasons, field, '\t')) {
+        const auto colon = field.find(':');
+        int64_t count = 0;
+        if (colon == std::string::npos || !ParseCount(field.substr(colon + 1), count)) {
+            return std::nullopt;
+        }
+        const std::string key = field.substr(0, colon);
+        int64_t code = 0;
+        if (key == kExtentField) {
+            result.byTileExtent = count;
+        } else if (ParseCount(key, code) && code <= static_cast<int64_t>(LeftOutReason::kUnexplained)) {
+            result.byReason[static_cast<LeftOutReason>(code)] += count;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return result;
+}
+
+} // namespace gridmint::cli
