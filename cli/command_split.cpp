@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "cli/command_split.h"
 
-#include <dirent.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,12 +18,14 @@
 #include "cli/child_processes.h"
 #include "cli/command_line.h"
 #include "cli/exit_codes.h"
+#include "cli/interruption_watch.h"
 #include "cli/progress_line.h"
 #include "cli/result_record.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "engine/workspace.h"
 #include "platform/atomic_file.h"
+#include "platform/temporary_folder.h"
 #include "report/conversion_report.h"
 #include "split/map_splitter.h"
 #include "split/whole_grid_check.h"
@@ -34,76 +33,6 @@
 namespace gridmint::cli {
 
 namespace {
-
-// Raised between windows and while waiting for children once a termination
-// signal has arrived; the split then cleans up and ends by that signal.
-struct Interrupted {};
-
-volatile std::sig_atomic_t interruptingSignal = 0;
-
-void NoteSignal(int signal) { interruptingSignal = signal; }
-
-// Termination signals set a flag while the split runs, so that it can remove
-// its temporary folder and stop its children before it ends by the signal.
-class InterruptionWatch {
-public:
-    InterruptionWatch() {
-        struct sigaction action {};
-        action.sa_handler = NoteSignal;
-        sigemptyset(&action.sa_mask);
-        for (size_t i = 0; i < std::size(kSignals); ++i) {
-            ::sigaction(kSignals[i], &action, &previous_[i]);
-        }
-    }
-    ~InterruptionWatch() {
-        for (size_t i = 0; i < std::size(kSignals); ++i) {
-            ::sigaction(kSignals[i], &previous_[i], nullptr);
-        }
-    }
-    InterruptionWatch(const InterruptionWatch&) = delete;
-    InterruptionWatch& operator=(const InterruptionWatch&) = delete;
-
-    static void Check() {
-        if (interruptingSignal != 0) {
-            throw Interrupted{};
-        }
-    }
-    // Ends the program by the signal that interrupted it, as it would have
-    // ended without the watch.
-    [[noreturn]] static void EndBySignal() {
-        const int signal = interruptingSignal;
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-        std::_Exit(128 + signal);
-    }
-
-private:
-    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-    struct sigaction previous_[3] {};
-};
-
-// The tiles' maps are written into a folder of their own inside OUTDIR,
-// removed with whatever it still holds when the split ends.
-class TemporaryFolder {
-public:
-    explicit TemporaryFolder(const std::string& parent) {
-        std::string pattern = (std::filesystem::path(parent) / ".gridmint-split-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw EFCreateError("Cannot create a folder in " + parent + ": " + std::strerror(errno));
-        }
-        path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 std::string InFolder(const std::string& folder, const std::string& name) {
     return (std::filesystem::path(folder) / name).string();
@@ -198,7 +127,8 @@ int RunSplitChecked(const SplitOptions& options) {
         return kExitFailure;
     }
 
-    TemporaryFolder temporary(options.outputFolder);
+    // The tiles' maps are written into a folder of their own inside OUTDIR.
+    TemporaryFolder temporary(options.outputFolder, "split");
     std::vector<std::string> tileMaps;
     for (const split::Tile& tile : plan.tiles) {
         tileMaps.push_back(InFolder(temporary.path(), tile.name + ".mp"));

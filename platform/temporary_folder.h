@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// A fresh folder for work files inside a given folder (.gridmint-NAME-XXXXXX,
+// made by mkdtemp), removed with whatever it still holds when the object goes.
+#pragma once
+
+#include <string>
+
+namespace gridmint {
+
+class TemporaryFolder {
+public:
+    // Raises EFCreateError naming `parent` when no folder can be made in it.
+    TemporaryFolder(const std::string& parent, const std::string& name);
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+} // namespace gridmint
