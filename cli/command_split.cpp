@@ -38,10 +38,6 @@ std::string InFolder(const std::string& folder, const std::string& name) {
     return (std::filesystem::path(folder) / name).string();
 }
 
-std::string Plural(int64_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -55,20 +51,11 @@ std::string ReadWholeFile(const std::string& path) {
     return text.str();
 }
 
-// "3 outside the grid, 1 no coordinate key", or "" when nothing was left out.
-std::string ReasonsText(const std::map<LeftOutReason, int64_t>& byReason) {
-    std::string text;
-    for (const auto& [reason, count] : byReason) {
-        text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + report::ShortReason(reason);
-    }
-    return text;
-}
-
 std::string ResultLine(const std::string& what, const ConversionResult& result) {
     std::string line = what + ": " + Plural(result.found, "object", "objects") + " found, " +
                        std::to_string(result.records) + " written, " + std::to_string(result.leftOut) + " left out";
     if (result.leftOut > 0) {
-        line += " (" + ReasonsText(result.byReason) + ")";
+        line += " (" + report::CountsByReason(result.byReason) + ")";
     }
     if (result.byTileExtent > 0) {
         line += "; " + Plural(result.byTileExtent, "object was", "objects were") +

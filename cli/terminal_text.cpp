@@ -20,4 +20,8 @@ void PrintWarning(std::string_view text) {
     PrintMessage("gridmint: warning: " + std::string(text));
 }
 
+std::string Plural(int64_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 } // namespace gridmint::cli

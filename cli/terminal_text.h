@@ -4,6 +4,7 @@
 // the cursor, change colours or split a line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,8 @@ void PrintMessage(std::string_view line);
 
 // "gridmint: warning: TEXT" on standard error.
 void PrintWarning(std::string_view text);
+
+// "1 map", "3 maps": the count and the word for it.
+std::string Plural(int64_t count, const char* one, const char* many);
 
 } // namespace gridmint::cli

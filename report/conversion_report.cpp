@@ -167,13 +167,16 @@ std::string ConversionReport::SummaryLine() const {
     if (left == 0) {
         return line + (objectsFound_ == 0 ? "none written" : "all written");
     }
-    line += std::to_string(recordsWritten_) + " written, " + std::to_string(left) + " left out:";
-    const char* separator = " ";
-    for (const auto& [reason, count] : byReason_) {
-        line += separator + std::to_string(count) + " " + ShortReason(reason);
-        separator = ", ";
+    line += std::to_string(recordsWritten_) + " written, " + std::to_string(left) + " left out: ";
+    return line + CountsByReason(std::map<LeftOutReason, int64_t>(byReason_.begin(), byReason_.end()));
+}
+
+std::string CountsByReason(const std::map<LeftOutReason, int64_t>& counts) {
+    std::string text;
+    for (const auto& [reason, count] : counts) {
+        text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + ShortReason(reason);
     }
-    return line;
+    return text;
 }
 
 std::string ConversionReport::OtherSectionsLine() const {

@@ -115,4 +115,8 @@ const char* DescribeReason(LeftOutReason reason);
 // The reason in a few words, as the summary line counts it.
 const char* ShortReason(LeftOutReason reason);
 
+// "3 first point outside the grid, 1 no coordinate key": counts by reason as
+// the summary line gives them ("" for none).
+std::string CountsByReason(const std::map<LeftOutReason, int64_t>& counts);
+
 } // namespace gridmint::report
