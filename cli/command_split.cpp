@@ -9,10 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 #include "cli/child_processes.h"
@@ -21,6 +19,7 @@
 #include "cli/interruption_watch.h"
 #include "cli/progress_line.h"
 #include "cli/result_record.h"
+#include "cli/split_folder.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "engine/workspace.h"
@@ -28,6 +27,7 @@
 #include "platform/temporary_folder.h"
 #include "report/conversion_report.h"
 #include "split/map_splitter.h"
+#include "split/tile_header.h"
 #include "split/whole_grid_check.h"
 
 namespace gridmint::cli {
@@ -36,19 +36,6 @@ namespace {
 
 std::string InFolder(const std::string& folder, const std::string& name) {
     return (std::filesystem::path(folder) / name).string();
-}
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw EFOpenError("Cannot open file " + path + ": " + std::strerror(errno));
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        throw EStreamError("Cannot read file " + path);
-    }
-    return text.str();
 }
 
 std::string ResultLine(const std::string& what, const ConversionResult& result) {
@@ -72,16 +59,14 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 int RunSplitChecked(const SplitOptions& options) {
     const auto started = std::chrono::steady_clock::now();
-    std::error_code error;
-    std::filesystem::create_directories(options.outputFolder, error);
-    if (error || !std::filesystem::is_directory(options.outputFolder)) {
-        PrintMessage("gridmint: Cannot create folder " + options.outputFolder + ": " +
-                     (error ? error.message() : "a file of that name is in the way"));
-        return kExitFailure;
+    SplitFolder folder(options.outputFolder);
+    for (const std::string& sentence : folder.Recover()) {
+        PrintMessage(sentence);
     }
+    folder.ReadRecord(options.overwrite);
     std::optional<std::vector<split::ListedTile>> listed;
     if (!options.tileList.empty()) {
-        listed = split::ReadTileList(ReadWholeFile(options.tileList), options.tileList);
+        listed = split::ReadTileList(ReadListFile(options.tileList), options.tileList);
     }
 
     // The map is read twice: for the survey, and to write the tiles' maps.
@@ -104,34 +89,61 @@ int RunSplitChecked(const SplitOptions& options) {
     }
     split::TileLimits limits;
     limits.maxMapBytes = options.maxBytes;
-    limits.headerBytes = survey->headerBytes;
+    // Room for each tile's own name and ID.
+    const int64_t headerRoom = options.keepNames ? 0 : split::kTileHeaderGrowth;
+    limits.headerBytes = survey->headerBytes + headerRoom;
     split::TilePlan plan;
     try {
-        plan = split::PlanTiles(survey->loads, survey->grid, limits,
-                                listed ? &*listed : nullptr);
+        plan = split::PlanTiles(survey->loads, survey->grid, limits, listed ? &*listed : nullptr);
     } catch (const split::ECellTooLarge& tooLarge) {
         PrintMessage("gridmint: " + options.map + ": " + tooLarge.what() + "; no tile was written");
         return kExitFailure;
     }
+    const size_t count = plan.tiles.size();
+    std::vector<std::string> headers;
+    if (!options.keepNames) {
+        for (split::Tile& tile : plan.tiles) {
+            headers.push_back(split::TileHeader(survey->header, tile.name));
+            tile.mapBytes += static_cast<int64_t>(headers.back().size()) - survey->headerBytes - headerRoom;
+        }
+    }
 
-    // The tiles' maps are written into a folder of their own inside OUTDIR.
-    TemporaryFolder temporary(options.outputFolder, "split");
+    // Every file the run will make, checked before any is written.
+    std::vector<std::string> made;
+    for (const split::Tile& tile : plan.tiles) {
+        made.push_back(tile.name + ".mpi");
+        if (options.keepMaps) {
+            made.push_back(tile.name + ".mp");
+        }
+    }
+    made.emplace_back(SplitFolder::kListName);
+    folder.CheckWritable(made, options.map, options.overwrite);
+
+    // The new set is built in a folder of its own inside OUTDIR, and moved
+    // in only when it is whole.
+    TemporaryFolder staging(options.outputFolder, "split");
     std::vector<std::string> tileMaps;
     for (const split::Tile& tile : plan.tiles) {
-        tileMaps.push_back(InFolder(temporary.path(), tile.name + ".mp"));
+        tileMaps.push_back(InFolder(staging.path(), tile.name + ".mp"));
     }
-    splitter.WriteTileMaps(plan, tileMaps);
+    splitter.WriteTileMaps(plan, tileMaps, headers);
     reading.Clear();
 
     // Each tile's map is converted as `gridmint convert` converts it alone.
     const std::string wholeGrid =
         split::WholeGridArgument(survey->gridTop, survey->gridLeft, survey->gridBottom, survey->gridRight);
-    const size_t count = plan.tiles.size();
     std::vector<std::optional<ChildOutcome>> outcomes(count);
     int64_t tileBytes = 0;
     for (const split::Tile& tile : plan.tiles) {
         tileBytes += tile.mapBytes;
     }
+    const auto stagedOutput = [&](size_t t) { return InFolder(staging.path(), plan.tiles[t].name + ".mpi"); };
+    // What the user sees in place of the staged files.
+    const auto shownOutput = [&](size_t t) { return InFolder(options.outputFolder, plan.tiles[t].name + ".mpi"); };
+    const auto shownMap = [&](size_t t) {
+        return options.keepMaps ? InFolder(options.outputFolder, plan.tiles[t].name + ".mp")
+                                : options.map + " (tile " + plan.tiles[t].name + ")";
+    };
     ProgressLine progress(static_cast<int>(count), tileBytes, "tiles");
     {
         ChildProcesses children;
@@ -142,14 +154,13 @@ int RunSplitChecked(const SplitOptions& options) {
             while (done < static_cast<int>(count)) {
                 InterruptionWatch::Check();
                 while (next < count && children.running() < static_cast<size_t>(options.jobs)) {
-                    const std::string output = InFolder(options.outputFolder, plan.tiles[next].name + ".mpi");
                     std::string startError;
-                    if (!children.Start(next, {"convert", "--result-record", "--whole-grid", wholeGrid, "-o", output, "--",
-                                               tileMaps[next]},
+                    if (!children.Start(next, {"convert", "--result-record", "--whole-grid", wholeGrid, "-o",
+                                               stagedOutput(next), "--", tileMaps[next]},
                                         startError)) {
                         ChildOutcome failed;
                         failed.id = next;
-                        failed.err = "gridmint: " + output + ": " + startError + "\n";
+                        failed.err = "gridmint: " + Shown(shownOutput(next)) + ": " + Shown(startError) + "\n";
                         outcomes[next] = std::move(failed);
                         ++done;
                     }
@@ -172,46 +183,49 @@ int RunSplitChecked(const SplitOptions& options) {
     }
     progress.Clear();
 
-    // Tiles that converted keep their maps when asked; the rest go with the
-    // temporary folder.
     int failed = 0;
     ConversionResult total;
     std::vector<std::string> lines;
     for (size_t t = 0; t < count; ++t) {
         const split::Tile& tile = plan.tiles[t];
         const ChildOutcome& outcome = *outcomes[t];
-        const std::string output = InFolder(options.outputFolder, tile.name + ".mpi");
+        // The child's messages are escaped already, and name the staged
+        // files; the user knows the map, the tile and OUTDIR.
         std::string messages = outcome.err;
-        // The child names the temporary map; the user knows the tile.
-        ReplaceAll(messages, tileMaps[t], InFolder(options.outputFolder, tile.name + ".mp"));
+        ReplaceAll(messages, Shown(stagedOutput(t)), Shown(shownOutput(t)));
+        ReplaceAll(messages, Shown(tileMaps[t]), Shown(shownMap(t)));
         std::fputs(messages.c_str(), stderr);
         const std::optional<ConversionResult> result = ParseResultRecord(outcome.result);
         if (outcome.signal != 0 || outcome.exitCode != kExitOkay || !result || !result->hasReasons) {
             ++failed;
+            // Its objects were found in the map all the same.
+            total.found += tile.objects;
+            total.leftOut += tile.objects;
             if (messages.empty()) {
-                PrintMessage("gridmint: " + output + ": the conversion failed" +
+                PrintMessage("gridmint: " + shownOutput(t) + ": the conversion failed" +
                              (outcome.signal != 0 ? " (signal " + std::to_string(outcome.signal) + ")"
                                                   : " (exit status " + std::to_string(outcome.exitCode) + ")"));
             }
             continue;
         }
-        if (options.keepMaps) {
-            const std::string kept = InFolder(options.outputFolder, tile.name + ".mp");
-            if (::rename(tileMaps[t].c_str(), kept.c_str()) != 0) {
-                PrintMessage("gridmint: Cannot create file " + kept + ": " + std::strerror(errno));
-                ++failed;
-                continue;
-            }
-        }
-        lines.push_back(ResultLine(Shown(output), *result) +
-                        (tile.cutFrom.empty() ? "" : " [cut from listed tile " + Shown(tile.cutFrom) + "]"));
+        lines.push_back(ResultLine(shownOutput(t), *result) +
+                        (tile.cutFrom.empty() ? "" : " [cut from listed tile " + tile.cutFrom + "]"));
         total.Add(*result);
     }
+    if (survey->stray > 0) {
+        total.found += survey->stray;
+        total.leftOut += survey->stray;
+    }
     if (failed == 0) {
-        AtomicFileWriter list(InFolder(options.outputFolder, "tiles.txt"));
-        const std::string text = split::WriteTileList(plan.tiles);
+        const std::string text = split::WriteTileList(plan.tiles, options.keepMaps);
+        AtomicFileWriter list(InFolder(staging.path(), SplitFolder::kListName));
         list.Write(text.data(), static_cast<int64_t>(text.size()));
         list.Commit();
+        // The last moment a signal may stop the run: from here on the new
+        // set replaces the old one whole.
+        InterruptionWatch::Check();
+        staging.Keep();
+        folder.Commit(staging.path(), made, options.map);
     }
     if (!options.quiet) {
         for (const std::string& note : plan.notes) {
@@ -220,11 +234,17 @@ int RunSplitChecked(const SplitOptions& options) {
         for (const std::string& line : lines) {
             PrintMessage(line);
         }
+        if (survey->stray > 0) {
+            PrintMessage(Plural(survey->stray, "object lies", "objects lie") +
+                         " in no cell of the whole map's grid and in no tile; a direct conversion leaves "
+                         "them out too");
+        }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         char time[32];
         std::snprintf(time, sizeof time, "%.3f s", seconds);
-        PrintMessage(ResultLine(Shown(options.map) + " -> " + Shown(options.outputFolder) + ": " +
-                                    Plural(static_cast<int64_t>(count - failed), "tile", "tiles") +
+        PrintMessage(ResultLine(options.map + " -> " + options.outputFolder + ": " +
+                                    Plural(static_cast<int64_t>(count - static_cast<size_t>(failed)), "tile",
+                                           "tiles") +
                                     (failed > 0 ? " (" + std::to_string(failed) + " failed)" : "") + ", " +
                                     Plural(total.bytes, "byte", "bytes") + " in " + time,
                                 total));
@@ -234,10 +254,12 @@ int RunSplitChecked(const SplitOptions& options) {
         }
     }
     if (failed > 0) {
-        PrintMessage("gridmint: " + options.map + ": " + Plural(failed, "tile", "tiles") +
-                     " failed; the other tiles were written whole, tiles.txt was not written");
+        PrintMessage("gridmint: " + options.map + ": " + Plural(failed, "tile", "tiles") + " failed; " +
+                     options.outputFolder + " keeps the tiles it held before");
         return kExitFailure;
     }
+    // A signal that came during the commit ends the run now, as it would have.
+    InterruptionWatch::Check();
     return kExitOkay;
 }
 
@@ -292,25 +314,42 @@ void RegisterSplitCommand(CommandLine& commandLine) {
     auto options = std::make_shared<SplitOptions>();
     Command& command = commandLine.Add(
         "split", "Cut a map of any size into tiles and convert each",
-        "gridmint split MAP.mp -d OUTDIR [--max-bytes N] [--tiles LIST] [--keep-maps] [-j N] [--quiet]",
+        "gridmint split MAP.mp -d OUTDIR [--max-bytes N] [--tiles LIST] [--keep-maps] [--keep-names] "
+        "[--overwrite] [-j N] [--quiet]",
         "Cuts the Polish map MAP.mp, of any size, into tiles on its grid and converts\n"
         "each tile into OUTDIR/NAME.mpi, byte for byte the file that gridmint convert\n"
         "writes for that tile's map. A tile is a rectangle of whole 0.1-degree cells of\n"
         "the whole map's grid; it holds the objects whose first pair lies in one of its\n"
         "cells, and its map is at most N bytes (with line ends as CR LF) so that it can\n"
         "be converted. The map is read as a stream: a map of any size needs little\n"
-        "memory.",
+        "memory. It must not change while it is split: its size, its time stamps and\n"
+        "a checksum of every piece are compared between the two readings.",
         "Every tile's map begins with the map's header: everything before the first\n"
-        "line that begins with \"[PO\". Sections that are not objects and come after\n"
-        "it, and objects that no cell of the whole map's grid holds (no coordinate\n"
-        "key, a first pair on a cell edge), stay with the object before them, so\n"
-        "that nothing of the map is lost from the tiles' maps.\n"
+        "line that begins with \"[PO\". Its Name= becomes the map's name followed by the\n"
+        "tile's, and its ID= one of the tile's own (the same while the tile keeps its\n"
+        "name), so that a device holding several tiles tells them apart; --keep-names\n"
+        "keeps the map's. Sections that are not objects travel with the object before\n"
+        "them. Objects that a conversion's cut joins (an object with no [END] reaches\n"
+        "into the next one; an object with no coordinate key reads the next one's)\n"
+        "stay together in one tile, so that the tiles together write what a direct\n"
+        "conversion writes. Objects that no cell of the whole map's grid holds go into\n"
+        "no tile; the summary counts them.\n"
         "\n"
         "A tile is named by its south-west and north-east corners, each rounded to\n"
         "the nearest tenth of a degree (N55.3E036.8-N55.9E037.4). OUTDIR/tiles.txt\n"
-        "lists the tiles with their extents, the bytes of their maps and their\n"
-        "objects; giving it to --tiles in a later run keeps the same borders (a tile\n"
-        "that no longer fits is cut further, and the summary says so).\n"
+        "lists the tiles with their extents, the bytes of their maps, their objects\n"
+        "and the files made for them; giving it to --tiles in a later run keeps the\n"
+        "same borders (a tile that no longer fits is cut further, and the summary says\n"
+        "so). Tile names in a list are printable ASCII.\n"
+        "\n"
+        "OUTDIR holds one set of tiles, the one its tiles.txt lists. A run builds its\n"
+        "tiles in a temporary folder inside OUTDIR and, once all are written, puts\n"
+        "them in place and removes the tiles of an earlier run that the new list\n"
+        "lacks; a run that fails or is stopped leaves the earlier set as it was. A\n"
+        "file in OUTDIR that no split made is refused unless --overwrite is given, and\n"
+        "the map itself is never written over. Only one split writes into a folder at\n"
+        "a time. A run that was killed is completed or cleared by the next run into\n"
+        "the folder, which says so.\n"
         "\n"
         "The summary gives, for each tile and in total, the objects found, written and\n"
         "left out, with the reasons; an object that a tile leaves out only because\n"
@@ -321,19 +360,21 @@ void RegisterSplitCommand(CommandLine& commandLine) {
         "\n"
         "EXIT STATUS\n"
         "  0  every tile was written\n"
-        "  1  the map could not be read or split, or a tile failed (the message names\n"
-        "     the file; the tiles already written stay whole, none is left half\n"
-        "     written, and tiles.txt is written only when every tile was)\n"
+        "  1  the map could not be read or split, it changed while it was split, a\n"
+        "     file in OUTDIR was in the way, or a tile failed (the message names the\n"
+        "     file; OUTDIR keeps the tiles it held before)\n"
         "  2  bad usage");
     command.Positional("MAP.mp", options->map, "the map to split");
     command.Option("-d,--output-dir", options->outputFolder, "OUTDIR",
                    "write the tiles (NAME.mpi) and tiles.txt into OUTDIR,\n"
-                   "made if missing; tiles of the same name are replaced");
+                   "made if missing; it then holds the new tiles only");
     command.Option("--max-bytes", options->maxBytesText, "N",
                    "the most bytes a tile's map may hold (default and\n"
                    "most: 17000000)");
     command.Option("--tiles", options->tileList, "LIST", "keep the tiles of an earlier run's tiles.txt");
     command.Flag("--keep-maps", options->keepMaps, "also keep each tile's map as OUTDIR/NAME.mp");
+    command.Flag("--keep-names", options->keepNames, "give every tile the map's own Name= and ID=");
+    command.Flag("--overwrite", options->overwrite, "replace files in OUTDIR that no split made");
     command.Option("-j,--jobs", options->jobs, "N", "convert up to N tiles at once (default: one per core)",
                    WholeNumberCheck(1, kMostJobs));
     command.Flag("-q,--quiet", options->quiet, "print no summary (errors still go to standard error)");

@@ -17,6 +17,8 @@ struct SplitOptions {
     int64_t maxBytes = 17'000'000;
     std::string tileList;     // an earlier run's tiles.txt to keep
     bool keepMaps = false;    // keep each tile's .mp beside its .mpi
+    bool keepNames = false;   // every tile keeps the map's Name= and ID=
+    bool overwrite = false;   // replace files in OUTDIR that no split made
     int jobs = 0;             // 0: one per core
     bool quiet = false;
 };

@@ -21,7 +21,12 @@ InterruptionWatch::InterruptionWatch() {
     action.sa_handler = NoteSignal;
     sigemptyset(&action.sa_mask);
     for (size_t i = 0; i < std::size(kSignals); ++i) {
-        ::sigaction(kSignals[i], &action, &previous_[i]);
+        // A signal the caller ignores (nohup) stays ignored, as it does for
+        // every other command.
+        ::sigaction(kSignals[i], nullptr, &previous_[i]);
+        if (previous_[i].sa_handler != SIG_IGN) {
+            ::sigaction(kSignals[i], &action, nullptr);
+        }
     }
 }
 

@@ -18,7 +18,6 @@ namespace gridmint {
 namespace {
 
 constexpr int32_t kNameSearchLimit = 500;
-constexpr int32_t kNameLimit = 63;
 
 void SetErrorName() {
     std::memset(mapName, 0, sizeof mapName);
@@ -30,23 +29,30 @@ void SetErrorName() {
 void FindMapName() {
     std::memset(mapName, 0, sizeof mapName);
     // Behind the loaded text mapText is all zero and holds no 'N'.
-    const ByteView text = MapTextView();
+    const int64_t start = MapNameStart(MapTextView());
+    if (start < 0) {
+        SetErrorName();
+        return;
+    }
+    for (int32_t i = 0; i < kNameLimit; ++i) {
+        const unsigned char byte = MapByte(start + i);
+        if (byte == '\r') {
+            break;
+        }
+        mapName[i] = byte;
+    }
+}
+
+int64_t MapNameStart(const ByteView& text) {
     for (int64_t p = FindByte(text, 0, text.length, 'N'); p >= 0; p = FindByte(text, p + 1, text.length, 'N')) {
         if (text[p + 1] == 'a' && text[p + 2] == 'm') {
-            for (int32_t i = 0; i < kNameLimit; ++i) {
-                const unsigned char byte = MapByte(p + 5 + i);
-                if (byte == '\r') {
-                    break;
-                }
-                mapName[i] = byte;
-            }
-            return;
+            return p + 5;
         }
         if (p > kNameSearchLimit) {
             break;
         }
     }
-    SetErrorName();
+    return -1;
 }
 
 MapBounds WorkspaceBounds() {

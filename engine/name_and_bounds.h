@@ -3,13 +3,22 @@
 
 #include <cstdint>
 
+#include "engine/byte_view.h"
+
 namespace gridmint {
 
 // FindMapName, ScanBounds and ComputeGridEdges, in this order.
 void ScanNameAndBounds();
 
+// The most bytes of a map's name that a conversion keeps.
+constexpr int32_t kNameLimit = 63;
+
 // Copies the rest of the first "Nam" line into mapName, or "ERROR".
 void FindMapName();
+
+// Where the name that FindMapName copies begins in `text` (five bytes behind
+// the 'N' of the first "Nam"), or -1 when the map has none.
+int64_t MapNameStart(const ByteView& text);
 
 // Widens the bounds over every point-of-interest and polyline pair.
 void ScanBounds();

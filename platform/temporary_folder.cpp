@@ -19,6 +19,9 @@ TemporaryFolder::TemporaryFolder(const std::string& parent, const std::string& n
 }
 
 TemporaryFolder::~TemporaryFolder() {
+    if (keep_) {
+        return;
+    }
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }

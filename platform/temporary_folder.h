@@ -16,9 +16,13 @@ public:
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
     const std::string& path() const { return path_; }
+    // Leaves the folder in place when the object goes (its contents are
+    // promised elsewhere, e.g. by a journal).
+    void Keep() { keep_ = true; }
 
 private:
     std::string path_;
+    bool keep_ = false;
 };
 
 } // namespace gridmint

@@ -18,6 +18,8 @@ packages=(
   qt6-base-dev libsdl2-dev
   # gridmint render: Cairo draws the pictures, libpng encodes the PNG
   libcairo2-dev libpng-dev
+  # gridmint split: zlib's CRC-32 tells that a map read twice read the same
+  zlib1g-dev
 )
 if [[ ${1:-} == --all ]]; then
   packages+=(

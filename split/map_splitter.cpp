@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <zlib.h>
+
 #include "engine/coordinate_parser.h"
 #include "engine/name_and_bounds.h"
 #include "engine/object_patterns.h"
@@ -21,6 +23,20 @@ int32_t MeasureRecord(const ByteView& text) {
     unsigned char longitude[15];
     RecordEncoder encoder(text.bytes, static_cast<int32_t>(text.length), nullptr, 0, pair, latitude, longitude);
     return encoder.Measure();
+}
+
+uint32_t ChecksumOf(const ByteView& text) {
+    return static_cast<uint32_t>(::crc32_z(0, text.bytes, static_cast<size_t>(text.length)));
+}
+
+// The first "END]" ending in [from, to) of `text`, or -1.
+int64_t FindObjectEndBefore(const ByteView& text, int64_t from, int64_t to) {
+    for (int64_t q = FindByte(text, from, to, ']'); q >= 0; q = FindByte(text, q + 1, to, ']')) {
+        if (ObjectClosesAt(text, q)) {
+            return q;
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -60,22 +76,59 @@ void MapSplitter::ReadAndNote() {
 }
 
 void MapSplitter::NoteObjects(const StreamWindow& window) {
+    const ByteView& text = window.text;
     for (const Piece& piece : window.pieces) {
+        const ByteView bytes = window.Of(piece);
         if (piece.header) {
             survey_.headerBytes += piece.length();
+            survey_.header.append(reinterpret_cast<const char*>(bytes.bytes), static_cast<size_t>(bytes.length));
+            headerChecksum_ = static_cast<uint32_t>(
+                ::crc32_z(headerChecksum_, bytes.bytes, static_cast<size_t>(bytes.length)));
             continue;
         }
         ++survey_.objects;
         ObjectNote note;
-        const int64_t key = FindCoordinateKey(window.text, piece.start - window.base);
+        const int64_t first = piece.start - window.base;
+        const int64_t last = piece.end - window.base;
+        const int64_t key = FindCoordinateKey(text, first);
         if (key >= 0) {
-            const PairReading pair = ReadPairAt(window.text, key);
+            const PairReading pair = ReadPairAt(text, key);
             note.latitude = pair.latitude;
             note.longitude = pair.longitude;
             note.hasPair = 1;
         }
+        // How far the conversion may reach from this piece: a cut open from
+        // an earlier piece, and every "[PO" the engine sees in it (one that
+        // begins no line included), each to the "END]" behind its pair, or
+        // over its key window when it has no key.
+        if (cutOpen_ && FindObjectEndBefore(text, std::max(cutSearchFrom_ - window.base, first), last) >= 0) {
+            cutOpen_ = false;
+        }
+        int64_t reach = first;
+        ForEachByte(text, first, last, '[', [&](int64_t p) {
+            if (!ObjectOpensAt(text, p)) {
+                return;
+            }
+            const int64_t opening = p == first ? key : FindCoordinateKey(text, p);
+            if (opening < 0) {
+                reach = std::max(reach, p + kKeyWindow);
+                return;
+            }
+            const int64_t stop = ReadPairAt(text, opening).stop;
+            const int64_t end = stop < last ? FindObjectEndBefore(text, stop, last) : -1;
+            if (end >= 0) {
+                reach = std::max(reach, end);
+            } else if (!cutOpen_ || stop + window.base > cutSearchFrom_) {
+                // The later search start finds the later "END]": it ends
+                // both cuts.
+                cutOpen_ = true;
+                cutSearchFrom_ = std::max(stop, last) + window.base;
+            }
+        });
+        note.joinsNext = (cutOpen_ || reach >= last) ? 1 : 0;
         note.mapBytes = static_cast<uint32_t>(piece.length());
-        note.recordBytes = static_cast<uint32_t>(MeasureRecord(window.Of(piece)));
+        note.recordBytes = static_cast<uint32_t>(MeasureRecord(bytes));
+        note.checksum = ChecksumOf(bytes);
         notes_.Append(note);
     }
 }
@@ -89,43 +142,49 @@ int64_t MapSplitter::CellOf(const ObjectNote& note) const {
 }
 
 void MapSplitter::WeighCells() {
-    CellLoad waiting; // objects before the first placed one
-    CellLoad* previous = nullptr;
+    // A run of joined pieces goes whole to the cell of the first of them a
+    // cell holds; its tile's grid must cover the others' cells too.
+    CellLoad run;
+    int64_t runCell = -1;
+    int64_t runLength = 0;
     notes_.Rewind();
     for (int64_t n = 0; n < notes_.count(); ++n) {
         const ObjectNote& note = notes_.Next();
         const int64_t cell = CellOf(note);
-        CellLoad* load = previous;
         if (cell >= 0) {
             ++survey_.placed;
-            load = &survey_.loads.cells[cell];
-            if (survey_.firstPlacedCell < 0) {
-                survey_.firstPlacedCell = cell;
-                load->mapBytes += waiting.mapBytes;
-                load->recordBytes += waiting.recordBytes;
-                load->objects += waiting.objects;
+            if (runCell < 0) {
+                runCell = cell;
             }
-            previous = load;
-            load->extent.Widen(note.latitude, note.longitude);
-        } else {
-            ++survey_.unplaced;
-            if (load == nullptr) {
-                load = &waiting;
-            }
+            run.extent.Widen(note.latitude, note.longitude);
         }
-        load->mapBytes += note.mapBytes;
-        load->recordBytes += note.recordBytes;
-        load->objects += 1;
-    }
-    if (survey_.firstPlacedCell < 0 && waiting.objects > 0) {
-        // No object lies in a cell: they all go into one tile, placed where
-        // the grid starts, and its conversion tells what becomes of them.
-        survey_.firstPlacedCell = 0;
-        survey_.loads.cells[0] = waiting;
+        run.mapBytes += note.mapBytes;
+        run.recordBytes += note.recordBytes;
+        run.objects += 1;
+        ++runLength;
+        if (note.joinsNext != 0 && n + 1 < notes_.count()) {
+            continue;
+        }
+        if (runCell < 0) {
+            survey_.stray += run.objects;
+        } else {
+            CellLoad& load = survey_.loads.cells[runCell];
+            load.mapBytes += run.mapBytes;
+            load.recordBytes += run.recordBytes;
+            load.objects += run.objects;
+            load.extent.Widen(run.extent);
+        }
+        if (runLength > 1) {
+            joinedCells_.push_back(runCell);
+        }
+        run = CellLoad{};
+        runCell = -1;
+        runLength = 0;
     }
 }
 
-void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<std::string>& tileMapPaths) {
+void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<std::string>& tileMapPaths,
+                                const std::vector<std::string>& tileHeaders) {
     struct TileFile {
         std::unique_ptr<TFileStream> file;
         std::vector<unsigned char> buffer;
@@ -154,42 +213,60 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<std::str
     for (size_t t = 0; t < files.size(); ++t) {
         files[t].file = std::make_unique<TFileStream>(tileMapPaths[t], fmCreateExclusive, 0666);
         files[t].buffer.reserve(kBuffer);
+        if (!tileHeaders.empty()) {
+            const std::string& header = tileHeaders[t];
+            append(static_cast<int32_t>(t), ByteView{reinterpret_cast<const unsigned char*>(header.data()),
+                                                     static_cast<int64_t>(header.size())});
+        }
     }
-    const auto tileOfCell = [&](int64_t cell) { return survey_.loads.cells.at(cell).tile; };
-    int32_t previous = survey_.firstPlacedCell >= 0 ? tileOfCell(survey_.firstPlacedCell) : -1;
-    const bool nothingPlaced = survey_.placed == 0;
+    const auto tileOfCell = [&](int64_t cell) { return cell < 0 ? -1 : survey_.loads.cells.at(cell).tile; };
     notes_.Rewind();
     int64_t objects = 0;
+    size_t joined = 0;
+    int32_t tile = -1;
+    bool inRun = false; // the piece before joins this one
+    uint32_t headerChecksum = 0;
     const std::string changed = "Cannot split file " + mapPath_ + ": it changed while it was being split";
     stream_.Run([&](const StreamWindow& window) {
         hook_(2, stream_.bytesRead());
         for (const Piece& piece : window.pieces) {
             const ByteView text = window.Of(piece);
             if (piece.header) {
-                for (size_t t = 0; t < files.size(); ++t) {
+                headerChecksum =
+                    static_cast<uint32_t>(::crc32_z(headerChecksum, text.bytes, static_cast<size_t>(text.length)));
+                for (size_t t = 0; t < files.size() && tileHeaders.empty(); ++t) {
                     append(static_cast<int32_t>(t), text);
                 }
                 continue;
             }
             // The map must read as it did the first time: a map changed in
             // between would put objects into the wrong tiles.
-            if (++objects > notes_.count()) {
-                throw EStreamError(changed);
+            if (++objects > notes_.count() || headerChecksum != headerChecksum_) {
+                throw EMapChanged(changed);
             }
             const ObjectNote& note = notes_.Next();
-            if (note.mapBytes != piece.length()) {
-                throw EStreamError(changed);
+            if (note.mapBytes != piece.length() || note.checksum != ChecksumOf(text)) {
+                throw EMapChanged(changed);
             }
-            const int64_t cell = nothingPlaced ? -1 : CellOf(note);
-            if (cell >= 0) {
-                previous = tileOfCell(cell);
+            if (!inRun) {
+                if (note.joinsNext != 0) {
+                    if (joined == joinedCells_.size()) {
+                        throw EMapChanged(changed);
+                    }
+                    tile = tileOfCell(joinedCells_[joined++]);
+                } else {
+                    tile = tileOfCell(CellOf(note));
+                }
             }
-            append(previous, text);
+            inRun = note.joinsNext != 0;
+            if (tile >= 0) {
+                append(tile, text);
+            }
         }
         return window.to;
     });
-    if (objects != notes_.count()) {
-        throw EStreamError(changed);
+    if (objects != notes_.count() || headerChecksum != headerChecksum_) {
+        throw EMapChanged(changed);
     }
     for (TileFile& tile : files) {
         flush(tile);

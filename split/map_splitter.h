@@ -3,11 +3,13 @@
 // for the whole map's bounds (and so its grid), noting each object's first
 // pair and size in a temporary file, and, once the cells are weighed from the
 // notes and the tiles chosen, once more to write each object into its tile's
-// map. Objects are placed by the engine's own key, pair and cell rules on the
-// whole map's text. An object that no cell holds (no key, a first pair beyond
-// the grid or on a cell edge) and every section that is not an object travel
-// with the object before them, so that nothing of the map is lost; before the
-// first placed object, they go with it. The header goes into every tile's map.
+// map. Objects are placed by the engine's own key, pair, cut and cell rules on
+// the whole map's text: pieces that a cut or a key window joins stay together
+// in one tile's map, in the tile of the first of them that a cell holds, so
+// that the tile's conversion meets them as the whole map's did. Pieces joined
+// so that no cell holds any of them are written by no conversion of the map;
+// they go into no tile and are counted. Every section that is not an object
+// travels with the object before it. The header goes into every tile's map.
 #pragma once
 
 #include <cstdint>
@@ -32,12 +34,11 @@ struct MapSurvey {
     int64_t objects = 0;   // pieces that begin with "[PO"
     int64_t placed = 0;    // of them, those a cell of the grid holds
     int64_t headerBytes = 0;
+    std::string header;    // the header's text, line ends as CR LF
     CellLoads loads;
-    // The cell the first placed object lies in, which takes the objects
-    // before it; -1 when no object is placed.
-    int64_t firstPlacedCell = -1;
-    // Objects that no cell places and that therefore ride with another one.
-    int64_t unplaced = 0;
+    // Objects, joined to no object a cell holds, that no cell of the whole
+    // map's grid holds: the direct conversion writes none of them.
+    int64_t stray = 0;
 };
 
 class MapSplitter {
@@ -56,10 +57,13 @@ public:
     MapSurvey& Survey();
 
     // The second reading: writes every tile's map to tileMapPaths[tile] (CR LF
-    // line ends, as the conversion reads them). Raises EFCreateError or
-    // EStreamError naming the file that failed; the caller removes what was
-    // written.
-    void WriteTileMaps(const TilePlan& plan, const std::vector<std::string>& tileMapPaths);
+    // line ends, as the conversion reads them), each beginning with
+    // tileHeaders[tile] in place of the map's header when given. Raises
+    // EFCreateError or EStreamError naming the file that failed, and
+    // EMapChanged when any piece reads otherwise than the first time; the
+    // caller removes what was written.
+    void WriteTileMaps(const TilePlan& plan, const std::vector<std::string>& tileMapPaths,
+                       const std::vector<std::string>& tileHeaders = {});
 
     const MapStream& stream() const { return stream_; }
 
@@ -71,6 +75,13 @@ private:
 
     std::string mapPath_;
     MapStream stream_;
+    // A cut begun in an earlier piece whose "END]" is not yet found, and
+    // where its search goes on.
+    bool cutOpen_ = false;
+    int64_t cutSearchFrom_ = 0;
+    uint32_t headerChecksum_ = 0;
+    // The cell (or -1) of each run of joined pieces, in map order.
+    std::vector<int64_t> joinedCells_;
     WindowHook hook_;
     ObjectNotes notes_;
     MapSurvey survey_;

@@ -2,6 +2,7 @@
 #include "split/map_stream.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,9 +30,35 @@ int64_t CountLineFeeds(const unsigned char* text, int64_t length) {
 
 MapStream::MapStream(const std::string& path, int64_t longestPiece, int64_t readBlock)
     : path_(path), longestPiece_(longestPiece), readBlock_(readBlock) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK keeps a FIFO from hanging the open; it is refused below.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0) {
         throw EFOpenError("Cannot open file " + path + ": " + std::strerror(errno));
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd_);
+        fd_ = -1;
+        throw EFOpenError("Cannot open file " + path + ": " +
+                          (folder ? "it is a folder" : "it is not a regular file"));
+    }
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) {
+        ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    opened_ = StampOf(info);
+}
+
+MapStream::Stamp MapStream::StampOf(const struct stat& info) {
+    return Stamp{static_cast<int64_t>(info.st_size), info.st_mtim.tv_sec, info.st_mtim.tv_nsec,
+                 info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+}
+
+void MapStream::CheckUnchanged() const {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !(StampOf(info) == opened_) || fileBytes_ != opened_.size) {
+        throw EMapChanged("Cannot split file " + path_ + ": it changed while it was being split");
     }
 }
 
@@ -160,6 +187,7 @@ void MapStream::Run(const std::function<int64_t(const StreamWindow&)>& visit) {
         }
     }
     fileBytes_ = offset;
+    CheckUnchanged();
 }
 
 } // namespace gridmint::split

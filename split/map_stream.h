@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 #include "engine/byte_view.h"
 #include "platform/exceptions.h"
 
@@ -20,6 +22,11 @@ namespace gridmint::split {
 
 // A piece longer than the stream allows; nothing can hold it whole.
 class EPieceTooLong : public Exception {
+    using Exception::Exception;
+};
+
+// The map changed between or during the readings.
+class EMapChanged : public Exception {
     using Exception::Exception;
 };
 
@@ -57,7 +64,8 @@ public:
 
     static constexpr int64_t kReadBlock = int64_t{4} << 20;
 
-    // Raises EFOpenError when the file cannot be opened. Tests read in tiny
+    // Raises EFOpenError when the file cannot be opened or is not a regular
+    // file (a FIFO would block the open, and could not be read twice). Tests read in tiny
     // blocks to reach every way a piece can straddle two reads.
     MapStream(const std::string& path, int64_t longestPiece, int64_t readBlock = kReadBlock);
     ~MapStream();
@@ -67,8 +75,9 @@ public:
     // Goes through the whole map, calling `visit` for each window that
     // completes pieces; `visit` returns the earliest position (at most the
     // window's `to`) that the next window must still hold. Raises
-    // EStreamError on a read error and EPieceTooLong for a piece longer than
-    // `longestPiece`. Can run more than once.
+    // EStreamError on a read error, EPieceTooLong for a piece longer than
+    // `longestPiece`, and EMapChanged when the file's size or time stamps are
+    // no longer those it had when opened. Can run more than once.
     void Run(const std::function<int64_t(const StreamWindow&)>& visit);
 
     // Of the last Run: the raw size of the file, the bare line feeds read as
@@ -80,7 +89,16 @@ public:
     int64_t bytesRead() const { return bytesRead_; }
 
 private:
+    struct Stamp {
+        int64_t size;
+        int64_t modified, modifiedNanoseconds, changed, changedNanoseconds;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp StampOf(const struct stat& info);
+    void CheckUnchanged() const;
+
     std::string path_;
+    Stamp opened_{};
     int fd_ = -1;
     int64_t longestPiece_;
     int64_t readBlock_;

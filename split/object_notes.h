@@ -16,7 +16,14 @@ struct ObjectNote {
     float longitude = 0;
     uint32_t mapBytes = 0;  // its piece of the map, line ends as CR LF
     uint32_t recordBytes = 0;
-    uint32_t hasPair = 0;
+    uint32_t checksum = 0;  // of its piece, to tell that the second reading reads the same
+    uint16_t hasPair = 0;
+    // Whether a cut the conversion may make from this piece (from a "[PO" to
+    // the "END]" behind its pair), or the key window of an object with no
+    // key, reaches into the next piece: then both must go into one tile's
+    // map, as they stand in the whole map, for the tile to write what the
+    // whole map writes.
+    uint16_t joinsNext = 0;
 };
 
 class ObjectNotes {

@@ -7,6 +7,7 @@
 #include <map>
 #include <numeric>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/name_and_bounds.h"
 #include "engine/workspace.h"
@@ -251,13 +252,29 @@ TilePlan PlanTiles(CellLoads& loads, const GridLines& grid, const TileLimits& li
         sorted.push_back(std::move(plan.tiles[static_cast<size_t>(order[i])]));
     }
     plan.tiles = std::move(sorted);
-    // A new tile may round to the name of a listed one.
-    std::map<std::string, int> seen;
-    for (Tile& tile : plan.tiles) {
-        const int times = ++seen[tile.name];
-        if (times > 1) {
-            tile.name += "-" + std::to_string(times);
+    // A new tile may round to the name of a listed one; its new name must
+    // clash with no other name either, listed or made.
+    std::unordered_set<std::string> taken;
+    for (const Tile& tile : plan.tiles) {
+        taken.insert(tile.name);
+    }
+    if (listed != nullptr) {
+        for (const ListedTile& tile : *listed) {
+            taken.insert(tile.name);
         }
+    }
+    std::unordered_set<std::string> given;
+    for (Tile& tile : plan.tiles) {
+        if (given.insert(tile.name).second) {
+            continue;
+        }
+        std::string renamed;
+        for (int times = 2; renamed.empty() || taken.count(renamed) != 0; ++times) {
+            renamed = tile.name + "-" + std::to_string(times);
+        }
+        taken.insert(renamed);
+        given.insert(renamed);
+        tile.name = renamed;
     }
     for (auto& [key, load] : loads.cells) {
         load.tile = newIndex[static_cast<size_t>(load.tile)];
@@ -265,23 +282,36 @@ TilePlan PlanTiles(CellLoads& loads, const GridLines& grid, const TileLimits& li
     return plan;
 }
 
-std::string WriteTileList(const std::vector<Tile>& tiles) {
+bool IsTileName(const std::string& name) {
+    return !name.empty() && name.front() != '.' && name.front() != '-' &&
+           std::all_of(name.begin(), name.end(), [](char c) {
+               const auto byte = static_cast<unsigned char>(c);
+               return byte > 0x20 && byte < 0x7f && byte != '/' && byte != '\\';
+           });
+}
+
+std::string WriteTileList(const std::vector<Tile>& tiles, bool keptMaps) {
     std::string text =
         "# gridmint split: one tile a line: its name, its extent in degrees (south, west, north, east),\n"
-        "# the bytes of its map and its objects. Give this file to --tiles to keep these borders.\n";
+        "# the bytes of its map, its objects, and the files made for it. Give this file to --tiles to\n"
+        "# keep these borders.\n";
     for (const Tile& tile : tiles) {
-        char line[256];
-        std::snprintf(line, sizeof line, "%s\t%.6f\t%.6f\t%.6f\t%.6f\t%lld\t%lld\n", tile.name.c_str(),
+        // The name has no length limit: the numbers go separately.
+        char numbers[192];
+        std::snprintf(numbers, sizeof numbers, "\t%.6f\t%.6f\t%.6f\t%.6f\t%lld\t%lld\t%s\n",
                       static_cast<double>(tile.extent.south), static_cast<double>(tile.extent.west),
                       static_cast<double>(tile.extent.north), static_cast<double>(tile.extent.east),
-                      static_cast<long long>(tile.mapBytes), static_cast<long long>(tile.objects));
-        text += line;
+                      static_cast<long long>(tile.mapBytes), static_cast<long long>(tile.objects),
+                      keptMaps ? "mpi+mp" : "mpi");
+        text += tile.name;
+        text += numbers;
     }
     return text;
 }
 
 std::vector<ListedTile> ReadTileList(const std::string& text, const std::string& source) {
     std::vector<ListedTile> tiles;
+    std::unordered_set<std::string> names;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -304,16 +334,18 @@ std::vector<ListedTile> ReadTileList(const std::string& text, const std::string&
         }
         tile.extent = TileExtent{static_cast<float>(south), static_cast<float>(west), static_cast<float>(north),
                                  static_cast<float>(east)};
-        if (tile.name.find('/') != std::string::npos || tile.name == "." || tile.name == ".." ||
-            tile.name.front() == '.' || tile.name.front() == '-') {
+        if (!IsTileName(tile.name)) {
             throw EStreamError("Cannot read tile list " + source + ": line " + std::to_string(number) +
-                               " names a tile \"" + tile.name + "\", which cannot be a file name in OUTDIR");
+                               " names a tile \"" + tile.name +
+                               "\"; a tile's name is a file name in OUTDIR of printable ASCII characters, "
+                               "with no '/' or '\\', that begins with neither '.' nor '-'");
         }
-        for (const ListedTile& other : tiles) {
-            if (other.name == tile.name) {
-                throw EStreamError("Cannot read tile list " + source + ": line " + std::to_string(number) +
-                                   " names the tile " + tile.name + " a second time");
-            }
+        std::string bytes, objects, made;
+        fields >> bytes >> objects >> made;
+        tile.keptMap = made == "mpi+mp";
+        if (!names.insert(tile.name).second) {
+            throw EStreamError("Cannot read tile list " + source + ": line " + std::to_string(number) +
+                               " names the tile " + tile.name + " a second time");
         }
         tiles.push_back(tile);
     }

@@ -68,6 +68,7 @@ struct Tile {
 struct ListedTile {
     std::string name;
     TileExtent extent;
+    bool keptMap = false; // its map was kept beside it (NAME.mp)
 };
 
 struct TilePlan {
@@ -84,9 +85,15 @@ TilePlan PlanTiles(CellLoads& loads, const GridLines& grid, const TileLimits& li
 // each rounded to the nearest tenth of a degree.
 std::string TileName(const TileExtent& extent);
 
-// The tile list as OUTDIR/tiles.txt holds it, and back. ReadTileList raises
-// EStreamError for a line it cannot read, naming `source` and the line.
-std::string WriteTileList(const std::vector<Tile>& tiles);
+// Whether a tile may be named so: a file name in OUTDIR that shows as it is
+// on a terminal (printable ASCII, no '/', '\\' or leading '.' or '-').
+bool IsTileName(const std::string& name);
+
+// The tile list as OUTDIR/tiles.txt holds it, and back; lines have no length
+// limit. `keptMaps` says that each tile's map was kept as NAME.mp beside it.
+// ReadTileList raises EStreamError for a line it cannot read, naming
+// `source` and the line.
+std::string WriteTileList(const std::vector<Tile>& tiles, bool keptMaps);
 std::vector<ListedTile> ReadTileList(const std::string& text, const std::string& source);
 
 } // namespace gridmint::split
