@@ -338,7 +338,7 @@ std::vector<ListedTile> ReadTileList(const std::string& text, const std::string&
             throw EStreamError("Cannot read tile list " + source + ": line " + std::to_string(number) +
                                " names a tile \"" + tile.name +
                                "\"; a tile's name is a file name in OUTDIR of printable ASCII characters, "
-                               "with no '/' or '\\', that begins with neither '.' nor '-'");
+                               "with no slash or backslash, that begins with neither '.' nor '-'");
         }
         std::string bytes, objects, made;
         fields >> bytes >> objects >> made;

@@ -5,7 +5,10 @@
 // leave nothing half written.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -14,10 +17,12 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "reader/indexed_map_reader.h"
+#include "split/tile_plan.h"
 #include "tests/cli/cli_test_support.h"
 #include "tests/support/map_generator.h"
 
@@ -236,6 +241,241 @@ TEST_F(Split, FailuresNameTheFileAndLeaveNoTileBehind) {
             EXPECT_TRUE(fs::is_empty(work / "out")) << "a failed split left files behind";
         }
     }
+}
+
+// The tiles together write the direct conversion's records, on maps whose
+// cuts join neighbours (no [END]), whose keys are old-style (Origin0=) or
+// missing, and on the awkward shapes.
+TEST_F(Split, TheTilesWriteWhatConvertWritesWhereCutsJoinObjects) {
+    struct Case {
+        std::string name;
+        std::string map;
+    };
+    std::vector<Case> cases;
+    for (const uint64_t seed : {3u, 4u, 5u}) {
+        cases.push_back({"adversarial " + std::to_string(seed), support::GenerateAdversarialMap(seed, 60'000)});
+    }
+    for (const uint64_t seed : {6u, 7u}) {
+        // Every fifth object loses its [END], every seventh its Data0= key.
+        std::string map = support::GenerateRealisticMap(seed, 400'000);
+        std::string edited;
+        size_t from = 0;
+        for (int n = 0;; ++n) {
+            const size_t end = map.find("[END]\r\n", from);
+            if (end == std::string::npos) {
+                break;
+            }
+            std::string object = map.substr(from, end - from);
+            if (n % 7 == 3) {
+                const size_t key = object.find("Data0=");
+                if (key != std::string::npos) {
+                    object.replace(key, 6, "Origin0=");
+                }
+            }
+            edited += object + (n % 5 == 2 ? "" : "[END]\r\n");
+            from = end + 7;
+        }
+        edited += map.substr(from);
+        cases.push_back({"missing ends and old keys " + std::to_string(seed), edited});
+    }
+    for (const auto& shape : support::AwkwardShapes()) {
+        if (shape.shape != support::AwkwardShape::kMillionCells && shape.shape != support::AwkwardShape::kOneHugeCell) {
+            cases.push_back({shape.name, support::GenerateAwkwardMap(shape.shape, 8, 150'000)});
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(work / "map.mp", c.map);
+        ASSERT_EQ(Gridmint({"convert", "map.mp", "-o", "direct.mpi", "--quiet"}).exitCode, 0);
+        fs::remove_all(work / "tiles");
+        const ChildResult split = Gridmint({"split", "map.mp", "-d", "tiles", "--max-bytes", "30000", "-j", "2"});
+        if (split.exitCode != 0) {
+            // Only a cell (or a run of joined objects) too large for a tile may stop it.
+            EXPECT_TRUE(Contains(split.err, "alone holds")) << split.err;
+            continue;
+        }
+        std::multiset<std::string> tiles;
+        for (const std::string& name : FilesEndingIn(work / "tiles", ".mpi")) {
+            const auto records = RecordsOf(work / "tiles" / name);
+            tiles.insert(records.begin(), records.end());
+        }
+        const auto direct = RecordsOf(work / "direct.mpi");
+        EXPECT_TRUE(std::includes(direct.begin(), direct.end(), tiles.begin(), tiles.end()))
+            << "a tile wrote a record the direct conversion does not have";
+        const std::string total = split.err.substr(split.err.find("map.mp -> "));
+        EXPECT_EQ(static_cast<int64_t>(direct.size() - tiles.size()),
+                  CountBefore(total, "objects? (was|were) left out only because"))
+            << split.err;
+    }
+}
+
+// The folder holds the set its tiles.txt lists, whatever ran before, and no
+// file the split did not make is written over.
+TEST_F(Split, TheFolderHoldsOneSetAndNothingElseIsWrittenOver) {
+    WriteFile(work / "map.mp", support::GenerateRealisticMap(91, 300'000));
+    WriteFile(work / "other.mp", support::GenerateRealisticMap(92, 200'000));
+    const auto listed = [&](const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& tile : split::ReadTileList(ReadFile(work / folder / "tiles.txt"), "tiles.txt")) {
+            names.push_back(tile.name + ".mpi");
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    // Reruns with other sizes, and another map, leave only the last set.
+    for (const auto& [map, bytes] : std::vector<std::pair<std::string, std::string>>{
+             {"map.mp", "50000"}, {"map.mp", "150000"}, {"other.mp", "60000"}}) {
+        const ChildResult run = Gridmint({"split", map, "-d", "out", "--max-bytes", bytes, "-q"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(FilesEndingIn(work / "out", ".mpi"), listed("out")) << map << " " << bytes;
+    }
+    // The map inside the folder, named by a listed tile: refused, unchanged.
+    fs::create_directory(work / "W");
+    fs::copy_file(work / "map.mp", work / "W" / "example.mp");
+    WriteFile(work / "list.txt", "example\t-90\t-180\t90\t180\n");
+    const ChildResult own = Gridmint({"split", "W/example.mp", "-d", "W", "--tiles", "list.txt", "--keep-maps"});
+    EXPECT_EQ(own.exitCode, 1);
+    EXPECT_TRUE(Contains(own.err, "W/example.mp: it is the map being split")) << own.err;
+    EXPECT_TRUE(ReadFile(work / "W" / "example.mp") == ReadFile(work / "map.mp"));
+    // A tile no split made, and a tiles.txt that is no list: refused unless --overwrite.
+    const std::string tile = listed("out").front();
+    WriteFile(work / "mine" / tile, "mine");
+    const ChildResult mine = Gridmint({"split", "other.mp", "-d", "mine", "--max-bytes", "60000", "-q"});
+    EXPECT_EQ(mine.exitCode, 1);
+    EXPECT_TRUE(Contains(mine.err, "no split into mine made it")) << mine.err;
+    EXPECT_EQ(ReadFile(work / "mine" / tile), "mine");
+    WriteFile(work / "notes" / "tiles.txt", "my notes\n");
+    EXPECT_EQ(Gridmint({"split", "other.mp", "-d", "notes", "-q"}).exitCode, 1);
+    EXPECT_EQ(ReadFile(work / "notes" / "tiles.txt"), "my notes\n");
+    const ChildResult forced = Gridmint({"split", "other.mp", "-d", "mine", "--max-bytes", "60000", "-q", "--overwrite"});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(FilesEndingIn(work / "mine", ".mpi"), listed("mine"));
+}
+
+TEST_F(Split, ALeftoverOfAKilledRunIsClearedAndALockedFolderRefused) {
+    WriteFile(work / "map.mp", support::GenerateRealisticMap(93, 100'000));
+    fs::create_directories(work / "out" / ".gridmint-split-AbC123");
+    WriteFile(work / "out" / ".gridmint-split-AbC123" / "N00.0E000.0-N00.1E000.1.mp", "left behind");
+    const ChildResult run = Gridmint({"split", "map.mp", "-d", "out", "-q"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(Contains(run.err, "removed 1 temporary folder left by a split that was stopped")) << run.err;
+    EXPECT_FALSE(fs::exists(work / "out" / ".gridmint-split-AbC123"));
+    // A journal of a commit cut short is finished: the new tile moved in, the old one gone.
+    const auto tiles = FilesEndingIn(work / "out", ".mpi");
+    fs::create_directories(work / "out" / ".gridmint-split-XyZ789");
+    fs::copy_file(work / "out" / tiles.front(), work / "out" / ".gridmint-split-XyZ789" / "Moved.mpi");
+    WriteFile(work / "out" / ".gridmint-split.journal",
+              "gridmint split journal\nstaging\t.gridmint-split-XyZ789\nmove\tMoved.mpi\nremove\t" + tiles.front() + "\n");
+    const int lock = ::open((work / "out").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    const ChildResult busy = Gridmint({"split", "map.mp", "-d", "out", "-q"});
+    EXPECT_EQ(busy.exitCode, 1);
+    EXPECT_TRUE(Contains(busy.err, "another split is writing into it")) << busy.err;
+    ::close(lock);
+    const ChildResult after = Gridmint({"split", "map.mp", "-d", "out"});
+    ASSERT_EQ(after.exitCode, 0) << after.err;
+    EXPECT_TRUE(Contains(after.err, "finished replacing the tiles of a split that was stopped")) << after.err;
+    EXPECT_FALSE(fs::exists(work / "out" / ".gridmint-split.journal"));
+}
+
+TEST_F(Split, EachTileIsAMapOfItsOwnUnlessNamesAreKept) {
+    WriteFile(work / "map.mp", "[IMG ID]\r\nID=12345678\r\nName=Town\r\n[END-IMG ID]\r\n" +
+                                   support::GenerateRealisticMap(94, 200'000));
+    ASSERT_EQ(Gridmint({"split", "map.mp", "-d", "a", "--max-bytes", "60000", "--keep-maps", "-q"}).exitCode, 0);
+    ASSERT_EQ(Gridmint({"split", "map.mp", "-d", "b", "--tiles", "a/tiles.txt", "--keep-maps", "-q"}).exitCode, 0);
+    ASSERT_EQ(Gridmint({"split", "map.mp", "-d", "c", "--max-bytes", "60000", "--keep-maps", "--keep-names", "-q"})
+                  .exitCode, 0);
+    std::set<std::string> ids;
+    for (const std::string& map : FilesEndingIn(work / "a", ".mp")) {
+        const std::string tile = map.substr(0, map.size() - 3);
+        const std::string text = ReadFile(work / "a" / map);
+        EXPECT_TRUE(Contains(text, "\r\nName=Town " + tile + "\r\n")) << map;
+        const size_t id = text.find("\r\nID=");
+        ASSERT_NE(id, std::string::npos);
+        ids.insert(text.substr(id, 15));
+        EXPECT_TRUE(ReadFile(work / "b" / map) == text) << "the kept borders keep the name and ID";
+        EXPECT_TRUE(Contains(ReadFile(work / "c" / map), "\r\nID=12345678\r\nName=Town\r\n"));
+    }
+    EXPECT_GT(ids.size(), 1u);
+    EXPECT_EQ(ids.size(), FilesEndingIn(work / "a", ".mp").size());
+}
+
+// A point beyond the grid, or other objects no cell holds, stop nothing.
+TEST_F(Split, StrayObjectsAreLeftOutAndCountedAndEveryTileIsWritten) {
+    WriteFile(work / "map.mp", Map(Poi(1.25, 2.25) + Poi(1.35, 2.35) + "[POI]\r\nData0=(1.5,180.5)\r\n[END]\r\n" +
+                                   Poi(5.25, 7.25)));
+    ASSERT_EQ(Gridmint({"convert", "map.mp", "-o", "direct.mpi", "--quiet"}).exitCode, 0);
+    const ChildResult split = Gridmint({"split", "map.mp", "-d", "tiles", "--max-bytes", "1000"});
+    ASSERT_EQ(split.exitCode, 0) << split.err;
+    EXPECT_TRUE(Contains(split.err, "1 object lies in no cell of the whole map's grid")) << split.err;
+    EXPECT_TRUE(Contains(split.err, "4 objects found, 3 written, 1 left out")) << split.err;
+    std::multiset<std::string> tiles;
+    for (const std::string& name : FilesEndingIn(work / "tiles", ".mpi")) {
+        const auto records = RecordsOf(work / "tiles" / name);
+        tiles.insert(records.begin(), records.end());
+    }
+    EXPECT_TRUE(tiles == RecordsOf(work / "direct.mpi"));
+}
+
+TEST_F(Split, NamesAndListsAreRefusedOrKeptAsTheyMustBe) {
+    WriteFile(work / "map.mp", Map(Poi(1.25, 2.25) + Poi(3.25, 4.25)));
+    ASSERT_EQ(::mkfifo((work / "fifo").c_str(), 0600), 0);
+    const std::string longName(400, 'L');
+    WriteFile(work / "long.txt", longName + "\t0\t0\t2\t3\n");
+    // The new tile rounds to N03.2E004.2-N03.3E004.3, taken by a listed one; its -2 too.
+    WriteFile(work / "clash.txt",
+              "A\t0\t0\t2\t3\nN03.2E004.2-N03.3E004.3-2\t10\t10\t11\t11\nN03.2E004.2-N03.3E004.3\t20\t20\t21\t21\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"split", "fifo", "-d", "out"}, 1, "fifo: it is not a regular file"},
+        {{"split", "map.mp", "-d", "out", "--tiles", "fifo"}, 1, "fifo: it is not a regular file"},
+        {{"split", "map.mp", "-d", "out", "--tiles", "control.txt"}, 1, "names a tile \"T\\x1B[31mRED\""},
+        {{"split", "map.mp", "-d", "long", "--tiles", "long.txt"}, 0, longName + ".mpi"},
+        {{"split", "map.mp", "-d", "clash", "--tiles", "clash.txt"}, 0, "N03.2E004.2-N03.3E004.3-3.mpi"},
+    };
+    WriteFile(work / "control.txt", "T\x1b[31mRED\t0\t0\t2\t3\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[1] + " " + c.message);
+        const ChildResult run = Gridmint(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
+        EXPECT_FALSE(Contains(run.err, "\x1b"));
+        EXPECT_FALSE(fs::exists(work / "out" / "tiles.txt"));
+    }
+    // A list with a long name reads back as it was written.
+    const ChildResult again = Gridmint({"split", "map.mp", "-d", "long", "--tiles", "long/tiles.txt", "-q"});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_TRUE(fs::exists(work / "long" / (longName + ".mpi")));
+}
+
+TEST_F(Split, ASignalTheCallerIgnoresStaysIgnoredAndFailedTilesAreCounted) {
+    WriteFile(work / "map.mp", support::GenerateRealisticMap(95, 3'000'000));
+    struct sigaction ignore {};
+    struct sigaction before {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGHUP, &ignore, &before);
+    const pid_t child = testfiles::StartGridmint(
+        {"split", (work / "map.mp").string(), "-d", (work / "out").string(), "--max-bytes", "250000", "-j", "1", "-q"});
+    ::sigaction(SIGHUP, &before, nullptr);
+    ::usleep(100'000);
+    ::kill(child, SIGHUP);
+    const ChildResult result = testfiles::WaitForChild(child);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    // A tile whose conversion fails still counts its objects in the total.
+    WriteFile(work / "three.mp", Map("[POI]\r\nData0=(1.25,2.25)\r\n[END]\r\n[POI]\r\nData0=(1.26,2.26)\r\n[END]\r\n"
+                                     "[POI]\r\nData0=(1.27,2.27)\r\n[END]\r\n"));
+    ChildOptions full;
+    full.workingFolder = work.path();
+    full.fileSizeLimit = 400;
+    const ChildResult failed = RunGridmint({"split", "three.mp", "-d", "small"}, full);
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(Contains(failed.err, "0 tiles (1 failed)")) << failed.err;
+    EXPECT_TRUE(Contains(failed.err, "3 objects found, 0 written, 3 left out")) << failed.err;
 }
 
 // Stopped while it writes the tiles' maps, or while it converts them, a split
