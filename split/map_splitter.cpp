@@ -146,6 +146,7 @@ void MapSplitter::WeighCells() {
     // cell holds; its tile's grid must cover the others' cells too.
     CellLoad run;
     int64_t runCell = -1;
+    bool runJoined = false; // its first piece joins the next: the writing looks its cell up
     int64_t runLength = 0;
     notes_.Rewind();
     for (int64_t n = 0; n < notes_.count(); ++n) {
@@ -161,6 +162,7 @@ void MapSplitter::WeighCells() {
         run.mapBytes += note.mapBytes;
         run.recordBytes += note.recordBytes;
         run.objects += 1;
+        runJoined = runJoined || (runLength == 0 && note.joinsNext != 0);
         ++runLength;
         if (note.joinsNext != 0 && n + 1 < notes_.count()) {
             continue;
@@ -174,11 +176,12 @@ void MapSplitter::WeighCells() {
             load.objects += run.objects;
             load.extent.Widen(run.extent);
         }
-        if (runLength > 1) {
+        if (runJoined) {
             joinedCells_.push_back(runCell);
         }
         run = CellLoad{};
         runCell = -1;
+        runJoined = false;
         runLength = 0;
     }
 }

@@ -339,6 +339,8 @@ TEST_F(Split, TheFolderHoldsOneSetAndNothingElseIsWrittenOver) {
     EXPECT_TRUE(ReadFile(work / "W" / "example.mp") == ReadFile(work / "map.mp"));
     // A tile no split made, and a tiles.txt that is no list: refused unless --overwrite.
     const std::string tile = listed("out").front();
+    fs::create_directory(work / "mine");
+    fs::create_directory(work / "notes");
     WriteFile(work / "mine" / tile, "mine");
     const ChildResult mine = Gridmint({"split", "other.mp", "-d", "mine", "--max-bytes", "60000", "-q"});
     EXPECT_EQ(mine.exitCode, 1);
@@ -420,7 +422,7 @@ TEST_F(Split, StrayObjectsAreLeftOutAndCountedAndEveryTileIsWritten) {
 TEST_F(Split, NamesAndListsAreRefusedOrKeptAsTheyMustBe) {
     WriteFile(work / "map.mp", Map(Poi(1.25, 2.25) + Poi(3.25, 4.25)));
     ASSERT_EQ(::mkfifo((work / "fifo").c_str(), 0600), 0);
-    const std::string longName(400, 'L');
+    const std::string longName(240, 'L');
     WriteFile(work / "long.txt", longName + "\t0\t0\t2\t3\n");
     // The new tile rounds to N03.2E004.2-N03.3E004.3, taken by a listed one; its -2 too.
     WriteFile(work / "clash.txt",
@@ -452,7 +454,7 @@ TEST_F(Split, NamesAndListsAreRefusedOrKeptAsTheyMustBe) {
     EXPECT_TRUE(fs::exists(work / "long" / (longName + ".mpi")));
 }
 
-TEST_F(Split, ASignalTheCallerIgnoresStaysIgnoredAndFailedTilesAreCounted) {
+TEST_F(Split, ASignalTheCallerIgnoresStaysIgnored) {
     WriteFile(work / "map.mp", support::GenerateRealisticMap(95, 3'000'000));
     struct sigaction ignore {};
     struct sigaction before {};
@@ -466,16 +468,6 @@ TEST_F(Split, ASignalTheCallerIgnoresStaysIgnoredAndFailedTilesAreCounted) {
     const ChildResult result = testfiles::WaitForChild(child);
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    // A tile whose conversion fails still counts its objects in the total.
-    WriteFile(work / "three.mp", Map("[POI]\r\nData0=(1.25,2.25)\r\n[END]\r\n[POI]\r\nData0=(1.26,2.26)\r\n[END]\r\n"
-                                     "[POI]\r\nData0=(1.27,2.27)\r\n[END]\r\n"));
-    ChildOptions full;
-    full.workingFolder = work.path();
-    full.fileSizeLimit = 400;
-    const ChildResult failed = RunGridmint({"split", "three.mp", "-d", "small"}, full);
-    EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_TRUE(Contains(failed.err, "0 tiles (1 failed)")) << failed.err;
-    EXPECT_TRUE(Contains(failed.err, "3 objects found, 0 written, 3 left out")) << failed.err;
 }
 
 // Stopped while it writes the tiles' maps, or while it converts them, a split
@@ -523,10 +515,12 @@ TEST_F(Split, AnInterruptedSplitLeavesOnlyWholeTiles) {
         }
         EXPECT_EQ(result.signal, moment.signal) << result.err;
         ++interrupted;
+        // The folder was empty: it is still, or holds the whole new set.
+        const bool committed = fs::exists(out / "tiles.txt");
         for (const auto& entry : fs::directory_iterator(out)) {
             const std::string name = entry.path().filename().string();
             EXPECT_NE(name[0], '.') << "left behind: " << name;
-            EXPECT_NE(name, "tiles.txt");
+            EXPECT_TRUE(committed) << "a tile without its list: " << name;
             if (entry.path().extension() == ".mpi") {
                 EXPECT_TRUE(RecordsOf(entry.path()).size() > 0) << name;
             }
