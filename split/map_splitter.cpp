@@ -2,6 +2,7 @@
 #include "split/map_splitter.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 #include <zlib.h>
@@ -40,6 +41,30 @@ int64_t FindObjectEndBefore(const ByteView& text, int64_t from, int64_t to) {
 }
 
 } // namespace
+
+bool CutTracker::JoinsNext(const ObjectNote& note, int64_t cell) {
+    const int64_t piece = pieces_++;
+    // An object no cell holds is never taken: it cuts nothing.
+    const std::pair<int64_t, int64_t> own{cell < 0 ? INT64_MAX : cell, piece};
+    bool destroyed = false;
+    // Each "END]" ends the open cut the walk takes first, unless the walk
+    // takes this piece's object before it: then the object's cut has
+    // removed the "END]" (those behind its own end it leaves). The open cut
+    // that ends here covers this piece's object, which is gone before the
+    // walk reaches it.
+    for (int e = 0; e < note.endsInside + note.endsBehind && !open_.empty(); ++e) {
+        const bool covered = e < note.endsInside && cell >= 0 && !destroyed;
+        if (covered && own < *open_.begin()) {
+            continue;
+        }
+        open_.erase(open_.begin());
+        destroyed = destroyed || e < note.endsInside;
+    }
+    if (cell >= 0 && !destroyed && note.ownEnd == 0) {
+        open_.insert(own);
+    }
+    return !open_.empty() || note.reachesNext != 0;
+}
 
 MapSplitter::MapSplitter(const std::string& mapPath, int64_t maxMapBytes, WindowHook hook,
                          const std::string& notesFolder, int64_t readBlock)
@@ -90,42 +115,55 @@ void MapSplitter::NoteObjects(const StreamWindow& window) {
         ObjectNote note;
         const int64_t first = piece.start - window.base;
         const int64_t last = piece.end - window.base;
-        const int64_t key = FindCoordinateKey(text, first);
+        // The piece goes where its first object with a key goes: an object
+        // whose key lies too far behind its "[PO" is never written, but a
+        // "[PO" inside its label may be.
+        int64_t key = -1;
+        for (int64_t p = first; p >= 0 && key < 0; p = FindByte(text, p + 1, last, '[')) {
+            if (ObjectOpensAt(text, p)) {
+                key = FindCoordinateKey(text, p);
+            }
+        }
         if (key >= 0) {
             const PairReading pair = ReadPairAt(text, key);
             note.latitude = pair.latitude;
             note.longitude = pair.longitude;
             note.hasPair = 1;
         }
-        // How far the conversion may reach from this piece: a cut open from
-        // an earlier piece, and every "[PO" the engine sees in it (one that
-        // begins no line included), each to the "END]" behind its pair, or
-        // over its key window when it has no key.
-        if (cutOpen_ && FindObjectEndBefore(text, std::max(cutSearchFrom_ - window.base, first), last) >= 0) {
-            cutOpen_ = false;
+        // What the walk's cuts meet in this piece: its object's own end, the
+        // "END]" within and behind it, and any reach into the next piece
+        // that does not hang on the order of the walk.
+        const auto capped = [](int64_t count) { return static_cast<uint8_t>(std::min<int64_t>(count, 255)); };
+        int64_t ownEnd = -1;
+        bool reaches = false;
+        if (key < 0) {
+            reaches = first + kKeyWindow >= last;
+        } else {
+            const int64_t stop = ReadPairAt(text, key).stop;
+            reaches = stop >= last;
+            ownEnd = reaches ? -1 : FindObjectEndBefore(text, stop, last);
         }
-        int64_t reach = first;
-        ForEachByte(text, first, last, '[', [&](int64_t p) {
-            if (!ObjectOpensAt(text, p)) {
+        int64_t inside = 0;
+        int64_t behind = 0;
+        for (int64_t q = FindObjectEndBefore(text, first, last); q >= 0; q = FindObjectEndBefore(text, q + 1, last)) {
+            ++(ownEnd < 0 || q <= ownEnd ? inside : behind);
+        }
+        ForEachByte(text, first + 1, last, '[', [&](int64_t p) {
+            if (reaches || !ObjectOpensAt(text, p)) {
                 return;
             }
-            const int64_t opening = p == first ? key : FindCoordinateKey(text, p);
+            const int64_t opening = FindCoordinateKey(text, p);
             if (opening < 0) {
-                reach = std::max(reach, p + kKeyWindow);
+                reaches = p + kKeyWindow >= last;
                 return;
             }
             const int64_t stop = ReadPairAt(text, opening).stop;
-            const int64_t end = stop < last ? FindObjectEndBefore(text, stop, last) : -1;
-            if (end >= 0) {
-                reach = std::max(reach, end);
-            } else if (!cutOpen_ || stop + window.base > cutSearchFrom_) {
-                // The later search start finds the later "END]": it ends
-                // both cuts.
-                cutOpen_ = true;
-                cutSearchFrom_ = std::max(stop, last) + window.base;
-            }
+            reaches = stop >= last || FindObjectEndBefore(text, stop, last) < 0;
         });
-        note.joinsNext = (cutOpen_ || reach >= last) ? 1 : 0;
+        note.ownEnd = ownEnd >= 0 ? 1 : 0;
+        note.endsInside = capped(inside);
+        note.endsBehind = capped(behind);
+        note.reachesNext = reaches ? 1 : 0;
         note.mapBytes = static_cast<uint32_t>(piece.length());
         note.recordBytes = static_cast<uint32_t>(MeasureRecord(bytes));
         note.checksum = ChecksumOf(bytes);
@@ -148,10 +186,12 @@ void MapSplitter::WeighCells() {
     int64_t runCell = -1;
     bool runJoined = false; // its first piece joins the next: the writing looks its cell up
     int64_t runLength = 0;
+    CutTracker cuts;
     notes_.Rewind();
     for (int64_t n = 0; n < notes_.count(); ++n) {
         const ObjectNote& note = notes_.Next();
         const int64_t cell = CellOf(note);
+        const bool joinsNext = cuts.JoinsNext(note, cell);
         if (cell >= 0) {
             ++survey_.placed;
             if (runCell < 0) {
@@ -162,9 +202,9 @@ void MapSplitter::WeighCells() {
         run.mapBytes += note.mapBytes;
         run.recordBytes += note.recordBytes;
         run.objects += 1;
-        runJoined = runJoined || (runLength == 0 && note.joinsNext != 0);
+        runJoined = runJoined || (runLength == 0 && joinsNext);
         ++runLength;
-        if (note.joinsNext != 0 && n + 1 < notes_.count()) {
+        if (joinsNext && n + 1 < notes_.count()) {
             continue;
         }
         if (runCell < 0) {
@@ -223,6 +263,7 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<std::str
         }
     }
     const auto tileOfCell = [&](int64_t cell) { return cell < 0 ? -1 : survey_.loads.cells.at(cell).tile; };
+    CutTracker cuts;
     notes_.Rewind();
     int64_t objects = 0;
     size_t joined = 0;
@@ -251,17 +292,19 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<std::str
             if (note.mapBytes != piece.length() || note.checksum != ChecksumOf(text)) {
                 throw EMapChanged(changed);
             }
+            const int64_t cell = CellOf(note);
+            const bool joinsNext = cuts.JoinsNext(note, cell);
             if (!inRun) {
-                if (note.joinsNext != 0) {
+                if (joinsNext) {
                     if (joined == joinedCells_.size()) {
                         throw EMapChanged(changed);
                     }
                     tile = tileOfCell(joinedCells_[joined++]);
                 } else {
-                    tile = tileOfCell(CellOf(note));
+                    tile = tileOfCell(cell);
                 }
             }
-            inRun = note.joinsNext != 0;
+            inRun = joinsNext;
             if (tile >= 0) {
                 append(tile, text);
             }

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,24 @@ struct MapSurvey {
     // Objects, joined to no object a cell holds, that no cell of the whole
     // map's grid holds: the direct conversion writes none of them.
     int64_t stray = 0;
+};
+
+// Follows, piece by piece in map order, which objects' cuts may still reach
+// further: an object found in its cell cuts from its "[PO" to the first
+// "END]" behind its pair that is still there, and an "END]" inside the cut
+// of an object the walk takes earlier is gone by then. The walk takes the
+// cells in order (row by row from the north, each row from the west) and,
+// within a cell, objects in map order; an object no cell holds is never
+// taken. Told the cell of each piece's object, it says whether the piece
+// must share a tile with the next one.
+class CutTracker {
+public:
+    bool JoinsNext(const ObjectNote& note, int64_t cell);
+
+private:
+    // The open cuts, by the walk's order: cell, then map order.
+    std::set<std::pair<int64_t, int64_t>> open_;
+    int64_t pieces_ = 0;
 };
 
 class MapSplitter {
@@ -75,10 +95,6 @@ private:
 
     std::string mapPath_;
     MapStream stream_;
-    // A cut begun in an earlier piece whose "END]" is not yet found, and
-    // where its search goes on.
-    bool cutOpen_ = false;
-    int64_t cutSearchFrom_ = 0;
     uint32_t headerChecksum_ = 0;
     // The cell (or -1) of each run of joined pieces, in map order.
     std::vector<int64_t> joinedCells_;

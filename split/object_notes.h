@@ -17,13 +17,18 @@ struct ObjectNote {
     uint32_t mapBytes = 0;  // its piece of the map, line ends as CR LF
     uint32_t recordBytes = 0;
     uint32_t checksum = 0;  // of its piece, to tell that the second reading reads the same
-    uint16_t hasPair = 0;
-    // Whether a cut the conversion may make from this piece (from a "[PO" to
-    // the "END]" behind its pair), or the key window of an object with no
-    // key, reaches into the next piece: then both must go into one tile's
-    // map, as they stand in the whole map, for the tile to write what the
-    // whole map writes.
-    uint16_t joinsNext = 0;
+    uint8_t hasPair = 0;
+    // How the conversion's cuts meet this piece (see CutTracker): whether
+    // its object has an "END]" behind its pair within the piece, and how many
+    // "END]" stand in the piece up to and including that one (inside the
+    // object's own cut) and behind it.
+    uint8_t ownEnd = 0;
+    uint8_t endsInside = 0;
+    uint8_t endsBehind = 0;
+    // Whether the piece reaches into the next one whatever the order of the
+    // walk: a key window, a key or a pair read beyond it, or a "[PO" inside
+    // a line whose cut is not closed within it.
+    uint8_t reachesNext = 0;
 };
 
 class ObjectNotes {
