@@ -420,13 +420,13 @@ TEST_F(Split, StrayObjectsAreLeftOutAndCountedAndEveryTileIsWritten) {
 }
 
 TEST_F(Split, NamesAndListsAreRefusedOrKeptAsTheyMustBe) {
-    WriteFile(work / "map.mp", Map(Poi(1.25, 2.25) + Poi(3.25, 4.25)));
+    WriteFile(work / "map.mp", Map(Poi(1.25, 2.25) + Poi(3.25, 4.25) + Poi(5.25, 6.25)));
     ASSERT_EQ(::mkfifo((work / "fifo").c_str(), 0600), 0);
     const std::string longName(240, 'L');
     WriteFile(work / "long.txt", longName + "\t0\t0\t2\t3\n");
-    // The new tile rounds to N03.2E004.2-N03.3E004.3, taken by a listed one; its -2 too.
-    WriteFile(work / "clash.txt",
-              "A\t0\t0\t2\t3\nN03.2E004.2-N03.3E004.3-2\t10\t10\t11\t11\nN03.2E004.2-N03.3E004.3\t20\t20\t21\t21\n");
+    // The new tile around 3.25,4.25 rounds to N03.2E004.2-N03.3E004.3, the name of a listed tile
+    // that holds objects; the -2 that would follow is listed too.
+    WriteFile(work / "clash.txt", "N03.2E004.2-N03.3E004.3\t0\t0\t2\t3\nN03.2E004.2-N03.3E004.3-2\t5\t6\t6\t7\n");
     struct Case {
         std::vector<std::string> arguments;
         int exitCode;
