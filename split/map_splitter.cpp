@@ -209,6 +209,7 @@ void MapSplitter::WeighCells() {
         }
         if (runCell < 0) {
             survey_.stray += run.objects;
+            survey_.strayBytes += run.mapBytes;
         } else {
             CellLoad& load = survey_.loads.cells[runCell];
             load.mapBytes += run.mapBytes;

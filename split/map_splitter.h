@@ -41,6 +41,7 @@ struct MapSurvey {
     // Objects, joined to no object a cell holds, that no cell of the whole
     // map's grid holds: the direct conversion writes none of them.
     int64_t stray = 0;
+    int64_t strayBytes = 0;
 };
 
 // Follows, piece by piece in map order, which objects' cuts may still reach

@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+
 #include "engine/engine.h"
 #include "split/map_splitter.h"
 #include "split/map_stream.h"
@@ -133,8 +139,9 @@ TEST_F(MapStreamTest, SurveyFindsTheConversionsBoundsGridAndPlacedObjects) {
                 objects += load.objects;
                 bytes += load.mapBytes;
             }
-            EXPECT_EQ(objects, survey.objects) << "every object lands in one cell's load";
-            EXPECT_EQ(bytes, splitter.stream().mapBytes()) << "every byte lands in the header or a load";
+            EXPECT_EQ(objects + survey.stray, survey.objects) << "every object lands in one cell's load or none";
+            EXPECT_EQ(bytes + survey.strayBytes, splitter.stream().mapBytes())
+                << "every byte lands in the header, a load or with the stray objects";
         }
     }
     // On a map from the field every object the survey places is written by
@@ -164,6 +171,46 @@ TEST_F(MapStreamTest, SurveyFindsTheConversionsBoundsGridAndPlacedObjects) {
         placed[cell] = load.objects;
     }
     EXPECT_EQ(placed, cells.written);
+}
+
+// A map edited between the two readings is refused, even when the edit
+// keeps its length and its time stamps are set back.
+TEST_F(MapStreamTest, AMapChangedBetweenTheReadingsIsRefused) {
+    const std::string map = GenerateRealisticMap(13, 100'000);
+    struct Edit {
+        const char* what;
+        std::function<void(std::string&)> apply;
+    };
+    const Edit edits[] = {
+        {"a digit of a pair", [](std::string& text) { text[text.rfind("Data0=(") + 9] ^= 1; }},
+        {"a byte of the header", [](std::string& text) { text[text.find("Name=") + 5] ^= 0x20; }},
+        {"a longer map", [](std::string& text) { text += "[POI]\r\nData0=(47.1,8.1)\r\n[END]\r\n"; }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        const std::string path = Write(map);
+        MapSplitter splitter(path, 1'000'000, [](int, int64_t) {}, folder_.path().string());
+        MapSurvey& survey = splitter.Survey();
+        TileLimits limits;
+        limits.maxMapBytes = 1'000'000;
+        limits.headerBytes = survey.headerBytes;
+        const TilePlan plan = PlanTiles(survey.loads, survey.grid, limits, nullptr);
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        std::string edited = map;
+        edit.apply(edited);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+            out.write(edited.data(), static_cast<std::streamsize>(edited.size()));
+        }
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        std::vector<std::string> outputs;
+        for (size_t t = 0; t < plan.tiles.size(); ++t) {
+            outputs.push_back((folder_.path() / (std::string(edit.what) + std::to_string(t))).string());
+        }
+        EXPECT_THROW(splitter.WriteTileMaps(plan, outputs), EMapChanged);
+    }
 }
 
 TEST_F(MapStreamTest, APieceLongerThanAllowedIsRefusedWithItsLine) {

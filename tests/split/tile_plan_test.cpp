@@ -135,7 +135,7 @@ TEST(TilePlanTest, AListedTileKeepsItsBordersAndIsCutOnlyWhenItNoLongerFits) {
     CellLoads first = Loads(grid, 0, 20, 0, 30, 10'000);
     const TilePlan before = PlanTiles(first, grid, Limits(1'000'000), nullptr);
     ASSERT_GT(before.tiles.size(), 4u);
-    const std::vector<ListedTile> listed = ReadTileList(WriteTileList(before.tiles), "tiles.txt");
+    const std::vector<ListedTile> listed = ReadTileList(WriteTileList(before.tiles, false), "tiles.txt");
     ASSERT_EQ(listed.size(), before.tiles.size());
 
     // Fewer objects everywhere: the same tiles, one fewer where a tile emptied.
