@@ -7,18 +7,20 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "reader/indexed_map_reader.h"
@@ -468,6 +470,57 @@ TEST_F(Split, ASignalTheCallerIgnoresStaysIgnored) {
     const ChildResult result = testfiles::WaitForChild(child);
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+// Stopped by a signal at any moment of a run that replaces an earlier set,
+// the folder holds the earlier set or the new one, whole; killed outright,
+// it does after the next run has cleared what the killed one left.
+TEST_F(Split, ARunStoppedAtAnyMomentLeavesTheEarlierSetOrTheNewOne) {
+    WriteFile(work / "map.mp", support::GenerateRealisticMap(96, 1'500'000));
+    const auto contents = [&](const fs::path& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            files[entry.path().filename().string()] = entry.is_directory() ? "(a folder)" : ReadFile(entry.path());
+        }
+        return files;
+    };
+    const std::vector<std::string> oldRun = {"split", "map.mp", "-d", "old", "--max-bytes", "400000", "-q"};
+    const std::vector<std::string> newRun = {"split", (work / "map.mp").string(), "-d", (work / "out").string(),
+                                             "--max-bytes", "150000", "-q", "-j", "2"};
+    ASSERT_EQ(Gridmint(oldRun).exitCode, 0);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunGridmint(newRun).exitCode, 0);
+    const auto whole = std::chrono::steady_clock::now() - started;
+    const auto earlier = contents(work / "old");
+    const auto later = contents(work / "out");
+    ASSERT_NE(earlier, later);
+    int stopped = 0;
+    for (int i = 0; i < 8; ++i) {
+        const int signal = i % 2 == 0 ? SIGTERM : SIGKILL;
+        SCOPED_TRACE("signal " + std::to_string(signal) + " at " + std::to_string(i) + "/8 of a run");
+        fs::remove_all(work / "out");
+        fs::copy(work / "old", work / "out");
+        const pid_t child = testfiles::StartGridmint(newRun);
+        std::this_thread::sleep_for(whole * (i / 2 + 0.5) / 4);
+        ::kill(child, signal);
+        const ChildResult result = testfiles::WaitForChild(child);
+        stopped += result.signal != 0 ? 1 : 0;
+        if (signal == SIGTERM) {
+            const auto now = contents(work / "out");
+            EXPECT_TRUE(now == earlier || now == later) << "a mixture of two sets";
+            continue;
+        }
+        // Its children end with it (they are told to when their parent dies).
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto now = contents(work / "out");
+        const bool leftovers = std::any_of(now.begin(), now.end(), [](const auto& f) { return f.first[0] == '.'; });
+        EXPECT_TRUE(leftovers || now == earlier || now == later) << "a mixture with nothing to finish it";
+        const ChildResult next = RunGridmint(newRun);
+        ASSERT_EQ(next.exitCode, 0) << next.err;
+        EXPECT_EQ(leftovers, Contains(next.err, "stopped")) << next.err;
+        EXPECT_TRUE(contents(work / "out") == later);
+    }
+    EXPECT_GT(stopped, 0) << "every run ended before its signal";
 }
 
 // Stopped while it writes the tiles' maps, or while it converts them, a split
