@@ -118,30 +118,25 @@ void MapSplitter::NoteObjects(const StreamWindow& window) {
         // The piece goes where its first object with a key goes: an object
         // whose key lies too far behind its "[PO" is never written, but a
         // "[PO" inside its label may be.
-        int64_t key = -1;
-        for (int64_t p = first; p >= 0 && key < 0; p = FindByte(text, p + 1, last, '[')) {
+        const int64_t firstKey = FindCoordinateKey(text, first);
+        int64_t key = firstKey;
+        for (int64_t p = FindByte(text, first + 1, last, '['); p >= 0 && key < 0; p = FindByte(text, p + 1, last, '[')) {
             if (ObjectOpensAt(text, p)) {
                 key = FindCoordinateKey(text, p);
             }
         }
+        // What the walk's cuts meet in this piece: its object's own end, the
+        // "END]" within and behind it, and any reach into the next piece
+        // that does not hang on the order of the walk.
+        int64_t ownEnd = -1;
+        bool reaches = firstKey < 0 && first + kKeyWindow >= last;
         if (key >= 0) {
             const PairReading pair = ReadPairAt(text, key);
             note.latitude = pair.latitude;
             note.longitude = pair.longitude;
             note.hasPair = 1;
-        }
-        // What the walk's cuts meet in this piece: its object's own end, the
-        // "END]" within and behind it, and any reach into the next piece
-        // that does not hang on the order of the walk.
-        const auto capped = [](int64_t count) { return static_cast<uint8_t>(std::min<int64_t>(count, 255)); };
-        int64_t ownEnd = -1;
-        bool reaches = false;
-        if (key < 0) {
-            reaches = first + kKeyWindow >= last;
-        } else {
-            const int64_t stop = ReadPairAt(text, key).stop;
-            reaches = stop >= last;
-            ownEnd = reaches ? -1 : FindObjectEndBefore(text, stop, last);
+            reaches = reaches || pair.stop >= last;
+            ownEnd = pair.stop >= last ? -1 : FindObjectEndBefore(text, pair.stop, last);
         }
         int64_t inside = 0;
         int64_t behind = 0;
@@ -160,6 +155,7 @@ void MapSplitter::NoteObjects(const StreamWindow& window) {
             const int64_t stop = ReadPairAt(text, opening).stop;
             reaches = stop >= last || FindObjectEndBefore(text, stop, last) < 0;
         });
+        const auto capped = [](int64_t count) { return static_cast<uint8_t>(std::min<int64_t>(count, 255)); };
         note.ownEnd = ownEnd >= 0 ? 1 : 0;
         note.endsInside = capped(inside);
         note.endsBehind = capped(behind);

@@ -125,7 +125,7 @@ TEST(Completion, CompletesCommandsOptionsAndTheirFiles) {
     EXPECT_EQ(complete("gridmint convert a.mp -j "), " ");
     EXPECT_EQ(complete("gridmint verify "), "b.mpi dir ");
     EXPECT_EQ(complete("gridmint split a.mp -d "), "dir ");
-    EXPECT_EQ(complete("gridmint split a.mp --k"), "--keep-maps ");
+    EXPECT_EQ(complete("gridmint split a.mp --k"), "--keep-maps --keep-names ");
     // What a child of a split is told is not for people.
     EXPECT_EQ(complete("gridmint convert --w"), "");
 }
