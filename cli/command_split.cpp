@@ -126,7 +126,27 @@ int RunSplitChecked(const SplitOptions& options) {
     for (const split::Tile& tile : plan.tiles) {
         tileMaps.push_back(InFolder(staging.path(), tile.name + ".mp"));
     }
-    splitter.WriteTileMaps(plan, tileMaps, headers);
+    const auto stagedOutput = [&](size_t t) { return InFolder(staging.path(), plan.tiles[t].name + ".mpi"); };
+    // What the user sees in place of the staged files: the tile in OUTDIR,
+    // and the tile's map as the map and the tile, unless it is kept.
+    const auto shownOutput = [&](size_t t) { return InFolder(options.outputFolder, plan.tiles[t].name + ".mpi"); };
+    const auto shownMap = [&](size_t t) {
+        return options.keepMaps ? InFolder(options.outputFolder, plan.tiles[t].name + ".mp")
+                                : options.map + " (tile " + plan.tiles[t].name + ")";
+    };
+    const auto inUserTerms = [&](std::string message) {
+        for (size_t t = 0; t < count; ++t) {
+            ReplaceAll(message, stagedOutput(t), shownOutput(t));
+            ReplaceAll(message, tileMaps[t], shownMap(t));
+        }
+        ReplaceAll(message, staging.path(), options.outputFolder);
+        return message;
+    };
+    try {
+        splitter.WriteTileMaps(plan, tileMaps, headers);
+    } catch (const Exception& failure) {
+        throw EStreamError(inUserTerms(failure.FullMessage()));
+    }
     reading.Clear();
 
     // Each tile's map is converted as `gridmint convert` converts it alone.
@@ -137,13 +157,6 @@ int RunSplitChecked(const SplitOptions& options) {
     for (const split::Tile& tile : plan.tiles) {
         tileBytes += tile.mapBytes;
     }
-    const auto stagedOutput = [&](size_t t) { return InFolder(staging.path(), plan.tiles[t].name + ".mpi"); };
-    // What the user sees in place of the staged files.
-    const auto shownOutput = [&](size_t t) { return InFolder(options.outputFolder, plan.tiles[t].name + ".mpi"); };
-    const auto shownMap = [&](size_t t) {
-        return options.keepMaps ? InFolder(options.outputFolder, plan.tiles[t].name + ".mp")
-                                : options.map + " (tile " + plan.tiles[t].name + ")";
-    };
     ProgressLine progress(static_cast<int>(count), tileBytes, "tiles");
     {
         ChildProcesses children;
@@ -184,6 +197,7 @@ int RunSplitChecked(const SplitOptions& options) {
     progress.Clear();
 
     int failed = 0;
+    int64_t objectsInFailedTiles = 0;
     ConversionResult total;
     std::vector<std::string> lines;
     for (size_t t = 0; t < count; ++t) {
@@ -200,7 +214,7 @@ int RunSplitChecked(const SplitOptions& options) {
             ++failed;
             // Its objects were found in the map all the same.
             total.found += tile.objects;
-            total.leftOut += tile.objects;
+            objectsInFailedTiles += tile.objects;
             if (messages.empty()) {
                 PrintMessage("gridmint: " + shownOutput(t) + ": the conversion failed" +
                              (outcome.signal != 0 ? " (signal " + std::to_string(outcome.signal) + ")"
@@ -218,9 +232,13 @@ int RunSplitChecked(const SplitOptions& options) {
     }
     if (failed == 0) {
         const std::string text = split::WriteTileList(plan.tiles, options.keepMaps);
-        AtomicFileWriter list(InFolder(staging.path(), SplitFolder::kListName));
-        list.Write(text.data(), static_cast<int64_t>(text.size()));
-        list.Commit();
+        try {
+            AtomicFileWriter list(InFolder(staging.path(), SplitFolder::kListName));
+            list.Write(text.data(), static_cast<int64_t>(text.size()));
+            list.Commit();
+        } catch (const Exception& failure) {
+            throw EStreamError(inUserTerms(failure.FullMessage()));
+        }
         // The last moment a signal may stop the run: from here on the new
         // set replaces the old one whole.
         InterruptionWatch::Check();
@@ -247,7 +265,10 @@ int RunSplitChecked(const SplitOptions& options) {
                                            "tiles") +
                                     (failed > 0 ? " (" + std::to_string(failed) + " failed)" : "") + ", " +
                                     Plural(total.bytes, "byte", "bytes") + " in " + time,
-                                total));
+                                total) +
+                     (objectsInFailedTiles > 0
+                          ? "; " + Plural(objectsInFailedTiles, "object", "objects") + " in failed tiles"
+                          : ""));
         if (splitter.stream().widenedLineEnds() > 0) {
             PrintMessage("read " + std::to_string(splitter.stream().widenedLineEnds()) +
                          " line feeds without a carriage return as CR LF");

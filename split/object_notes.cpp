@@ -66,7 +66,13 @@ void ObjectNotes::Append(const ObjectNote& note) {
 }
 
 void ObjectNotes::Rewind() {
-    Flush();
+    // Once read, the buffer holds notes read back, which are in the file already.
+    if (reading_) {
+        buffer_.clear();
+    } else {
+        Flush();
+    }
+    reading_ = true;
     if (::lseek(fd_, 0, SEEK_SET) != 0) {
         throw EStreamError("Cannot read a temporary file in " + folder_ + ": " + std::strerror(errno));
     }

@@ -56,6 +56,7 @@ private:
     int fd_ = -1;
     std::vector<ObjectNote> buffer_;
     size_t readAt_ = 0;
+    bool reading_ = false;
     int64_t count_ = 0;
 };
 

@@ -456,6 +456,29 @@ TEST_F(Split, NamesAndListsAreRefusedOrKeptAsTheyMustBe) {
     EXPECT_TRUE(fs::exists(work / "long" / (longName + ".mpi")));
 }
 
+// A failure names the map, the tile and OUTDIR, never the temporary folder;
+// the totals count the objects of a tile that failed.
+TEST_F(Split, FailuresNameWhatTheUserSeesAndTheTotalsCountEveryObject) {
+    // Three points far apart: a grid of thousands of cells, an indexed map
+    // much larger than its map.
+    WriteFile(work / "spread.mp", Map(Poi(1.25, 2.25) + Poi(1.25, 9.25) + Poi(9.25, 2.25)));
+    ChildOptions limited;
+    limited.workingFolder = work.path();
+    limited.fileSizeLimit = 10'000;
+    const ChildResult tile = RunGridmint({"split", "spread.mp", "-d", "out"}, limited);
+    EXPECT_EQ(tile.exitCode, 1);
+    EXPECT_TRUE(Contains(tile.err, "out/N01.2E002.2-N09.3E009.4.mpi")) << tile.err;
+    EXPECT_TRUE(Contains(tile.err, "0 tiles (1 failed), 0 bytes in")) << tile.err;
+    EXPECT_TRUE(Contains(tile.err, "3 objects found, 0 written, 0 left out; 3 objects in failed tiles")) << tile.err;
+    EXPECT_FALSE(Contains(tile.err, ".gridmint-split-")) << tile.err;
+    limited.fileSizeLimit = 120;
+    const ChildResult map = RunGridmint({"split", "spread.mp", "-d", "out"}, limited);
+    EXPECT_EQ(map.exitCode, 1);
+    EXPECT_TRUE(Contains(map.err, "spread.mp (tile N01.2E002.2-N09.3E009.4)")) << map.err;
+    EXPECT_FALSE(Contains(map.err, ".gridmint-split-")) << map.err;
+    EXPECT_FALSE(fs::exists(work / "out" / "tiles.txt"));
+}
+
 TEST_F(Split, ASignalTheCallerIgnoresStaysIgnored) {
     WriteFile(work / "map.mp", support::GenerateRealisticMap(95, 3'000'000));
     struct sigaction ignore {};
