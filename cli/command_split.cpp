@@ -242,8 +242,7 @@ int RunSplitChecked(const SplitOptions& options) {
         // The last moment a signal may stop the run: from here on the new
         // set replaces the old one whole.
         InterruptionWatch::Check();
-        staging.Keep();
-        folder.Commit(staging.path(), made, options.map);
+        folder.Commit(staging.path(), made, options.map, [&] { staging.Keep(); });
     }
     if (!options.quiet) {
         for (const std::string& note : plan.notes) {

@@ -185,7 +185,7 @@ void SplitFolder::CheckWritable(const std::vector<std::string>& names, const std
 }
 
 void SplitFolder::Commit(const std::string& staging, const std::vector<std::string>& names,
-                         const std::string& map) {
+                         const std::string& map, const std::function<void()>& promised) {
     std::string journal = std::string(kJournalFirstLine) + "\nstaging\t" + fs::path(staging).filename().string() + "\n";
     std::unordered_set<std::string> kept(names.begin(), names.end());
     // The list goes last: while it is old, the old files it names are still there.
@@ -209,6 +209,7 @@ void SplitFolder::Commit(const std::string& staging, const std::vector<std::stri
         ::unlink(fresh.c_str());
         throw EFCreateError("Cannot create file " + In(kJournal), std::strerror(error), error);
     }
+    promised();
     SyncFolder(folder_);
     RollForward(journal);
 }

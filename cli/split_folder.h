@@ -10,6 +10,7 @@
 // (the former unless asked).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -51,9 +52,11 @@ public:
 
     // Moves `names` from `staging` (a folder inside this one) into the
     // folder and removes the files of the earlier record that are not among
-    // them (never the map). Once the journal is written the move is promised:
-    // a run killed after it is completed by the next one's Recover.
-    void Commit(const std::string& staging, const std::vector<std::string>& names, const std::string& map);
+    // them (never the map). Once the journal is written the move is promised
+    // (`promised` is called then: the staging folder must stay): a run killed
+    // after it is completed by the next one's Recover.
+    void Commit(const std::string& staging, const std::vector<std::string>& names, const std::string& map,
+                const std::function<void()>& promised);
 
     const std::string& path() const { return folder_; }
 

@@ -440,6 +440,8 @@ TEST_F(Split, NamesAndListsAreRefusedOrKeptAsTheyMustBe) {
         {{"split", "map.mp", "-d", "out", "--tiles", "control.txt"}, 1, "names a tile \"T\\x1B[31mRED\""},
         {{"split", "map.mp", "-d", "long", "--tiles", "long.txt"}, 0, longName + ".mpi"},
         {{"split", "map.mp", "-d", "clash", "--tiles", "clash.txt"}, 0, "N03.2E004.2-N03.3E004.3-3.mpi"},
+        // Escaped once, in every line of the summary.
+        {{"split", "map.mp", "-d", "esc\x1b"}, 0, "esc\\x1B/N01.2E002.2"},
     };
     WriteFile(work / "control.txt", "T\x1b[31mRED\t0\t0\t2\t3\n");
     for (const Case& c : cases) {
@@ -448,6 +450,7 @@ TEST_F(Split, NamesAndListsAreRefusedOrKeptAsTheyMustBe) {
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
         EXPECT_FALSE(Contains(run.err, "\x1b"));
+        EXPECT_FALSE(Contains(run.err, "\\\\x1B")) << run.err;
         EXPECT_FALSE(fs::exists(work / "out" / "tiles.txt"));
     }
     // A list with a long name reads back as it was written.
