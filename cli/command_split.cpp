@@ -81,7 +81,13 @@ int RunSplitChecked(const SplitOptions& options) {
             reading.Update(pass - 1, (pass - 1) * fileBytes + bytesRead);
         },
         options.outputFolder);
-    split::MapSurvey* survey = &splitter.Survey();
+    split::MapSurvey* survey = nullptr;
+    try {
+        survey = &splitter.Survey();
+    } catch (const split::ECellTooLarge& tooLarge) {
+        PrintMessage("gridmint: " + options.map + ": " + tooLarge.what() + "; no tile was written");
+        return kExitFailure;
+    }
     if (survey->objects == 0) {
         PrintMessage("gridmint: " + options.map + ": the map holds no object (no line begins with \"[PO\"); "
                      "there is nothing to split and no tile was written");

@@ -68,7 +68,11 @@ bool CutTracker::JoinsNext(const ObjectNote& note, int64_t cell) {
 
 MapSplitter::MapSplitter(const std::string& mapPath, int64_t maxMapBytes, WindowHook hook,
                          const std::string& notesFolder, int64_t readBlock)
-    : mapPath_(mapPath), stream_(mapPath, maxMapBytes, readBlock), hook_(std::move(hook)), notes_(notesFolder) {}
+    : mapPath_(mapPath),
+      maxMapBytes_(maxMapBytes),
+      stream_(mapPath, maxMapBytes, readBlock),
+      hook_(std::move(hook)),
+      notes_(notesFolder) {}
 
 MapSurvey& MapSplitter::Survey() {
     if (!surveyed_) {
@@ -200,6 +204,14 @@ void MapSplitter::WeighCells() {
         run.objects += 1;
         runJoined = runJoined || (runLength == 0 && joinsNext);
         ++runLength;
+        // No tile could hold the run: say so now, before the open cuts of a
+        // map with no "END]" fill the memory.
+        if (run.mapBytes + survey_.headerBytes > maxMapBytes_) {
+            throw ECellTooLarge("objects " + std::to_string(n + 2 - runLength) + " to " + std::to_string(n + 1) +
+                                " of the map, which its cuts join (objects without an [END] reach into the "
+                                "next ones), hold more than " + std::to_string(maxMapBytes_) +
+                                " bytes, more than a tile's map may hold");
+        }
         if (joinsNext && n + 1 < notes_.count()) {
             continue;
         }

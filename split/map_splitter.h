@@ -75,6 +75,8 @@ public:
 
     // The first reading, and the cells weighed from its notes. PlanTiles
     // then sets the tile of every cell, which the second reading follows.
+    // Raises ECellTooLarge for a run of joined pieces that no tile's map
+    // can hold.
     MapSurvey& Survey();
 
     // The second reading: writes every tile's map to tileMapPaths[tile] (CR LF
@@ -95,6 +97,7 @@ private:
     int64_t CellOf(const ObjectNote& note) const;
 
     std::string mapPath_;
+    int64_t maxMapBytes_;
     MapStream stream_;
     uint32_t headerChecksum_ = 0;
     // The cell (or -1) of each run of joined pieces, in map order.
