@@ -60,7 +60,7 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 int RunSplitChecked(const SplitOptions& options) {
     const auto started = std::chrono::steady_clock::now();
     SplitFolder folder(options.outputFolder);
-    for (const std::string& sentence : folder.Recover()) {
+    for (const std::string& sentence : folder.Recover(options.map)) {
         PrintMessage(sentence);
     }
     folder.ReadRecord(options.overwrite);

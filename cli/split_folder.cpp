@@ -68,6 +68,25 @@ void WriteDurably(const std::string& path, const std::string& text) {
     }
 }
 
+// Whether `map` lies in `folder` or below it, under whatever names either
+// is reached: a folder that holds the map is never removed.
+bool HoldsMap(const std::string& folder, const std::string& map) {
+    std::error_code error;
+    fs::path at = fs::weakly_canonical(fs::absolute(map, error), error);
+    if (error) {
+        return false;
+    }
+    for (at = at.parent_path(); !at.empty(); at = at.parent_path()) {
+        if (SameFile(at.string(), folder)) {
+            return true;
+        }
+        if (at == at.root_path()) {
+            break;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::string ReadListFile(const std::string& path) {
@@ -110,22 +129,28 @@ SplitFolder::~SplitFolder() {
 
 std::string SplitFolder::In(const std::string& name) const { return (fs::path(folder_) / name).string(); }
 
-std::vector<std::string> SplitFolder::Recover() {
+std::vector<std::string> SplitFolder::Recover(const std::string& map) {
     std::vector<std::string> said;
     std::error_code error;
     ::unlink(In(std::string(kJournal) + ".new").c_str());
     if (fs::exists(In(kJournal), error)) {
-        RollForward(ReadListFile(In(kJournal)));
+        RollForward(ReadListFile(In(kJournal)), map);
         said.push_back("gridmint: " + folder_ +
                        ": finished replacing the tiles of a split that was stopped while it replaced them");
     }
     int removed = 0;
     for (const auto& entry : fs::directory_iterator(folder_, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.starts_with(kStagingPrefix) && entry.is_directory(error) && !entry.is_symlink(error)) {
-            fs::remove_all(entry.path(), error);
-            ++removed;
+        if (!name.starts_with(kStagingPrefix) || !entry.is_directory(error) || entry.is_symlink(error)) {
+            continue;
         }
+        if (HoldsMap(entry.path().string(), map)) {
+            said.push_back("gridmint: " + entry.path().string() +
+                           ": kept this folder, named like a split's temporary folder, as it holds the map");
+            continue;
+        }
+        fs::remove_all(entry.path(), error);
+        ++removed;
     }
     if (removed > 0) {
         said.push_back("gridmint: " + folder_ + ": removed " +
@@ -211,10 +236,10 @@ void SplitFolder::Commit(const std::string& staging, const std::vector<std::stri
     }
     promised();
     SyncFolder(folder_);
-    RollForward(journal);
+    RollForward(journal, map);
 }
 
-void SplitFolder::RollForward(const std::string& journalText) {
+void SplitFolder::RollForward(const std::string& journalText, const std::string& map) {
     std::istringstream lines(journalText);
     std::string line;
     std::string staging;
@@ -250,7 +275,7 @@ void SplitFolder::RollForward(const std::string& journalText) {
         }
     }
     std::error_code ignored;
-    if (!staging.empty()) {
+    if (!staging.empty() && !HoldsMap(staging, map)) {
         fs::remove_all(staging, ignored);
     }
     SyncFolder(folder_);

@@ -36,9 +36,9 @@ public:
     SplitFolder& operator=(const SplitFolder&) = delete;
 
     // Finishes the commit of a run that was killed while it committed, and
-    // removes the temporary folders of runs killed before; returns what it
-    // did, one sentence each.
-    std::vector<std::string> Recover();
+    // removes the temporary folders of runs killed before, but never one
+    // that holds `map`; returns what it did, one sentence each.
+    std::vector<std::string> Recover(const std::string& map);
 
     // Reads the folder's tiles.txt, the record of the files an earlier run
     // made. A tiles.txt that is not a tile list raises ESplitRefused unless
@@ -62,7 +62,7 @@ public:
 
 private:
     std::string In(const std::string& name) const;
-    void RollForward(const std::string& journalText);
+    void RollForward(const std::string& journalText, const std::string& map);
 
     std::string folder_;
     int lock_ = -1;

@@ -283,7 +283,9 @@ TilePlan PlanTiles(CellLoads& loads, const GridLines& grid, const TileLimits& li
 }
 
 bool IsTileName(const std::string& name) {
-    return !name.empty() && name.front() != '.' && name.front() != '-' &&
+    // NAME.mpi must fit in a file name (255 bytes on the common file systems).
+    constexpr size_t kLongest = 255 - 4;
+    return !name.empty() && name.size() <= kLongest && name.front() != '.' && name.front() != '-' &&
            std::all_of(name.begin(), name.end(), [](char c) {
                const auto byte = static_cast<unsigned char>(c);
                return byte > 0x20 && byte < 0x7f && byte != '/' && byte != '\\';
@@ -337,8 +339,8 @@ std::vector<ListedTile> ReadTileList(const std::string& text, const std::string&
         if (!IsTileName(tile.name)) {
             throw EStreamError("Cannot read tile list " + source + ": line " + std::to_string(number) +
                                " names a tile \"" + tile.name +
-                               "\"; a tile's name is a file name in OUTDIR of printable ASCII characters, "
-                               "with no slash or backslash, that begins with neither '.' nor '-'");
+                               "\"; a tile's name is a file name in OUTDIR of at most 251 printable ASCII "
+                               "characters, with no slash or backslash, that begins with neither '.' nor '-'");
         }
         std::string bytes, objects, made;
         fields >> bytes >> objects >> made;

@@ -86,7 +86,8 @@ TilePlan PlanTiles(CellLoads& loads, const GridLines& grid, const TileLimits& li
 std::string TileName(const TileExtent& extent);
 
 // Whether a tile may be named so: a file name in OUTDIR that shows as it is
-// on a terminal (printable ASCII, no '/', '\\' or leading '.' or '-').
+// on a terminal (at most 251 bytes of printable ASCII, no '/', '\\' or
+// leading '.' or '-'), to which ".mpi" can be added.
 bool IsTileName(const std::string& name);
 
 // The tile list as OUTDIR/tiles.txt holds it, and back; lines have no length

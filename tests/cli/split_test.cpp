@@ -364,6 +364,14 @@ TEST_F(Split, ALeftoverOfAKilledRunIsClearedAndALockedFolderRefused) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(Contains(run.err, "removed 1 temporary folder left by a split that was stopped")) << run.err;
     EXPECT_FALSE(fs::exists(work / "out" / ".gridmint-split-AbC123"));
+    // A map in a folder named like a leftover is split, and the folder kept.
+    fs::create_directories(work / "out" / ".gridmint-split-Map123");
+    fs::copy_file(work / "map.mp", work / "out" / ".gridmint-split-Map123" / "map.mp");
+    const ChildResult inside = Gridmint({"split", "out/.gridmint-split-Map123/map.mp", "-d", "out", "-q"});
+    ASSERT_EQ(inside.exitCode, 0) << inside.err;
+    EXPECT_TRUE(Contains(inside.err, "kept this folder")) << inside.err;
+    EXPECT_TRUE(ReadFile(work / "out" / ".gridmint-split-Map123" / "map.mp") == ReadFile(work / "map.mp"));
+    fs::remove_all(work / "out" / ".gridmint-split-Map123");
     // A journal of a commit cut short is finished: the new tile moved in, the old one gone.
     const auto tiles = FilesEndingIn(work / "out", ".mpi");
     fs::create_directories(work / "out" / ".gridmint-split-XyZ789");
@@ -426,6 +434,7 @@ TEST_F(Split, NamesAndListsAreRefusedOrKeptAsTheyMustBe) {
     ASSERT_EQ(::mkfifo((work / "fifo").c_str(), 0600), 0);
     const std::string longName(240, 'L');
     WriteFile(work / "long.txt", longName + "\t0\t0\t2\t3\n");
+    WriteFile(work / "too-long.txt", std::string(252, 'L') + "\t0\t0\t2\t3\n");
     // The new tile around 3.25,4.25 rounds to N03.2E004.2-N03.3E004.3, the name of a listed tile
     // that holds objects; the -2 that would follow is listed too.
     WriteFile(work / "clash.txt", "N03.2E004.2-N03.3E004.3\t0\t0\t2\t3\nN03.2E004.2-N03.3E004.3-2\t5\t6\t6\t7\n");
@@ -439,6 +448,7 @@ TEST_F(Split, NamesAndListsAreRefusedOrKeptAsTheyMustBe) {
         {{"split", "map.mp", "-d", "out", "--tiles", "fifo"}, 1, "fifo: it is not a regular file"},
         {{"split", "map.mp", "-d", "out", "--tiles", "control.txt"}, 1, "names a tile \"T\\x1B[31mRED\""},
         {{"split", "map.mp", "-d", "long", "--tiles", "long.txt"}, 0, longName + ".mpi"},
+        {{"split", "map.mp", "-d", "out", "--tiles", "too-long.txt"}, 1, "too-long.txt: line 1 names a tile"},
         {{"split", "map.mp", "-d", "clash", "--tiles", "clash.txt"}, 0, "N03.2E004.2-N03.3E004.3-3.mpi"},
         // Escaped once, in every line of the summary.
         {{"split", "map.mp", "-d", "esc\x1b"}, 0, "esc\\x1B/N01.2E002.2"},

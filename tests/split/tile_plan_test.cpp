@@ -174,6 +174,9 @@ TEST(TilePlanTest, TileListsThatCannotBeReadAreRefusedWithTheirLine) {
     for (const char* text : bad) {
         EXPECT_THROW(ReadTileList(text, "tiles.txt"), EStreamError) << text;
     }
+    // NAME.mpi must be a file name.
+    EXPECT_THROW(ReadTileList(std::string(252, 'L') + " 1 1 2 2\n", "tiles.txt"), EStreamError);
+    EXPECT_EQ(ReadTileList(std::string(251, 'L') + " 1 1 2 2\n", "tiles.txt").size(), 1u);
     const auto tiles = ReadTileList("# made by hand\r\nT1\t1.5\t2.5\t3.5\t4.5\t100\t2\r\n\r\nT2 5 6 7 8\n", "x");
     ASSERT_EQ(tiles.size(), 2u);
     EXPECT_EQ(tiles[0].name, "T1");
