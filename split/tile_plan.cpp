@@ -104,8 +104,10 @@ public:
     int Cut(EntryIt first, EntryIt last, Rect rect, const std::string& cutFrom) {
         const Sum sum = SumOf(first, last);
         if (Fits(sum)) {
-            const TileExtent extent = ExtentOf(rect, grid_);
-            Add(first, last, sum, TileName(extent), extent, cutFrom);
+            // The tile's borders are those of its part of the cut, which
+            // may reach far into empty cells; its name says where its
+            // objects are: the cells that hold them.
+            Add(first, last, sum, TileName(ExtentOf(BoxOf(first, last), grid_)), ExtentOf(rect, grid_), cutFrom);
             return 1;
         }
         const Rect box = BoxOf(first, last);

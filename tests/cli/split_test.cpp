@@ -157,6 +157,8 @@ TEST_F(Split, APolygonThatOnlyTheWholeMapsGridHoldsIsNamedAsLostByTheTilesExtent
     const ChildResult split = Gridmint({"split", "map.mp", "-d", "tiles", "--max-bytes", "1000"});
     ASSERT_EQ(split.exitCode, 0) << split.err;
     EXPECT_EQ(FilesEndingIn(work / "tiles", ".mpi").size(), 3u);
+    // The polygons-only tile is named after the cell of its polygon.
+    EXPECT_TRUE(fs::exists(work / "tiles" / "N01.5E002.5-N01.6E002.6.mpi"));
     EXPECT_TRUE(Contains(split.err, "3 objects found, 2 written, 1 left out (1 first point outside the grid); 1 object was left "
                                     "out only because the tile's extent is smaller than the whole map's"))
         << split.err;
@@ -480,14 +482,14 @@ TEST_F(Split, FailuresNameWhatTheUserSeesAndTheTotalsCountEveryObject) {
     limited.fileSizeLimit = 10'000;
     const ChildResult tile = RunGridmint({"split", "spread.mp", "-d", "out"}, limited);
     EXPECT_EQ(tile.exitCode, 1);
-    EXPECT_TRUE(Contains(tile.err, "out/N01.2E002.2-N09.3E009.4.mpi")) << tile.err;
+    EXPECT_TRUE(Contains(tile.err, "out/N01.2E002.2-N09.3E009.3.mpi")) << tile.err;
     EXPECT_TRUE(Contains(tile.err, "0 tiles (1 failed), 0 bytes in")) << tile.err;
     EXPECT_TRUE(Contains(tile.err, "3 objects found, 0 written, 0 left out; 3 objects in failed tiles")) << tile.err;
     EXPECT_FALSE(Contains(tile.err, ".gridmint-split-")) << tile.err;
     limited.fileSizeLimit = 120;
     const ChildResult map = RunGridmint({"split", "spread.mp", "-d", "out"}, limited);
     EXPECT_EQ(map.exitCode, 1);
-    EXPECT_TRUE(Contains(map.err, "spread.mp (tile N01.2E002.2-N09.3E009.4)")) << map.err;
+    EXPECT_TRUE(Contains(map.err, "spread.mp (tile N01.2E002.2-N09.3E009.3)")) << map.err;
     EXPECT_FALSE(Contains(map.err, ".gridmint-split-")) << map.err;
     EXPECT_FALSE(fs::exists(work / "out" / "tiles.txt"));
 }

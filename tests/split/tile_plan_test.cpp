@@ -101,13 +101,16 @@ TEST(TilePlanTest, TilesCoverEveryCellWithinTheLimit) {
         }
         EXPECT_TRUE(plan.notes.empty());
     }
-    // The tiles are named by their corners and come north to south.
+    // The tiles come north to south. Their borders are cut across the grid's
+    // whole width, as the first cut divides the grid, but each is named by
+    // the corners of the cells that hold its objects.
     CellLoads loads = Loads(grid, 0, 2, 0, 1, 1000);
     const TilePlan plan = PlanTiles(loads, grid, Limits(1500), nullptr);
     ASSERT_EQ(plan.tiles.size(), 2u);
-    // Cut across the grid's whole width, as the first cut divides the grid.
-    EXPECT_EQ(plan.tiles[0].name.substr(0, 18), "N49.9E010.0-N50.0E");
-    EXPECT_EQ(plan.tiles[1].name.substr(0, 12), "N48.0E010.0-");
+    EXPECT_EQ(plan.tiles[0].name, "N49.9E010.0-N50.0E010.1");
+    EXPECT_EQ(plan.tiles[1].name, "N49.8E010.0-N49.9E010.1");
+    EXPECT_LT(plan.tiles[1].extent.south, 48.01f);
+    EXPECT_GT(plan.tiles[1].extent.east, 12.0f);
 }
 
 TEST(TilePlanTest, ACellThatNoTileCanHoldIsRefused) {
