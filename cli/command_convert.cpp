@@ -141,6 +141,7 @@ int RunConvert(const ConvertOptions& options) {
         {
             std::optional<BuildSubscription> subscription;
             if (wholeGridCheck) {
+                wholeGridCheck->Prepare(MapTextView(), CurrentGridLines());
                 subscription.emplace(*wholeGridCheck);
             }
             BuildIndexedMap();
@@ -183,6 +184,7 @@ int RunConvert(const ConvertOptions& options) {
                 result.byReason[reason] = count;
             }
             result.byTileExtent = wholeGridCheck->leftOutByTileExtent();
+            result.placedApartLines = wholeGridCheck->placedApartLines();
         }
         const std::string record = FormatResultRecord(result);
         if (::write(kChildResultDescriptor, record.data(), record.size()) != static_cast<ssize_t>(record.size())) {

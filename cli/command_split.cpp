@@ -204,6 +204,7 @@ int RunSplitChecked(const SplitOptions& options) {
 
     int failed = 0;
     int64_t objectsInFailedTiles = 0;
+    int64_t placedApart = 0;
     ConversionResult total;
     std::vector<std::string> lines;
     for (size_t t = 0; t < count; ++t) {
@@ -228,8 +229,22 @@ int RunSplitChecked(const SplitOptions& options) {
             }
             continue;
         }
-        lines.push_back(ResultLine(shownOutput(t), *result) +
-                        (tile.cutFrom.empty() ? "" : " [cut from listed tile " + tile.cutFrom + "]"));
+        std::string line = ResultLine(shownOutput(t), *result) +
+                           (tile.cutFrom.empty() ? "" : " [cut from listed tile " + tile.cutFrom + "]");
+        if (!result->placedApartLines.empty()) {
+            const std::vector<int64_t> mapLines = splitter.MapLinesOf(
+                static_cast<int32_t>(t), options.keepNames ? survey->header : headers[t], result->placedApartLines);
+            std::string numbers;
+            for (const int64_t number : mapLines) {
+                numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
+            }
+            line += "; the tile's grid places the " + Plural(mapLines.size(), "object", "objects") + " at " +
+                    (mapLines.size() == 1 ? "line " : "lines ") + numbers + " of " + options.map +
+                    " otherwise than the whole map's (a first pair on a cell edge of one grid only), so " +
+                    (mapLines.size() == 1 ? "its" : "their") + " outcome may differ from the direct conversion";
+            placedApart += static_cast<int64_t>(mapLines.size());
+        }
+        lines.push_back(line);
         total.Add(*result);
     }
     if (survey->stray > 0) {
@@ -273,7 +288,10 @@ int RunSplitChecked(const SplitOptions& options) {
                                 total) +
                      (objectsInFailedTiles > 0
                           ? "; " + Plural(objectsInFailedTiles, "object", "objects") + " in failed tiles"
-                          : ""));
+                          : "") +
+                     (placedApart > 0 ? "; " + Plural(placedApart, "object", "objects") +
+                                            " placed otherwise than by the whole map's grid (named above)"
+                                      : ""));
         if (splitter.stream().widenedLineEnds() > 0) {
             PrintMessage("read " + std::to_string(splitter.stream().widenedLineEnds()) +
                          " line feeds without a carriage return as CR LF");
@@ -381,7 +399,9 @@ void RegisterSplitCommand(CommandLine& commandLine) {
         "The summary gives, for each tile and in total, the objects found, written and\n"
         "left out, with the reasons; an object that a tile leaves out only because\n"
         "the tile's grid is smaller than the whole map's (a tile's grid covers its own\n"
-        "points of interest and polylines, not its polygons) is named as such. While\n"
+        "points of interest and polylines, not its polygons) is counted as such, and\n"
+        "one whose first pair lies on a cell edge of the tile's grid or of the whole\n"
+        "map's, but not of both, is named by its line in the map. While\n"
         "tiles are converted, a line on standard error shows the progress when\n"
         "standard error is a terminal.\n"
         "\n"

@@ -9,6 +9,7 @@ namespace {
 
 constexpr const char* kReasonsField = "reasons";
 constexpr const char* kExtentField = "extent";
+constexpr const char* kApartField = "apart";
 
 bool ParseCount(const std::string& text, int64_t& value) {
     if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) {
@@ -42,6 +43,13 @@ std::string FormatResultRecord(const ConversionResult& result) {
             record += "\t" + std::to_string(static_cast<int>(reason)) + ":" + std::to_string(count);
         }
         record += "\t" + std::string(kExtentField) + ":" + std::to_string(result.byTileExtent) + "\n";
+        if (!result.placedApartLines.empty()) {
+            record += kApartField;
+            for (const int64_t line : result.placedApartLines) {
+                record += "\t" + std::to_string(line);
+            }
+            record += "\n";
+        }
     }
     return record;
 }
@@ -86,6 +94,19 @@ std::optional<ConversionResult> ParseResultRecord(const std::string& record) {
             result.byReason[static_cast<LeftOutReason>(code)] += count;
         } else {
             return std::nullopt;
+        }
+    }
+    if (std::getline(lines, line)) {
+        std::istringstream apart(line);
+        if (!std::getline(apart, field, '\t') || field != kApartField) {
+            return std::nullopt;
+        }
+        while (std::getline(apart, field, '\t')) {
+            int64_t number = 0;
+            if (!ParseCount(field, number)) {
+                return std::nullopt;
+            }
+            result.placedApartLines.push_back(number);
         }
     }
     return result;

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/build_outcomes.h"
 
@@ -25,6 +26,9 @@ struct ConversionResult {
     bool hasReasons = false;
     std::map<LeftOutReason, int64_t> byReason;
     int64_t byTileExtent = 0; // left out only because the tile's grid is not the whole map's
+    // Lines of the tile's map whose objects the tile's grid and the whole
+    // map's place apart (see split::WholeGridCheck); not added up.
+    std::vector<int64_t> placedApartLines;
 
     // Adds another result's counts (for a total).
     void Add(const ConversionResult& other);

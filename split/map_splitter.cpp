@@ -111,6 +111,8 @@ void MapSplitter::NoteObjects(const StreamWindow& window) {
         if (piece.header) {
             survey_.headerBytes += piece.length();
             survey_.header.append(reinterpret_cast<const char*>(bytes.bytes), static_cast<size_t>(bytes.length));
+            ForEachByte(text, piece.start - window.base, piece.end - window.base, '\n',
+                        [&](int64_t) { ++survey_.headerLines; });
             headerChecksum_ = static_cast<uint32_t>(
                 ::crc32_z(headerChecksum_, bytes.bytes, static_cast<size_t>(bytes.length)));
             continue;
@@ -167,6 +169,7 @@ void MapSplitter::NoteObjects(const StreamWindow& window) {
         note.mapBytes = static_cast<uint32_t>(piece.length());
         note.recordBytes = static_cast<uint32_t>(MeasureRecord(bytes));
         note.checksum = ChecksumOf(bytes);
+        ForEachByte(text, first, last, '\n', [&](int64_t) { ++note.lines; });
         notes_.Append(note);
     }
 }
@@ -235,6 +238,54 @@ void MapSplitter::WeighCells() {
     }
 }
 
+int32_t MapSplitter::Place(Placement& placement, const ObjectNote& note) const {
+    const auto tileOfCell = [&](int64_t cell) { return cell < 0 ? -1 : survey_.loads.cells.at(cell).tile; };
+    const int64_t cell = CellOf(note);
+    const bool joinsNext = placement.cuts.JoinsNext(note, cell);
+    if (!placement.inRun) {
+        if (joinsNext) {
+            if (placement.joined == joinedCells_.size()) {
+                throw EMapChanged("Cannot split file " + mapPath_ + ": it changed while it was being split");
+            }
+            placement.tile = tileOfCell(joinedCells_[placement.joined++]);
+        } else {
+            placement.tile = tileOfCell(cell);
+        }
+    }
+    placement.inRun = joinsNext;
+    return placement.tile;
+}
+
+std::vector<int64_t> MapSplitter::MapLinesOf(int32_t tile, const std::string& tileHeader,
+                                             const std::vector<int64_t>& tileLines) {
+    std::vector<int64_t> mapLines;
+    int64_t tileLine = 1 + std::count(tileHeader.begin(), tileHeader.end(), '\n');
+    int64_t mapLine = 1 + survey_.headerLines;
+    // Where the tile's last piece so far begins, in both: the map's last
+    // piece may end without a line end, and its last line is its own.
+    int64_t lastTileLine = tileLine;
+    int64_t lastMapLine = mapLine;
+    auto wanted = tileLines.begin();
+    Placement placement;
+    notes_.Rewind();
+    for (int64_t n = 0; n < notes_.count() && wanted != tileLines.end(); ++n) {
+        const ObjectNote& note = notes_.Next();
+        if (Place(placement, note) == tile) {
+            lastTileLine = tileLine;
+            lastMapLine = mapLine;
+            for (; wanted != tileLines.end() && *wanted < tileLine + note.lines; ++wanted) {
+                mapLines.push_back(mapLine + std::max<int64_t>(*wanted - tileLine, 0));
+            }
+            tileLine += note.lines;
+        }
+        mapLine += note.lines;
+    }
+    for (; wanted != tileLines.end(); ++wanted) {
+        mapLines.push_back(lastMapLine + std::max<int64_t>(*wanted - lastTileLine, 0));
+    }
+    return mapLines;
+}
+
 void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<std::string>& tileMapPaths,
                                 const std::vector<std::string>& tileHeaders) {
     struct TileFile {
@@ -271,13 +322,9 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<std::str
                                                      static_cast<int64_t>(header.size())});
         }
     }
-    const auto tileOfCell = [&](int64_t cell) { return cell < 0 ? -1 : survey_.loads.cells.at(cell).tile; };
-    CutTracker cuts;
+    Placement placement;
     notes_.Rewind();
     int64_t objects = 0;
-    size_t joined = 0;
-    int32_t tile = -1;
-    bool inRun = false; // the piece before joins this one
     uint32_t headerChecksum = 0;
     const std::string changed = "Cannot split file " + mapPath_ + ": it changed while it was being split";
     stream_.Run([&](const StreamWindow& window) {
@@ -301,19 +348,7 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<std::str
             if (note.mapBytes != piece.length() || note.checksum != ChecksumOf(text)) {
                 throw EMapChanged(changed);
             }
-            const int64_t cell = CellOf(note);
-            const bool joinsNext = cuts.JoinsNext(note, cell);
-            if (!inRun) {
-                if (joinsNext) {
-                    if (joined == joinedCells_.size()) {
-                        throw EMapChanged(changed);
-                    }
-                    tile = tileOfCell(joinedCells_[joined++]);
-                } else {
-                    tile = tileOfCell(cell);
-                }
-            }
-            inRun = joinsNext;
+            const int32_t tile = Place(placement, note);
             if (tile >= 0) {
                 append(tile, text);
             }

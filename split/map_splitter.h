@@ -37,6 +37,7 @@ struct MapSurvey {
     int64_t placed = 0;    // of them, those a cell of the grid holds
     int64_t headerBytes = 0;
     std::string header;    // the header's text, line ends as CR LF
+    int64_t headerLines = 0;
     CellLoads loads;
     // Objects, joined to no object a cell holds, that no cell of the whole
     // map's grid holds: the direct conversion writes none of them.
@@ -88,9 +89,26 @@ public:
     void WriteTileMaps(const TilePlan& plan, const std::vector<std::string>& tileMapPaths,
                        const std::vector<std::string>& tileHeaders = {});
 
+    // The lines of the map at which the objects that begin at `tileLines`
+    // (1-based, sorted) of a tile's map begin, once the tiles' maps were
+    // written; `tileHeader` is the header the tile's map begins with.
+    std::vector<int64_t> MapLinesOf(int32_t tile, const std::string& tileHeader,
+                                    const std::vector<int64_t>& tileLines);
+
     const MapStream& stream() const { return stream_; }
 
 private:
+    // Where the second reading puts each piece, in map order: the tile of
+    // its run of joined pieces, or -1.
+    struct Placement {
+        CutTracker cuts;
+        size_t joined = 0;
+        int32_t tile = -1;
+        bool inRun = false; // the piece before joins this one
+    };
+    // Raises EMapChanged when the runs differ from the survey's.
+    int32_t Place(Placement& placement, const ObjectNote& note) const;
+
     void ReadAndNote();
     void NoteObjects(const StreamWindow& window);
     void WeighCells();

@@ -17,6 +17,7 @@ struct ObjectNote {
     uint32_t mapBytes = 0;  // its piece of the map, line ends as CR LF
     uint32_t recordBytes = 0;
     uint32_t checksum = 0;  // of its piece, to tell that the second reading reads the same
+    uint32_t lines = 0;     // line feeds in its piece: where it stands in the map and in its tile's
     uint8_t hasPair = 0;
     // How the conversion's cuts meet this piece (see CutTracker): whether
     // its object has an "END]" behind its pair within the piece, and how many

@@ -1,19 +1,88 @@
 // SPDX-License-Identifier: MIT
 #include "split/whole_grid_check.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/coordinate_parser.h"
+#include "engine/object_patterns.h"
+
 namespace gridmint::split {
 
+namespace {
+
+// The cell of a grid holding a point, as the tenths of degrees of its
+// north-west corner, so that the cells of two grids stepped from different
+// corners compare; or nothing, when no cell holds it.
+std::optional<std::pair<long, long>> NominalCell(const GridLines& grid, float latitude, float longitude) {
+    const CellSpan cells = CellsHolding(grid, latitude, longitude);
+    if (cells.empty()) {
+        return std::nullopt;
+    }
+    const auto tenths = [](float value) { return std::lround(static_cast<double>(value) * 10.0); };
+    return std::pair{tenths(grid.rowTops[static_cast<size_t>(cells.rowFirst)]),
+                     tenths(grid.columnLefts[static_cast<size_t>(cells.columnFirst)])};
+}
+
+} // namespace
+
+void WholeGridCheck::Prepare(const ByteView& text, const GridLines& tileGrid) {
+    tileGrid_ = tileGrid;
+    placedApart_.clear();
+    // The objects as the conversion finds them: each "[PO", placed by the
+    // first coordinate key within reach of it.
+    std::vector<int64_t> positions;
+    ForEachByte(text, 0, text.length, '[', [&](int64_t p) {
+        if (!ObjectOpensAt(text, p)) {
+            return;
+        }
+        const int64_t key = FindCoordinateKey(text, p);
+        if (key < 0) {
+            return;
+        }
+        const PairReading pair = ReadPairAt(text, key);
+        const auto whole = NominalCell(wholeGrid_, pair.latitude, pair.longitude);
+        // Beyond the tile's grid is the tile's extent, counted apart.
+        if (whole != NominalCell(tileGrid_, pair.latitude, pair.longitude) &&
+            !LiesOutsideGrid(tileGrid_, pair.latitude, pair.longitude)) {
+            positions.push_back(p);
+        }
+    });
+    int64_t line = 1;
+    int64_t from = 0;
+    for (const int64_t p : positions) {
+        ForEachByte(text, from, p, '\n', [&](int64_t) { ++line; });
+        from = p;
+        placedApart_[p] = PlacedApart{line, false};
+    }
+}
+
 void WholeGridCheck::OnObject(const ObjectOutcome& outcome) {
-    if (outcome.written || !outcome.hasPair ||
-        (outcome.reason != LeftOutReason::kOutsideGrid && outcome.reason != LeftOutReason::kOnCellEdge)) {
+    const auto apart = placedApart_.find(outcome.position);
+    if (apart != placedApart_.end() &&
+        (outcome.written || outcome.reason == LeftOutReason::kOnCellEdge)) {
+        apart->second.told = true;
+        return;
+    }
+    if (outcome.written || !outcome.hasPair || outcome.reason != LeftOutReason::kOutsideGrid) {
         return;
     }
     if (!CellsHolding(wholeGrid_, outcome.latitude, outcome.longitude).empty()) {
         ++leftOutByTileExtent_;
     }
+}
+
+std::vector<int64_t> WholeGridCheck::placedApartLines() const {
+    std::vector<int64_t> lines;
+    for (const auto& [position, apart] : placedApart_) {
+        if (apart.told) {
+            lines.push_back(apart.line);
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
 }
 
 std::string WholeGridArgument(float top, float left, float bottom, float right) {

@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/grid_geometry.h"
+#include "engine/name_and_bounds.h"
 #include "reader/indexed_map_reader.h"
 #include "split/tile_plan.h"
 #include "tests/cli/cli_test_support.h"
@@ -162,6 +164,45 @@ TEST_F(Split, APolygonThatOnlyTheWholeMapsGridHoldsIsNamedAsLostByTheTilesExtent
     EXPECT_TRUE(Contains(split.err, "3 objects found, 2 written, 1 left out (1 first point outside the grid); 1 object was left "
                                     "out only because the tile's extent is smaller than the whole map's"))
         << split.err;
+}
+
+// A tile's grid is stepped from its own corner: its lines lie a float away
+// from the whole map's, and a first pair on a line of one grid lies in a
+// cell of the other. The summary names such objects by their map lines.
+TEST_F(Split, ObjectsOnACellEdgeOfOneGridOnlyAreNamedByTheirLines) {
+    const auto grid = [](float south, float north, float west, float east) {
+        const GridEdges edges = GridEdgesFor(south, north, west, east);
+        return StepGridLines(edges.top, edges.left, edges.bottom, edges.right);
+    };
+    const GridLines whole = grid(1.05f, 5.05f, 2.05f, 6.05f);
+    const GridLines tile = grid(1.05f, 1.95f, 2.05f, 2.95f);
+    // A row line of the tile's grid, and one of the whole map's.
+    ASSERT_TRUE(CellsHolding(tile, 1.59920132f, 2.55f).empty());
+    ASSERT_FALSE(CellsHolding(whole, 1.59920132f, 2.55f).empty());
+    ASSERT_TRUE(CellsHolding(whole, 1.59920156f, 2.65f).empty());
+    ASSERT_FALSE(CellsHolding(tile, 1.59920156f, 2.65f).empty());
+    const auto poi = [](const std::string& pair, bool end) {
+        return "[POI]\r\nType=0x2f06\r\nData0=(" + pair + ")\r\n" + (end ? "[END]\r\n" : "");
+    };
+    // Lines 4, 8, 12 (on the tile's line: the whole map writes it), 16 (no
+    // [END]: its cut reaches the next), 19 (on the whole map's line: only the
+    // tile writes it), 23, then a tile of its own far away.
+    WriteFile(work / "map.mp", Map(poi("1.05,2.05", true) + poi("1.95,2.95", true) + poi("1.59920132,2.55", true) +
+                                   poi("1.15,2.45", false) + poi("1.59920156,2.65", true) + poi("1.25,2.35", true) +
+                                   "[POI]\r\nData0=(5.05,6.05)\r\nNote=" + std::string(900, 'x') + "\r\n[END]\r\n"));
+    ASSERT_EQ(Gridmint({"convert", "map.mp", "-o", "direct.mpi", "--quiet"}).exitCode, 0);
+    const ChildResult split = Gridmint({"split", "map.mp", "-d", "tiles", "--max-bytes", "1100"});
+    ASSERT_EQ(split.exitCode, 0) << split.err;
+    EXPECT_EQ(FilesEndingIn(work / "tiles", ".mpi").size(), 2u);
+    EXPECT_TRUE(Contains(split.err, "places the 2 objects at lines 12, 19 of map.mp otherwise than the whole map's"))
+        << split.err;
+    EXPECT_TRUE(Contains(split.err, "2 objects placed otherwise than by the whole map's grid")) << split.err;
+    std::multiset<std::string> tiles;
+    for (const std::string& name : FilesEndingIn(work / "tiles", ".mpi")) {
+        const auto records = RecordsOf(work / "tiles" / name);
+        tiles.insert(records.begin(), records.end());
+    }
+    EXPECT_FALSE(tiles == RecordsOf(work / "direct.mpi"));
 }
 
 TEST_F(Split, BareLineFeedsGiveTheSameTilesAsCarriageReturns) {
