@@ -250,6 +250,9 @@ int RunSplitChecked(const SplitOptions& options) {
     if (survey->stray > 0) {
         total.found += survey->stray;
         total.leftOut += survey->stray;
+        for (const auto& [reason, count] : survey->strayByReason) {
+            total.byReason[reason] += count;
+        }
     }
     if (failed == 0) {
         const std::string text = split::WriteTileList(plan.tiles, options.keepMaps);

@@ -186,6 +186,7 @@ void MapSplitter::WeighCells() {
     // A run of joined pieces goes whole to the cell of the first of them a
     // cell holds; its tile's grid must cover the others' cells too.
     CellLoad run;
+    std::map<LeftOutReason, int64_t> runReasons; // of its pieces no cell holds
     int64_t runCell = -1;
     bool runJoined = false; // its first piece joins the next: the writing looks its cell up
     int64_t runLength = 0;
@@ -201,6 +202,11 @@ void MapSplitter::WeighCells() {
                 runCell = cell;
             }
             run.extent.Widen(note.latitude, note.longitude);
+        } else if (note.hasPair == 0) {
+            ++runReasons[LeftOutReason::kNoCoordinateKey];
+        } else {
+            ++runReasons[LiesOutsideGrid(survey_.grid, note.latitude, note.longitude) ? LeftOutReason::kOutsideGrid
+                                                                                      : LeftOutReason::kOnCellEdge];
         }
         run.mapBytes += note.mapBytes;
         run.recordBytes += note.recordBytes;
@@ -221,6 +227,9 @@ void MapSplitter::WeighCells() {
         if (runCell < 0) {
             survey_.stray += run.objects;
             survey_.strayBytes += run.mapBytes;
+            for (const auto& [reason, count] : runReasons) {
+                survey_.strayByReason[reason] += count;
+            }
         } else {
             CellLoad& load = survey_.loads.cells[runCell];
             load.mapBytes += run.mapBytes;
@@ -232,6 +241,7 @@ void MapSplitter::WeighCells() {
             joinedCells_.push_back(runCell);
         }
         run = CellLoad{};
+        runReasons.clear();
         runCell = -1;
         runJoined = false;
         runLength = 0;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "engine/bounds_scan.h"
+#include "engine/build_outcomes.h"
 #include "engine/grid_geometry.h"
 #include "split/map_stream.h"
 #include "split/object_notes.h"
@@ -43,6 +45,9 @@ struct MapSurvey {
     // map's grid holds: the direct conversion writes none of them.
     int64_t stray = 0;
     int64_t strayBytes = 0;
+    // Why the conversion leaves each of them out, by its own first pair:
+    // beyond the grid, on an edge, or no pair at all.
+    std::map<LeftOutReason, int64_t> strayByReason;
 };
 
 // Follows, piece by piece in map order, which objects' cuts may still reach

@@ -463,7 +463,8 @@ TEST_F(Split, StrayObjectsAreLeftOutAndCountedAndEveryTileIsWritten) {
     const ChildResult split = Gridmint({"split", "map.mp", "-d", "tiles", "--max-bytes", "1000"});
     ASSERT_EQ(split.exitCode, 0) << split.err;
     EXPECT_TRUE(Contains(split.err, "1 object lies in no cell of the whole map's grid")) << split.err;
-    EXPECT_TRUE(Contains(split.err, "4 objects found, 3 written, 1 left out")) << split.err;
+    EXPECT_TRUE(Contains(split.err, "4 objects found, 3 written, 1 left out (1 first point outside the grid)"))
+        << split.err;
     std::multiset<std::string> tiles;
     for (const std::string& name : FilesEndingIn(work / "tiles", ".mpi")) {
         const auto records = RecordsOf(work / "tiles" / name);
