@@ -8,6 +8,7 @@
 #include <numeric>
 #include <sstream>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/name_and_bounds.h"
 #include "engine/workspace.h"
@@ -170,12 +171,6 @@ private:
     std::vector<Tile> tiles_;
 };
 
-bool CentreLiesIn(const GridLines& grid, int32_t row, int32_t column, const TileExtent& extent) {
-    const double latitude = static_cast<double>(grid.rowTops[static_cast<size_t>(row)]) - kGridStep / 2;
-    const double longitude = static_cast<double>(grid.columnLefts[static_cast<size_t>(column)]) + kGridStep / 2;
-    return extent.south < latitude && latitude < extent.north && extent.west < longitude && longitude < extent.east;
-}
-
 std::string Plural(size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -204,15 +199,62 @@ TilePlan PlanTiles(CellLoads& loads, const GridLines& grid, const TileLimits& li
             planner.Cut(entries.begin(), entries.end(), Rect{0, grid.rows(), 0, grid.columns()}, "");
         }
     } else {
-        // Each cell goes to the listed tile its centre lies in.
+        // Each cell goes to the first listed tile its centre lies in. A list
+        // and a map may both be long: each tile looks up the occupied rows
+        // its extent spans and, in each, the columns, and takes the cells
+        // no tile before it took, skipping those that are taken.
         std::vector<Entries> groups(listed->size());
-        Entries outside;
-        for (const Entry& entry : entries) {
-            size_t t = 0;
-            while (t < listed->size() && !CentreLiesIn(grid, entry.row, entry.column, (*listed)[t].extent)) {
-                ++t;
+        const auto latitudeOf = [&](int32_t row) {
+            return static_cast<double>(grid.rowTops[static_cast<size_t>(row)]) - kGridStep / 2;
+        };
+        const auto longitudeOf = [&](int32_t column) {
+            return static_cast<double>(grid.columnLefts[static_cast<size_t>(column)]) + kGridStep / 2;
+        };
+        std::vector<size_t> rowStarts; // where each occupied row begins in `entries`, and the end
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (i == 0 || entries[i].row != entries[i - 1].row) {
+                rowStarts.push_back(i);
             }
-            (t < listed->size() ? groups[t] : outside).push_back(entry);
+        }
+        rowStarts.push_back(entries.size());
+        // The first entry at or after i that no tile took yet.
+        std::vector<size_t> untaken(entries.size() + 1);
+        std::iota(untaken.begin(), untaken.end(), size_t{0});
+        const auto nextUntaken = [&](size_t i) {
+            size_t root = i;
+            while (untaken[root] != root) {
+                root = untaken[root];
+            }
+            while (untaken[i] != root) {
+                i = std::exchange(untaken[i], root);
+            }
+            return root;
+        };
+        const size_t occupiedRows = rowStarts.size() - 1;
+        for (size_t t = 0; t < listed->size(); ++t) {
+            const TileExtent& extent = (*listed)[t].extent;
+            // Rows go north to south: their centres fall as the index grows.
+            size_t r = std::partition_point(rowStarts.begin(), rowStarts.end() - 1, [&](size_t start) {
+                           return !(latitudeOf(entries[start].row) < extent.north);
+                       }) - rowStarts.begin();
+            for (; r < occupiedRows && extent.south < latitudeOf(entries[rowStarts[r]].row); ++r) {
+                const auto first = entries.begin() + static_cast<std::ptrdiff_t>(rowStarts[r]);
+                const auto last = entries.begin() + static_cast<std::ptrdiff_t>(rowStarts[r + 1]);
+                const auto from = std::partition_point(
+                    first, last, [&](const Entry& e) { return !(extent.west < longitudeOf(e.column)); });
+                const auto to = std::partition_point(
+                    from, last, [&](const Entry& e) { return longitudeOf(e.column) < extent.east; });
+                const auto end = static_cast<size_t>(to - entries.begin());
+                for (size_t i = nextUntaken(static_cast<size_t>(from - entries.begin())); i < end;
+                     i = nextUntaken(i + 1)) {
+                    groups[t].push_back(entries[i]);
+                    untaken[i] = i + 1;
+                }
+            }
+        }
+        Entries outside;
+        for (size_t i = nextUntaken(0); i < entries.size(); i = nextUntaken(i + 1)) {
+            outside.push_back(entries[i]);
         }
         for (size_t t = 0; t < listed->size(); ++t) {
             const ListedTile& tile = (*listed)[t];

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -163,6 +164,33 @@ TEST(TilePlanTest, AListedTileKeepsItsBordersAndIsCutOnlyWhenItNoLongerFits) {
         kept += tile.cutFrom.empty() ? 1 : 0;
     }
     EXPECT_EQ(kept, before.tiles.size() - 1);
+}
+
+// Listed tiles may overlap when a list is written by hand: a cell goes to
+// the first that holds its centre.
+TEST(TilePlanTest, ACellGoesToTheFirstListedTileThatHoldsItsCentre) {
+    const GridLines grid = Grid();
+    CellLoads loads = Loads(grid, 0, 20, 0, 30, 1000); // 10 objects a cell
+    const std::vector<ListedTile> listed =
+        ReadTileList("Empty 10 100 11 101\nA 49.5 10.0 50.0 10.5\nB 49.0 10.0 50.0 11.0\nC 49.0 10.0 50.0 11.0\n"
+                     "Corner 47.9 12.85 48.05 13.0\n", "tiles.txt");
+    const TilePlan plan = PlanTiles(loads, grid, Limits(17'000'000), &listed);
+    std::map<std::string, int64_t> objects;
+    for (const Tile& tile : plan.tiles) {
+        objects[tile.name] = tile.objects;
+    }
+    EXPECT_EQ(objects["A"], 25 * 10);
+    EXPECT_EQ(objects["B"], 75 * 10);
+    EXPECT_EQ(objects["Corner"], 10);
+    EXPECT_EQ(objects.count("C"), 0u);
+    EXPECT_EQ(objects.count("Empty"), 0u);
+    // The other cells became new tiles.
+    int64_t all = 0;
+    for (const auto& [name, count] : objects) {
+        all += count;
+    }
+    EXPECT_EQ(all, 600 * 10);
+    EXPECT_EQ(plan.notes.size(), 3u);
 }
 
 TEST(TilePlanTest, TileListsThatCannotBeReadAreRefusedWithTheirLine) {
