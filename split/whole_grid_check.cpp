@@ -34,6 +34,7 @@ void WholeGridCheck::Prepare(const ByteView& text, const GridLines& tileGrid) {
     // The objects as the conversion finds them: each "[PO", placed by the
     // first coordinate key within reach of it.
     std::vector<int64_t> positions;
+    std::vector<bool> beyond;
     ForEachByte(text, 0, text.length, '[', [&](int64_t p) {
         if (!ObjectOpensAt(text, p)) {
             return;
@@ -44,34 +45,35 @@ void WholeGridCheck::Prepare(const ByteView& text, const GridLines& tileGrid) {
         }
         const PairReading pair = ReadPairAt(text, key);
         const auto whole = NominalCell(wholeGrid_, pair.latitude, pair.longitude);
-        // Beyond the tile's grid is the tile's extent, counted apart.
-        if (whole != NominalCell(tileGrid_, pair.latitude, pair.longitude) &&
-            !LiesOutsideGrid(tileGrid_, pair.latitude, pair.longitude)) {
+        if (whole != NominalCell(tileGrid_, pair.latitude, pair.longitude)) {
             positions.push_back(p);
+            beyond.push_back(LiesOutsideGrid(tileGrid_, pair.latitude, pair.longitude));
         }
     });
     int64_t line = 1;
     int64_t from = 0;
-    for (const int64_t p : positions) {
-        ForEachByte(text, from, p, '\n', [&](int64_t) { ++line; });
-        from = p;
-        placedApart_[p] = PlacedApart{line, false};
+    for (size_t i = 0; i < positions.size(); ++i) {
+        ForEachByte(text, from, positions[i], '\n', [&](int64_t) { ++line; });
+        from = positions[i];
+        placedApart_[positions[i]] = PlacedApart{line, beyond[i], false};
     }
 }
 
 void WholeGridCheck::OnObject(const ObjectOutcome& outcome) {
     const auto apart = placedApart_.find(outcome.position);
-    if (apart != placedApart_.end() &&
-        (outcome.written || outcome.reason == LeftOutReason::kOnCellEdge)) {
-        apart->second.told = true;
+    if (apart == placedApart_.end()) {
         return;
     }
-    if (outcome.written || !outcome.hasPair || outcome.reason != LeftOutReason::kOutsideGrid) {
+    if (apart->second.beyondTile) {
+        // Never walked in the tile: left out where it lies, or taken into
+        // the cut of a neighbour that the whole map's walk may have reached
+        // after it.
+        const bool lost = !outcome.written && (outcome.reason == LeftOutReason::kOutsideGrid ||
+                                               outcome.reason == LeftOutReason::kInsideObject);
+        leftOutByTileExtent_ += lost ? 1 : 0;
         return;
     }
-    if (!CellsHolding(wholeGrid_, outcome.latitude, outcome.longitude).empty()) {
-        ++leftOutByTileExtent_;
-    }
+    apart->second.told = apart->second.told || outcome.written || outcome.reason == LeftOutReason::kOnCellEdge;
 }
 
 std::vector<int64_t> WholeGridCheck::placedApartLines() const {

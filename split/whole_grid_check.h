@@ -4,7 +4,9 @@
 //  - a first pair beyond the tile's grid that a cell of the whole map's grid
 //    holds. A tile's grid covers the points of interest and polylines of the
 //    tile alone, so a polygon reaching beyond them, or a tile of polygons
-//    only, loses objects that the whole map would have written; counted.
+//    only, loses objects that the whole map would have written (left out
+//    beyond the grid, or taken into a neighbour's cut that the whole map's
+//    walk may have reached after it); counted.
 //  - a first pair that the two grids place in different cells, or that one
 //    of them places and the other leaves on a cell edge. A tile's grid is
 //    stepped from its own corner, and its lines may lie a float away from
@@ -30,7 +32,8 @@ public:
     explicit WholeGridCheck(GridLines wholeGrid) : wholeGrid_(std::move(wholeGrid)) {}
 
     // Before the build, with the tile's map loaded and its grid known: notes
-    // the objects whose first pair the two grids place apart.
+    // the objects whose first pair the two grids place apart, or that lie
+    // beyond the tile's grid in a cell of the whole map's.
     void Prepare(const ByteView& text, const GridLines& tileGrid);
 
     void OnObject(const ObjectOutcome& outcome) override;
@@ -44,6 +47,7 @@ public:
 private:
     struct PlacedApart {
         int64_t line = 0;
+        bool beyondTile = false; // beyond the tile's grid: its extent
         bool told = false;
     };
     GridLines wholeGrid_;

@@ -161,6 +161,15 @@ TEST_F(Split, APolygonThatOnlyTheWholeMapsGridHoldsIsNamedAsLostByTheTilesExtent
     EXPECT_EQ(FilesEndingIn(work / "tiles", ".mpi").size(), 3u);
     // The polygons-only tile is named after the cell of its polygon.
     EXPECT_TRUE(fs::exists(work / "tiles" / "N01.5E002.5-N01.6E002.6.mpi"));
+    // A polygon beyond its tile's grid, taken into the cut of a point with
+    // no [END] that the whole map's walk reaches after it, is lost as well.
+    WriteFile(work / "cut.mp", Map(Poi(1.05, 2.05) + "[POI]\r\nData0=(1.15,2.15)\r\n" + polygon + Poi(1.10, 2.10) +
+                                   "[POI]\r\nData0=(1.95,2.95)\r\n" + note + note + "[END]\r\n"));
+    const ChildResult cut = Gridmint({"split", "cut.mp", "-d", "cut", "--max-bytes", "1500"});
+    ASSERT_EQ(cut.exitCode, 0) << cut.err;
+    EXPECT_TRUE(Contains(cut.err, "(1 inside another object's cut); 1 object was left out only because the tile's "
+                                  "extent is smaller than the whole map's"))
+        << cut.err;
     EXPECT_TRUE(Contains(split.err, "3 objects found, 2 written, 1 left out (1 first point outside the grid); 1 object was left "
                                     "out only because the tile's extent is smaller than the whole map's"))
         << split.err;
