@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// The Polish map writer: coordinates with all their digits, labels in the
+// code page with what it lacks counted, and text the map's readers would
+// take for structure changed.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "import/polish_writer.h"
+#include "tests/support/scratch_files.h"
+
+namespace gridmint::import {
+namespace {
+
+using testfiles::ScratchFolder;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(PolishWriter, CoordinatesKeepEveryDigit) {
+    const struct {
+        int32_t value;
+        const char* text;
+    } cases[] = {{0, "0.0"},           {-1, "-0.0000001"},       {471234567, "47.1234567"},
+                 {-1800000000, "-180.0"}, {95000000, "9.5"}, {1799999999, "179.9999999"}};
+    for (const auto& c : cases) {
+        std::string text;
+        AppendFixed(text, c.value);
+        EXPECT_EQ(text, c.text);
+    }
+}
+
+TEST(PolishWriter, LabelsInTheCodePageWithWhatItLacksCounted) {
+    ScratchFolder folder;
+    const std::string path = folder / "map.mp";
+    PolishWriter writer(path, 1250, "Łódź", "lodz.osm.pbf");
+    writer.Poi(0x2a00, "Łódź € ☃", {517700000, 194500000});
+    writer.Poi(0x2a00, "[END] a,(1,2) =(x", {517700000, 194500000});
+    writer.Poi(0x2a00, std::string(200, 'x'), {517700000, 194500000});
+    writer.Polygon(0x3c, "", {{{1, 2}, {3, 4}, {5, 6}, {1, 2}}, {{7, 8}, {9, 10}, {11, 12}}});
+    writer.Finish();
+    const std::string text = ReadAll(path);
+    // CP1250 has Ł ó ź and €; not the snowman.
+    EXPECT_NE(text.find("Name=\xA3\xF3\x9F\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Label=\xA3\xF3\x9F \x80 ?\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Label= (END) a, (1,2) = (x\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Label=" + std::string(150, 'x') + "\r\nData0="), std::string::npos);
+    EXPECT_NE(text.find("[POLYGON]\r\nType=0x3c\r\nData0=(0.0000001,0.0000002),(0.0000003,0.0000004),"
+                        "(0.0000005,0.0000006)\r\nData0=(0.0000007,0.0000008),(0.0000009,0.000001),"
+                        "(0.0000011,0.0000012)\r\n[END]\r\n"),
+              std::string::npos);
+    EXPECT_EQ(writer.labelChanges().replaced, 1);
+    EXPECT_EQ(writer.labelChanges().adjusted, 1);
+    EXPECT_EQ(writer.labelChanges().shortened, 1);
+    EXPECT_NE(text.find("CodePage=1250\r\n"), std::string::npos);
+    // Every line ends in CR LF.
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+        ASSERT_EQ(text[at - 1], '\r') << at;
+    }
+}
+
+TEST(PolishWriter, UnknownCodePages) {
+    EXPECT_EQ(CheckCodePage(1252), "");
+    EXPECT_EQ(CheckCodePage(65001), "");
+    EXPECT_EQ(CheckCodePage(12345), "unknown code page 12345 (iconv has no CP12345)");
+    EXPECT_EQ(CheckCodePage(37), "code page 37 does not keep ASCII as it is, which a Polish map needs");
+}
+
+TEST(PolishWriter, NothingStaysWithoutFinish) {
+    ScratchFolder folder;
+    {
+        PolishWriter writer(folder / "map.mp", 1252, "x", "x.osm");
+        writer.Poi(1, "a", {0, 0});
+    }
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+} // namespace
+} // namespace gridmint::import
