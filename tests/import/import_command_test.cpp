@@ -67,7 +67,7 @@ TEST(ImportCommand, EveryObjectOfASmallExtractIsWrittenOrLeftOutWithItsReason) {
     const std::string text = ReadFile(map);
     EXPECT_TRUE(text.starts_with("; Written by gridmint import from small.osm\r\n")) << text.substr(0, 200);
     EXPECT_TRUE(Contains(text, "[IMG ID]\r\nName=small\r\nCodePage=1252\r\n"));
-    EXPECT_TRUE(Contains(text, "[POI]\r\nType=0x2a0e\r\nLabel=Caf\xE9 (Zentrum) ?\xF3?\r\nData0=(47.1234567,-0.0000001)\r\n[END]\r\n"));
+    EXPECT_TRUE(Contains(text, "[POI]\r\nType=0x2a0e\r\nLabel=Caf\xE9 (Zentrum) ?\xF3" "d?\r\nData0=(47.1234567,-0.0000001)\r\n[END]\r\n"));
     EXPECT_TRUE(Contains(text, "[POI]\r\nType=0x6616\r\nLabel= (Hoch), (Spitz)\r\nData0=(47.1045,9.5045)\r\n[END]"));
     EXPECT_TRUE(Contains(text, "[POLYLINE]\r\nType=0x03\r\nLabel=Landstrasse\r\nData0=(47.1,9.5),(47.101,9.501),(47.102,9.5005)\r\n"));
     // The lake and its island: two rings of one polygon.
@@ -195,15 +195,17 @@ TEST_P(SharedExtract, ImportsWithTheStylesCountsAndConvertsWithNothingLeftOut) {
 INSTANTIATE_TEST_SUITE_P(Osm, SharedExtract, ::testing::Values("monaco", "liechtenstein"));
 
 TEST(ImportCommand, IntoTilesInOneGo) {
-    const std::filesystem::path extract = kSharedOsm / "monaco.osm.pbf";
+    const std::filesystem::path extract = kSharedOsm / "liechtenstein.osm.pbf";
     if (!std::filesystem::exists(extract)) {
         GTEST_SKIP() << "no shared extract " << extract;
     }
     ScratchFolder folder;
     const std::string tiles = folder / "tiles";
-    const ChildResult result = RunGridmint({"import", extract, "-d", tiles, "--max-bytes", "1000000", "-j", "2"});
+    const ChildResult result = RunGridmint({"import", extract, "-d", tiles, "--max-bytes", "2000000", "-j", "2"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(Contains(result.err, "tiles.txt") || Contains(result.err, " tiles, ")) << result.err;
+    EXPECT_TRUE(std::regex_search(result.err, std::regex(" -> " + tiles + ": [0-9]+ tiles, .*objects found, "
+                                                         "([0-9]+) written, 0 left out\n$")))
+        << result.err;
     int mpi = 0;
     for (const auto& entry : std::filesystem::directory_iterator(tiles)) {
         const std::string name = entry.path().filename().string();

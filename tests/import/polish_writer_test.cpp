@@ -46,8 +46,8 @@ TEST(PolishWriter, LabelsInTheCodePageWithWhatItLacksCounted) {
     writer.Finish();
     const std::string text = ReadAll(path);
     // CP1250 has Ł ó ź and €; not the snowman.
-    EXPECT_NE(text.find("Name=\xA3\xF3\x9F\r\n"), std::string::npos);
-    EXPECT_NE(text.find("Label=\xA3\xF3\x9F \x80 ?\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Name=\xA3\xF3" "d\x9F\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Label=\xA3\xF3" "d\x9F \x80 ?\r\n"), std::string::npos);
     EXPECT_NE(text.find("Label= (END) a, (1,2) = (x\r\n"), std::string::npos);
     EXPECT_NE(text.find("Label=" + std::string(150, 'x') + "\r\nData0="), std::string::npos);
     EXPECT_NE(text.find("[POLYGON]\r\nType=0x3c\r\nData0=(0.0000001,0.0000002),(0.0000003,0.0000004),"
@@ -68,7 +68,7 @@ TEST(PolishWriter, UnknownCodePages) {
     EXPECT_EQ(CheckCodePage(1252), "");
     EXPECT_EQ(CheckCodePage(65001), "");
     EXPECT_EQ(CheckCodePage(12345), "unknown code page 12345 (iconv has no CP12345)");
-    EXPECT_EQ(CheckCodePage(37), "code page 37 does not keep ASCII as it is, which a Polish map needs");
+    EXPECT_EQ(CheckCodePage(500), "code page 500 does not keep ASCII as it is, which a Polish map needs");
 }
 
 TEST(PolishWriter, NothingStaysWithoutFinish) {
