@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     const std::string large = work + "/large.osm.pbf";
     if (!fs::exists(large) || static_cast<double>(fs::file_size(large)) < largeBytes) {
         const double sourceBytes = static_cast<double>(fs::file_size(source));
-        const int copies = static_cast<int>(std::ceil(largeBytes / sourceBytes * 1.02));
+        const int copies = static_cast<int>(std::ceil(largeBytes / sourceBytes * 1.15));
         const std::string maker = (fs::path(argv[0]).parent_path() / "make_osm_extract").string();
         std::fprintf(stderr, "writing %s: %d copies of %s...\n", large.c_str(), copies, source.c_str());
         Check(RunChild({maker, source, large, std::to_string(copies)}), "make_osm_extract");
