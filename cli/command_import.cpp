@@ -14,6 +14,7 @@
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "import/osm_import.h"
+#include "platform/same_file.h"
 #include "platform/temporary_folder.h"
 
 namespace gridmint::cli {
@@ -69,6 +70,10 @@ void PrintSummary(const ImportOptions& options, const std::string& map, const im
 
 int RunImportChecked(const ImportOptions& options) {
     const auto started = std::chrono::steady_clock::now();
+    if (!options.output.empty() && SameFile(options.extract, options.output)) {
+        PrintMessage("gridmint: Cannot create file " + options.output + ": it is the extract being read");
+        return kExitUsage;
+    }
     const int codePage = std::stoi(options.codePage);
     if (const std::string problem = import::CheckCodePage(codePage); !problem.empty()) {
         PrintMessage("gridmint: " + options.extract + ": " + problem + "; nothing was written");

@@ -144,6 +144,16 @@ TEST(ImportCommand, UsageErrors) {
     }
 }
 
+TEST(ImportCommand, TheExtractIsNeverItsOwnOutput) {
+    ScratchFolder folder;
+    const std::string extract = folder / "small.osm";
+    WriteFile(extract, ReadFile(kSmall));
+    const ChildResult result = RunGridmint({"import", extract, "-o", extract});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, "gridmint: Cannot create file " + extract + ": it is the extract being read\n");
+    EXPECT_EQ(ReadFile(extract), ReadFile(kSmall));
+}
+
 // What the test counts again with libosmium: the ways of one tag and every
 // object read.
 struct Recount : osmium::handler::Handler {
