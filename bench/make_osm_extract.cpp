@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
                         // A member the extract lacks stays missing, far above every copy.
                         return rank == 0 ? id + (int64_t{1} << 40) : copy * static_cast<int64_t>(list.size()) + rank;
                     };
-                    osmium::OSMObject& object = out.get<osmium::OSMObject>(out.add_item(original));
+                    osmium::OSMObject& object = out.add_item(original);
                     out.commit();
                     object.set_id(fresh(type, original.id()));
                     if (type == osmium::item_type::node) {
