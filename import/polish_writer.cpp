@@ -106,15 +106,17 @@ PolishWriter::PolishWriter(const std::string& path, int codePage, const std::str
         converter_ = converter;
     }
     buffer_.reserve(kFlushBytes + 65536);
-    Put("; Written by gridmint import from ");
-    Label(sourceName);
-    Put(label_);
-    Put("\r\n; Map data (c) OpenStreetMap contributors, Open Database License 1.0\r\n[IMG ID]\r\nName=");
+    // The name comes first: the conversion takes it from the first "Nam" in
+    // the text, wherever that stands (a file name in a comment could hold one).
+    Put("[IMG ID]\r\nName=");
     Label(mapName);
     Put(label_);
     Put("\r\nCodePage=" + std::to_string(codePage) + "\r\n");
     Put(codePage == 65001 ? "LblCoding=10\r\n" : "LblCoding=9\r\n");
-    Put("Levels=2\r\nLevel0=24\r\nLevel1=20\r\n[END-IMG ID]\r\n\r\n");
+    Put("Levels=2\r\nLevel0=24\r\nLevel1=20\r\n[END-IMG ID]\r\n; Written by gridmint import from ");
+    Label(sourceName);
+    Put(label_);
+    Put("\r\n; Map data (c) OpenStreetMap contributors, Open Database License 1.0\r\n\r\n");
 }
 
 PolishWriter::~PolishWriter() {

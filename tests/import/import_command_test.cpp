@@ -65,8 +65,8 @@ TEST(ImportCommand, EveryObjectOfASmallExtractIsWrittenOrLeftOutWithItsReason) {
     EXPECT_TRUE(Contains(result.err, "labels: 2 characters that code page 1252 lacks written as '?'")) << result.err;
 
     const std::string text = ReadFile(map);
-    EXPECT_TRUE(text.starts_with("; Written by gridmint import from small.osm\r\n")) << text.substr(0, 200);
-    EXPECT_TRUE(Contains(text, "[IMG ID]\r\nName=small\r\nCodePage=1252\r\n"));
+    EXPECT_TRUE(text.starts_with("[IMG ID]\r\nName=small\r\nCodePage=1252\r\n")) << text.substr(0, 200);
+    EXPECT_TRUE(Contains(text, "[END-IMG ID]\r\n; Written by gridmint import from small.osm\r\n"));
     EXPECT_TRUE(Contains(text, "[POI]\r\nType=0x2a0e\r\nLabel=Caf\xE9 (Zentrum) ?\xF3" "d?\r\nData0=(47.1234567,-0.0000001)\r\n[END]\r\n"));
     EXPECT_TRUE(Contains(text, "[POI]\r\nType=0x6616\r\nLabel= (Hoch), (Spitz)\r\nData0=(47.1045,9.5045)\r\n[END]"));
     EXPECT_TRUE(Contains(text, "[POLYLINE]\r\nType=0x03\r\nLabel=Landstrasse\r\nData0=(47.1,9.5),(47.101,9.501),(47.102,9.5005)\r\n"));

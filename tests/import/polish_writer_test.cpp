@@ -38,7 +38,8 @@ TEST(PolishWriter, CoordinatesKeepEveryDigit) {
 TEST(PolishWriter, LabelsInTheCodePageWithWhatItLacksCounted) {
     ScratchFolder folder;
     const std::string path = folder / "map.mp";
-    PolishWriter writer(path, 1250, "Łódź", "lodz.osm.pbf");
+    // A file name holding "Nam" stays behind the name line.
+    PolishWriter writer(path, 1250, "Łódź", "Namibia.osm.pbf");
     writer.Poi(0x2a00, "Łódź € ☃", {517700000, 194500000});
     writer.Poi(0x2a00, "[END] a,(1,2) =(x", {517700000, 194500000});
     writer.Poi(0x2a00, std::string(200, 'x'), {517700000, 194500000});
@@ -46,7 +47,7 @@ TEST(PolishWriter, LabelsInTheCodePageWithWhatItLacksCounted) {
     writer.Finish();
     const std::string text = ReadAll(path);
     // CP1250 has Ł ó ź and €; not the snowman.
-    EXPECT_NE(text.find("Name=\xA3\xF3" "d\x9F\r\n"), std::string::npos);
+    EXPECT_TRUE(text.starts_with("[IMG ID]\r\nName=\xA3\xF3" "d\x9F\r\n")) << text.substr(0, 100);
     EXPECT_NE(text.find("Label=\xA3\xF3" "d\x9F \x80 ?\r\n"), std::string::npos);
     EXPECT_NE(text.find("Label= (END) a, (1,2) = (x\r\n"), std::string::npos);
     EXPECT_NE(text.find("Label=" + std::string(150, 'x') + "\r\nData0="), std::string::npos);
