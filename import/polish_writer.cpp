@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -230,25 +231,75 @@ void PolishWriter::Ring(const std::vector<FixedPoint>& points, size_t count) {
     buffer_ += "\r\n";
 }
 
+void PolishWriter::Widen(FixedPoint point) {
+    if (!bounded_) {
+        south_ = north_ = point.lat;
+        west_ = east_ = point.lon;
+        bounded_ = true;
+        return;
+    }
+    south_ = std::min(south_, point.lat);
+    north_ = std::max(north_, point.lat);
+    west_ = std::min(west_, point.lon);
+    east_ = std::max(east_, point.lon);
+}
+
+size_t PolishWriter::FirstPoint(const std::vector<FixedPoint>& ring, size_t count) const {
+    // A point on a whole tenth of a degree may lie on the edge between two
+    // cells, in neither.
+    auto offEdges = [](FixedPoint p) { return p.lat % 1'000'000 != 0 && p.lon % 1'000'000 != 0; };
+    auto inside = [&](FixedPoint p) {
+        return bounded_ && p.lat > south_ && p.lat < north_ && p.lon > west_ && p.lon < east_;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        if (inside(ring[i]) && offEdges(ring[i])) {
+            return i;
+        }
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (offEdges(ring[i])) {
+            return i;
+        }
+    }
+    return 0;
+}
+
 void PolishWriter::Poi(int type, std::string_view label, FixedPoint point) {
     Open("[POI]", type, label);
     Ring({point}, 1);
     Close();
+    Widen(point);
 }
 
 void PolishWriter::Polyline(int type, std::string_view label, const std::vector<FixedPoint>& points) {
     Open("[POLYLINE]", type, label);
     Ring(points, points.size());
     Close();
+    for (const FixedPoint& point : points) {
+        Widen(point);
+    }
 }
 
 void PolishWriter::Polygon(int type, std::string_view label, const std::vector<std::vector<FixedPoint>>& rings) {
     Open("[POLYGON]", type, label);
-    for (const auto& ring : rings) {
+    for (size_t r = 0; r < rings.size(); ++r) {
+        const std::vector<FixedPoint>& ring = rings[r];
         // A Polish ring closes by itself; OSM repeats the first point.
         const bool repeated = ring.size() > 1 && ring.front().lat == ring.back().lat &&
                               ring.front().lon == ring.back().lon;
-        Ring(ring, repeated ? ring.size() - 1 : ring.size());
+        const size_t count = repeated ? ring.size() - 1 : ring.size();
+        // The conversion places a polygon by its first point, and its grid
+        // covers only the points of interest and polylines: the outer ring
+        // starts, where it can, at a point inside what they cover so far
+        // (which only grows), and off the cells' edges.
+        const size_t first = r == 0 ? FirstPoint(ring, count) : 0;
+        if (first == 0) {
+            Ring(ring, count);
+        } else {
+            rotated_.assign(ring.begin() + static_cast<std::ptrdiff_t>(first), ring.begin() + static_cast<std::ptrdiff_t>(count));
+            rotated_.insert(rotated_.end(), ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(first));
+            Ring(rotated_, count);
+        }
     }
     Close();
 }

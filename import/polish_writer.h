@@ -43,7 +43,8 @@ public:
     PolishWriter& operator=(const PolishWriter&) = delete;
 
     // One section: "[POI]", "[POLYLINE]" or "[POLYGON]", its type, its label
-    // (UTF-8, may be empty) and its rings (one Data0= line each).
+    // (UTF-8, may be empty) and its rings (one Data0= line each). A polygon's
+    // outer ring may begin at another of its points (the same ring).
     void Poi(int type, std::string_view label, FixedPoint point);
     void Polyline(int type, std::string_view label, const std::vector<FixedPoint>& points);
     void Polygon(int type, std::string_view label, const std::vector<std::vector<FixedPoint>>& rings);
@@ -61,6 +62,10 @@ private:
     void Label(std::string_view utf8);
     void Put(std::string_view text);
     void Flush();
+    // What the points of interest and polylines written so far cover.
+    void Widen(FixedPoint point);
+    // Where the outer ring of a polygon should begin (see Polygon).
+    size_t FirstPoint(const std::vector<FixedPoint>& ring, size_t count) const;
 
     AtomicFileWriter file_;
     int codePage_;
@@ -69,6 +74,9 @@ private:
     std::string label_;
     int64_t bytes_ = 0;
     LabelChanges changes_;
+    bool bounded_ = false;
+    int32_t south_ = 0, north_ = 0, west_ = 0, east_ = 0;
+    std::vector<FixedPoint> rotated_;
 };
 
 // "" when `codePage` can be written, else what is wrong with it.

@@ -65,6 +65,30 @@ TEST(PolishWriter, LabelsInTheCodePageWithWhatItLacksCounted) {
     }
 }
 
+// The conversion places a polygon by its first point, on a grid that covers
+// only the points of interest and polylines: the outer ring begins inside
+// what they cover, and off the whole tenths of a degree (cell edges).
+TEST(PolishWriter, AnOuterRingBeginsWhereTheGridWillHoldIt) {
+    ScratchFolder folder;
+    const std::string path = folder / "map.mp";
+    PolishWriter writer(path, 1252, "x", "x.osm");
+    writer.Polygon(0x50, "", {{{471000000, 95000000}, {471500000, 95500000}, {471500000, 94500000}}});
+    writer.Polyline(0x03, "", {{470000000, 94000000}, {472000000, 96000000}});
+    // Outside, outside, inside, inside: begins at the third point; the hole keeps its order.
+    writer.Polygon(0x50, "", {{{481234567, 95000000}, {461234567, 95000000}, {471234567, 95234567},
+                               {471334567, 95334567}, {481234567, 95000000}},
+                              {{471000001, 95000001}, {471000002, 95000001}, {471000002, 95000002}}});
+    writer.Finish();
+    const std::string text = ReadAll(path);
+    // Nothing written before the first polygon: its first point off the edges.
+    EXPECT_NE(text.find("Type=0x50\r\nData0=(47.15,9.55),(47.15,9.45),(47.1,9.5)\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Type=0x50\r\nData0=(47.1234567,9.5234567),(47.1334567,9.5334567),(48.1234567,9.5),"
+                        "(46.1234567,9.5)\r\nData0=(47.1000001,9.5000001),(47.1000002,9.5000001),"
+                        "(47.1000002,9.5000002)\r\n"),
+              std::string::npos)
+        << text;
+}
+
 TEST(PolishWriter, UnknownCodePages) {
     EXPECT_EQ(CheckCodePage(1252), "");
     EXPECT_EQ(CheckCodePage(65001), "");
