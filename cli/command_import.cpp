@@ -82,10 +82,8 @@ int RunImportChecked(const ImportOptions& options) {
     const import::Style style =
         options.style.empty() ? import::Style::Default() : import::Style::ReadFile(options.style);
 
-    // With -d alone the map is a work file inside OUTDIR, gone after the split.
-    std::optional<TemporaryFolder> work;
-    std::string map = options.output;
-    if (map.empty()) {
+    // OUTDIR is made first, so that a name in its way fails before the import.
+    if (!options.outputFolder.empty()) {
         std::error_code error;
         std::filesystem::create_directories(options.outputFolder, error);
         if (error || !std::filesystem::is_directory(options.outputFolder)) {
@@ -93,13 +91,10 @@ int RunImportChecked(const ImportOptions& options) {
                          (error ? error.message() : "a file of that name is in the way"));
             return kExitFailure;
         }
-        work.emplace(options.outputFolder, "import");
-        map = (std::filesystem::path(work->path()) / (import::MapNameOf(options.extract) + ".mp")).string();
     }
 
     import::ImportSettings settings;
     settings.input = options.extract;
-    settings.output = map;
     settings.mapName = options.mapName.empty() ? import::MapNameOf(options.extract) : options.mapName;
     settings.labelTag = options.labelTag;
     settings.codePage = codePage;
@@ -113,37 +108,49 @@ int RunImportChecked(const ImportOptions& options) {
     }
     std::error_code sizeError;
     const auto fileBytes = static_cast<int64_t>(std::filesystem::file_size(options.extract, sizeError));
-    import::ImportCounts counts;
-    {
-        InterruptionWatch watch;
-        ProgressLine progress(2, sizeError ? 0 : 2 * fileBytes, "readings");
-        settings.onProgress = [&](int reading, int64_t bytesRead) {
-            InterruptionWatch::Check();
-            progress.Update(reading - 1, (reading - 1) * fileBytes + bytesRead);
-        };
-        try {
-            counts = import::ImportOsm(settings);
-        } catch (const Interrupted&) {
-            progress.Clear();
-            work.reset();
-            InterruptionWatch::EndBySignal();
+
+    // One watch over the import and the split: a signal in either removes the
+    // work folder with the whole map before the program ends.
+    InterruptionWatch watch;
+    try {
+        // With -d alone the map is a work file inside OUTDIR, gone after the split.
+        std::optional<TemporaryFolder> work;
+        settings.output = options.output;
+        if (settings.output.empty()) {
+            work.emplace(options.outputFolder, "import");
+            settings.output =
+                (std::filesystem::path(work->path()) / (import::MapNameOf(options.extract) + ".mp")).string();
         }
-        progress.Clear();
+        import::ImportCounts counts;
+        {
+            ProgressLine progress(2, sizeError ? 0 : 2 * fileBytes, "readings");
+            settings.onProgress = [&](int reading, int64_t bytesRead) {
+                InterruptionWatch::Check();
+                progress.Update(reading - 1, (reading - 1) * fileBytes + bytesRead);
+            };
+            counts = import::ImportOsm(settings);
+        }
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            PrintMessage("gridmint: Cannot write the report to standard output");
+            return kExitFailure;
+        }
+        if (!options.quiet) {
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            PrintSummary(options, options.output.empty() ? options.outputFolder : settings.output, counts, seconds);
+        }
+        if (options.outputFolder.empty()) {
+            return kExitOkay;
+        }
+        SplitOptions split = options.split;
+        split.map = settings.output;
+        // The user knows the extract, not the work file it became.
+        split.shownMap = options.output.empty() ? options.extract : options.output;
+        return RunSplit(split);
+    } catch (const Interrupted&) {
+        // Leaving the scopes has removed the work folder and the map's
+        // temporary.
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        PrintMessage("gridmint: Cannot write the report to standard output");
-        return kExitFailure;
-    }
-    if (!options.quiet) {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        PrintSummary(options, options.output.empty() ? options.outputFolder : map, counts, seconds);
-    }
-    if (options.outputFolder.empty()) {
-        return kExitOkay;
-    }
-    SplitOptions split = options.split;
-    split.map = map;
-    return RunSplit(split);
+    InterruptionWatch::EndBySignal();
 }
 
 } // namespace

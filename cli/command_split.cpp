@@ -72,6 +72,7 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 int RunSplitChecked(const SplitOptions& options) {
     const auto started = std::chrono::steady_clock::now();
+    const std::string& mapName = options.shownMap.empty() ? options.map : options.shownMap;
     std::error_code error;
     std::filesystem::create_directories(options.outputFolder, error);
     if (error || !std::filesystem::is_directory(options.outputFolder)) {
@@ -98,7 +99,7 @@ int RunSplitChecked(const SplitOptions& options) {
         options.outputFolder);
     split::MapSurvey* survey = &splitter.Survey();
     if (survey->objects == 0) {
-        PrintMessage("gridmint: " + options.map + ": the map holds no object (no line begins with \"[PO\"); "
+        PrintMessage("gridmint: " + mapName + ": the map holds no object (no line begins with \"[PO\"); "
                      "there is nothing to split and no tile was written");
         return kExitFailure;
     }
@@ -110,7 +111,7 @@ int RunSplitChecked(const SplitOptions& options) {
         plan = split::PlanTiles(survey->loads, survey->grid, limits,
                                 listed ? &*listed : nullptr);
     } catch (const split::ECellTooLarge& tooLarge) {
-        PrintMessage("gridmint: " + options.map + ": " + tooLarge.what() + "; no tile was written");
+        PrintMessage("gridmint: " + mapName + ": " + tooLarge.what() + "; no tile was written");
         return kExitFailure;
     }
 
@@ -223,7 +224,7 @@ int RunSplitChecked(const SplitOptions& options) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         char time[32];
         std::snprintf(time, sizeof time, "%.3f s", seconds);
-        PrintMessage(ResultLine(Shown(options.map) + " -> " + Shown(options.outputFolder) + ": " +
+        PrintMessage(ResultLine(Shown(mapName) + " -> " + Shown(options.outputFolder) + ": " +
                                     Plural(static_cast<int64_t>(count - failed), "tile", "tiles") +
                                     (failed > 0 ? " (" + std::to_string(failed) + " failed)" : "") + ", " +
                                     Plural(total.bytes, "byte", "bytes") + " in " + time,
@@ -234,7 +235,7 @@ int RunSplitChecked(const SplitOptions& options) {
         }
     }
     if (failed > 0) {
-        PrintMessage("gridmint: " + options.map + ": " + Plural(failed, "tile", "tiles") +
+        PrintMessage("gridmint: " + mapName + ": " + Plural(failed, "tile", "tiles") +
                      " failed; the other tiles were written whole, tiles.txt was not written");
         return kExitFailure;
     }

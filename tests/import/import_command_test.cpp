@@ -4,9 +4,13 @@
 // libosmium), and the inputs that must fail with one line and no map.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <regex>
+#include <thread>
 
 #include <osmium/handler.hpp>
 #include <osmium/io/pbf_input.hpp>
@@ -211,11 +215,17 @@ TEST(ImportCommand, IntoTilesInOneGo) {
     }
     ScratchFolder folder;
     const std::string tiles = folder / "tiles";
-    const ChildResult result = RunGridmint({"import", extract, "-d", tiles, "--max-bytes", "2000000", "-j", "2"});
+    testfiles::ChildOptions inShared;
+    inShared.workingFolder = kSharedOsm;
+    const ChildResult result =
+        RunGridmint({"import", extract.filename(), "-d", tiles, "--max-bytes", "2000000", "-j", "2"}, inShared);
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(std::regex_search(result.err, std::regex(" -> " + tiles + ": [0-9]+ tiles, .*objects found, "
+    // The summary names the extract, never the work file it became.
+    EXPECT_TRUE(std::regex_search(result.err, std::regex("\n" + extract.filename().string() + " -> " + tiles +
+                                                         ": [0-9]+ tiles, .*objects found, "
                                                          "([0-9]+) written, 0 left out\n$")))
         << result.err;
+    EXPECT_FALSE(Contains(result.err, ".gridmint-")) << result.err;
     int mpi = 0;
     for (const auto& entry : std::filesystem::directory_iterator(tiles)) {
         const std::string name = entry.path().filename().string();
@@ -227,6 +237,50 @@ TEST(ImportCommand, IntoTilesInOneGo) {
     }
     EXPECT_GT(mpi, 1);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(tiles) / "tiles.txt"));
+}
+
+// Stopped while it reads the extract, or while the split works on the map, an
+// import into tiles ends by the signal and leaves neither its work folder with
+// the whole map nor the split's, only whole tiles.
+TEST(ImportCommand, AnInterruptedImportLeavesOnlyWholeTiles) {
+    const std::filesystem::path extract = kSharedOsm / "liechtenstein.osm.pbf";
+    if (!std::filesystem::exists(extract)) {
+        GTEST_SKIP() << "no shared extract " << extract;
+    }
+    const std::pair<const char*, int> moments[] = {{".gridmint-import-", SIGINT}, {".gridmint-split-", SIGTERM}};
+    int interrupted = 0;
+    for (const auto& [awaited, signal] : moments) {
+        SCOPED_TRACE(awaited);
+        ScratchFolder folder;
+        const std::filesystem::path tiles = folder / "tiles";
+        const pid_t child = testfiles::StartGridmint(
+            {"import", extract.string(), "-d", tiles.string(), "--max-bytes", "2000000", "-j", "1"});
+        auto appeared = [&] {
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(tiles, error)) {
+                if (entry.path().filename().string().starts_with(awaited)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!appeared() && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ::kill(child, signal);
+        const ChildResult result = testfiles::WaitForChild(child);
+        if (result.exitCode == 0) {
+            continue; // it was done before the signal came
+        }
+        EXPECT_EQ(result.signal, signal) << result.err;
+        ++interrupted;
+        for (const auto& entry : std::filesystem::directory_iterator(tiles)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name.ends_with(".mpi")) << "left behind: " << name;
+        }
+    }
+    EXPECT_GT(interrupted, 0) << "every import ended before its signal";
 }
 
 } // namespace
