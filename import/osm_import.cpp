@@ -22,7 +22,7 @@ namespace gridmint::import {
 namespace {
 
 using LocationIndex = osmium::index::map::Map<osmium::unsigned_object_id_type, osmium::Location>;
-using LocationHandler = osmium::handler::NodeLocationsForWays<LocationIndex>;
+using LocationHandler = osmium::handler::NodeLocationsForWays<LocationIndex, LocationIndex>;
 using AreaManager = osmium::area::MultipolygonManager<osmium::area::Assembler>;
 
 constexpr size_t kReasons = static_cast<size_t>(LeftOutReason::kCount);
@@ -71,6 +71,12 @@ public:
     }
 
     void node(const osmium::Node& node) {
+        // The locations of a way's nodes are looked up as the way is read.
+        if (counts_.ways > 0) {
+            throw Exception("Cannot read OSM file " + settings_.input,
+                            "node " + std::to_string(node.id()) +
+                                " comes after the ways; an extract holds its nodes first (osmium sort puts them in order)");
+        }
         ++counts_.nodes;
         if (node.tags().empty()) {
             ++counts_.untaggedNodes;
@@ -83,7 +89,7 @@ public:
         }
         const osmium::Location location = node.location();
         if (!location.valid()) {
-            LeaveOut("node", node.id(), LeftOutReason::kMissingNode);
+            LeaveOut("node", node.id(), LeftOutReason::kBadLocation);
             return;
         }
         writer_.Poi(rule->type, Label(node.tags()), {location.y(), location.x()});
@@ -110,7 +116,8 @@ public:
         for (const osmium::NodeRef& ref : way.nodes()) {
             const osmium::Location location = ref.location();
             if (!location.valid()) {
-                LeaveOut("way", way.id(), LeftOutReason::kMissingNode);
+                LeaveOut("way", way.id(),
+                         location.is_defined() ? LeftOutReason::kBadLocation : LeftOutReason::kMissingNode);
                 return;
             }
             points_.push_back({location.y(), location.x()});
@@ -175,7 +182,7 @@ public:
         for (int64_t key : keys) {
             const bool fromWay = key % 2 == 0;
             const bool missing = !fromWay && std::binary_search(incomplete.begin(), incomplete.end(), key);
-            LeaveOut(fromWay ? "way" : "relation", key / 2,
+            LeaveOut(fromWay ? "way" : "relation", fromWay ? key / 2 : (key - 1) / 2,
                      missing ? LeftOutReason::kMissingMembers : LeftOutReason::kBrokenArea);
         }
         awaited_.clear();
@@ -230,6 +237,15 @@ std::string ChooseIndex(const ImportSettings& settings) {
 }
 
 ImportCounts ImportChecked(const ImportSettings& settings) {
+    // Read twice: a pipe would hold nothing the second time, and wait for
+    // a writer that never comes.
+    std::error_code statusError;
+    const std::filesystem::file_status status = std::filesystem::status(settings.input, statusError);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        throw Exception("Cannot read OSM file " + settings.input,
+                        std::filesystem::is_directory(status) ? "it is a folder"
+                                                              : "it is not a regular file (the extract is read twice)");
+    }
     ImportCounts counts;
     const osmium::io::File file(settings.input);
     PolishWriter writer(settings.output, settings.codePage, settings.mapName,
@@ -260,9 +276,12 @@ ImportCounts ImportChecked(const ImportSettings& settings) {
     areas.prepare_for_lookup();
 
     counts.index = ChooseIndex(settings);
-    std::unique_ptr<LocationIndex> index =
-        osmium::index::MapFactory<osmium::unsigned_object_id_type, osmium::Location>::instance().create_map(counts.index);
-    LocationHandler locations(*index);
+    const auto& factory = osmium::index::MapFactory<osmium::unsigned_object_id_type, osmium::Location>::instance();
+    std::unique_ptr<LocationIndex> index = factory.create_map(counts.index);
+    // Negative ids (objects not yet uploaded, as editors save them) are few
+    // and kept apart, in memory.
+    std::unique_ptr<LocationIndex> negativeIndex = factory.create_map("flex_mem");
+    LocationHandler locations(*index, *negativeIndex);
     locations.ignore_errors(); // a missing node is the importer's to count
     auto& secondReading = areas.handler([&importer](osmium::memory::Buffer&& built) {
         osmium::apply(built, importer);
@@ -309,6 +328,7 @@ const char* ReasonText(LeftOutReason reason) {
     case LeftOutReason::kUntagged: return "untagged";
     case LeftOutReason::kNotInStyle: return "not in the style";
     case LeftOutReason::kMissingNode: return "a node missing from the extract";
+    case LeftOutReason::kBadLocation: return "a location beyond latitude 90 or longitude 180";
     case LeftOutReason::kTooFewNodes: return "fewer than two points";
     case LeftOutReason::kNotClosed: return "an area that does not close";
     case LeftOutReason::kMissingMembers: return "a relation with members missing from the extract";

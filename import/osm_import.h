@@ -24,6 +24,7 @@ enum class LeftOutReason {
     kUntagged,        // a way or relation with no tag (members of multipolygons among them)
     kNotInStyle,      // tagged, but no rule of the style takes it
     kMissingNode,     // a way with a node the extract does not hold
+    kBadLocation,     // a node, or a node of a way, beyond latitude 90 or longitude 180
     kTooFewNodes,     // a way of fewer than two points
     kNotClosed,       // the style takes it only as an area, and it does not close
     kMissingMembers,  // a multipolygon with members the extract does not hold

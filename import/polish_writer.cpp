@@ -152,9 +152,6 @@ void PolishWriter::Label(std::string_view utf8) {
         }
         clean += c;
     }
-    if (adjusted) {
-        ++changes_.adjusted;
-    }
     // Character by character, so that one the code page lacks becomes '?'
     // and a cut never splits one.
     bool shortened = false;
@@ -184,6 +181,12 @@ void PolishWriter::Label(std::string_view utf8) {
             } else {
                 piece.assign(out, outAt);
             }
+            // A code page of two-byte characters (932, 936, 950) may end one
+            // with the byte of '[' or ']'.
+            if (piece.find_first_of("[]") != std::string::npos) {
+                piece = "?";
+                adjusted = true;
+            }
         }
         if (label_.size() + piece.size() > kMostLabelBytes) {
             shortened = true;
@@ -191,6 +194,9 @@ void PolishWriter::Label(std::string_view utf8) {
         }
         label_ += piece;
         at += length;
+    }
+    if (adjusted) {
+        ++changes_.adjusted;
     }
     if (shortened) {
         ++changes_.shortened;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstring>
@@ -109,10 +110,24 @@ TEST(ImportCommand, BadInputsFailWithOneLineAndNoMap) {
     WriteFile(badXml, "<html><body>not OSM</body></html>\n");
     const std::string style = folder / "style.toml";
     WriteFile(style, "[[poi]]\ntags = { amenity = \"cafe\" }\ntype = 0x2a0e\nicon = \"cup\"\n");
+    // A way before its nodes: their locations would never be found.
+    const std::string unsorted = folder / "unsorted.osm";
+    WriteFile(unsorted, "<osm version=\"0.6\">\n<way id=\"1\"><nd ref=\"1\"/><nd ref=\"2\"/><tag k=\"highway\" v=\"primary\"/></way>\n"
+                        "<node id=\"1\" lat=\"47\" lon=\"9\"/><node id=\"2\" lat=\"47.1\" lon=\"9\"/>\n</osm>\n");
+    // Read twice, a pipe would wait for a second writer for ever.
+    const std::string pipe = folder / "pipe.osm";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string directory = folder / "folder.osm.pbf";
+    std::filesystem::create_directory(directory);
     std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"import", notOsm, "-o", folder / "out.mp"}, "gridmint: Cannot read OSM file " + notOsm + ": "},
         {{"import", badXml, "-o", folder / "out.mp"}, "gridmint: Cannot read OSM file " + badXml + ": "},
         {{"import", folder / "missing.osm.pbf", "-o", folder / "out.mp"}, "gridmint: Cannot read OSM file " + (folder / "missing.osm.pbf").string() + ": "},
+        {{"import", unsorted, "-o", folder / "out.mp"},
+         "gridmint: Cannot read OSM file " + unsorted + ": node 1 comes after the ways; an extract holds its nodes first"},
+        {{"import", pipe, "-o", folder / "out.mp"},
+         "gridmint: Cannot read OSM file " + pipe + ": it is not a regular file (the extract is read twice)\n"},
+        {{"import", directory, "-o", folder / "out.mp"}, "gridmint: Cannot read OSM file " + directory + ": it is a folder\n"},
         {{"import", kSmall, "-o", folder / "out.mp", "--style", style},
          "gridmint: Cannot read style " + style + ": line 4: unknown key 'icon' in a [[poi]] rule"},
         {{"import", kSmall, "-o", folder / "out.mp", "--codepage", "4242"},
@@ -134,6 +149,33 @@ TEST(ImportCommand, BadInputsFailWithOneLineAndNoMap) {
             EXPECT_FALSE(name.ends_with(".mp") || name.starts_with(".gridmint")) << name;
         }
     }
+}
+
+// What an editor saves before upload (negative ids) imports like the rest; a
+// location off the globe is left out with its own reason, never taken for a
+// missing node.
+TEST(ImportCommand, NegativeIdsAndLocationsOffTheGlobe) {
+    ScratchFolder folder;
+    const std::string extract = folder / "edited.osm";
+    WriteFile(extract, R"(<osm version="0.6">
+<node id="-9" lat="47.2" lon="9.1"/><node id="-8" lat="47.2" lon="9.2"/>
+<node id="1" lat="91" lon="0"><tag k="amenity" v="cafe"/></node>
+<node id="2" lat="47" lon="9"/>
+<node id="3" lat="-90" lon="-180"><tag k="amenity" v="cafe"/></node>
+<way id="-5"><nd ref="-9"/><nd ref="-8"/><tag k="highway" v="primary"/></way>
+<way id="4"><nd ref="1"/><nd ref="2"/><tag k="highway" v="primary"/></way>
+<relation id="-3"><member type="way" ref="-77" role="outer"/><tag k="type" v="multipolygon"/><tag k="natural" v="water"/></relation>
+</osm>
+)");
+    const std::string map = folder / "edited.mp";
+    const ChildResult result = RunGridmint({"import", extract, "-o", map, "--report"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "node 1: a location beyond latitude 90 or longitude 180\n"
+              "way 4: a location beyond latitude 90 or longitude 180\n"
+              "relation -3: a relation with members missing from the extract\n");
+    EXPECT_TRUE(Contains(ReadFile(map), "[POLYLINE]\r\nType=0x03\r\nData0=(47.2,9.1),(47.2,9.2)\r\n")) << ReadFile(map);
+    EXPECT_TRUE(Contains(ReadFile(map), "Data0=(-90.0,-180.0)\r\n"));
 }
 
 TEST(ImportCommand, UsageErrors) {

@@ -89,6 +89,22 @@ TEST(PolishWriter, AnOuterRingBeginsWhereTheGridWillHoldIt) {
         << text;
 }
 
+// In Shift-JIS 'Ъ' is 0x84 0x5B: its second byte is '[', and "Ъ" "POI" would
+// open a section inside the label.
+TEST(PolishWriter, ATwoByteCharacterEndingInABracketIsReplaced) {
+    ScratchFolder folder;
+    const std::string path = folder / "map.mp";
+    PolishWriter writer(path, 932, "x", "x.osm");
+    writer.Poi(0x2a00, "\xD0\xAAPOI]", {517700000, 194500000});
+    writer.Poi(0x2a00, "\xD0\x96", {517700000, 194500000}); // 'Ж' is 0x84 0x47
+    writer.Finish();
+    const std::string text = ReadAll(path);
+    EXPECT_NE(text.find("Label=?POI)\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Label=\x84\x47\r\n"), std::string::npos) << text;
+    EXPECT_EQ(writer.labelChanges().adjusted, 1);
+    EXPECT_EQ(writer.labelChanges().replaced, 0);
+}
+
 TEST(PolishWriter, UnknownCodePages) {
     EXPECT_EQ(CheckCodePage(1252), "");
     EXPECT_EQ(CheckCodePage(65001), "");
