@@ -24,7 +24,12 @@ InterruptionWatch::InterruptionWatch() {
     action.sa_handler = NoteSignal;
     sigemptyset(&action.sa_mask);
     for (size_t i = 0; i < std::size(kSignals); ++i) {
-        ::sigaction(kSignals[i], &action, &previous_[i]);
+        ::sigaction(kSignals[i], nullptr, &previous_[i]);
+        // A signal the parent set to be ignored (nohup, a shell's background
+        // job) stays ignored: the command goes on.
+        if (previous_[i].sa_handler != SIG_IGN) {
+            ::sigaction(kSignals[i], &action, nullptr);
+        }
     }
     ++watches;
 }

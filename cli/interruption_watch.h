@@ -2,7 +2,8 @@
 // For a command that must clean up before a termination signal ends it (a
 // split removes its temporary folder and stops its children): while a watch
 // lives, SIGINT, SIGTERM and SIGHUP only set a flag, which the command checks
-// where it can stop; it then unwinds and ends by the same signal.
+// where it can stop; it then unwinds and ends by the same signal. A signal
+// that was ignored when the watch began (nohup) stays ignored.
 //
 // Watches nest: a command that runs another (import runs the split) keeps its
 // own watch over both, and an inner command that ends by a signal only

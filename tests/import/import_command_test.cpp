@@ -283,20 +283,32 @@ TEST(ImportCommand, IntoTilesInOneGo) {
 
 // Stopped while it reads the extract, or while the split works on the map, an
 // import into tiles ends by the signal and leaves neither its work folder with
-// the whole map nor the split's, only whole tiles.
+// the whole map nor the split's, only whole tiles. Under nohup a hangup
+// changes nothing.
 TEST(ImportCommand, AnInterruptedImportLeavesOnlyWholeTiles) {
     const std::filesystem::path extract = kSharedOsm / "liechtenstein.osm.pbf";
     if (!std::filesystem::exists(extract)) {
         GTEST_SKIP() << "no shared extract " << extract;
     }
-    const std::pair<const char*, int> moments[] = {{".gridmint-import-", SIGINT}, {".gridmint-split-", SIGTERM}};
+    const struct {
+        const char* awaited; // the work folder whose creation is awaited
+        int signal;
+        bool ignoredByParent;
+    } moments[] = {{".gridmint-import-", SIGINT, false},
+                   {".gridmint-split-", SIGTERM, false},
+                   {".gridmint-split-", SIGHUP, true}};
     int interrupted = 0;
-    for (const auto& [awaited, signal] : moments) {
-        SCOPED_TRACE(awaited);
+    for (const auto& [awaited, signal, ignoredByParent] : moments) {
+        SCOPED_TRACE(awaited + std::string(" ") + strsignal(signal));
         ScratchFolder folder;
         const std::filesystem::path tiles = folder / "tiles";
+        // The child inherits an ignored signal, as under nohup.
+        struct sigaction ignore {}, previous {};
+        ignore.sa_handler = ignoredByParent ? SIG_IGN : SIG_DFL;
+        ::sigaction(signal, &ignore, &previous);
         const pid_t child = testfiles::StartGridmint(
             {"import", extract.string(), "-d", tiles.string(), "--max-bytes", "2000000", "-j", "1"});
+        ::sigaction(signal, &previous, nullptr);
         auto appeared = [&] {
             std::error_code error;
             for (const auto& entry : std::filesystem::directory_iterator(tiles, error)) {
@@ -312,6 +324,11 @@ TEST(ImportCommand, AnInterruptedImportLeavesOnlyWholeTiles) {
         }
         ::kill(child, signal);
         const ChildResult result = testfiles::WaitForChild(child);
+        if (ignoredByParent) {
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+            EXPECT_TRUE(std::filesystem::exists(tiles / "tiles.txt"));
+            continue;
+        }
         if (result.exitCode == 0) {
             continue; // it was done before the signal came
         }
