@@ -10,6 +10,12 @@ namespace {
 // How bash-completion's _filedir completes a value of this kind ("" for
 // nothing to complete).
 std::string FileCompletion(const std::string& valueName) {
+    if (valueName.ends_with(".osm.pbf")) {
+        return "_filedir '@(pbf|osm|gz|bz2)'";
+    }
+    if (valueName.ends_with(".toml")) {
+        return "_filedir toml";
+    }
     if (valueName.ends_with(".mpi")) {
         return "_filedir mpi";
     }

@@ -3,6 +3,7 @@
 
 #include "cli/command_convert.h"
 #include "cli/command_dump.h"
+#include "cli/command_import.h"
 #include "cli/command_line.h"
 #include "cli/command_render.h"
 #include "cli/command_split.h"
@@ -16,6 +17,7 @@ void RegisterCommands(CommandLine& commandLine) {
     RegisterVerifyCommand(commandLine);
     RegisterRenderCommand(commandLine, RunRender);
     RegisterSplitCommand(commandLine);
+    RegisterImportCommand(commandLine);
 }
 
 } // namespace gridmint::cli

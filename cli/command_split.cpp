@@ -59,6 +59,8 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 int RunSplitChecked(const SplitOptions& options) {
     const auto started = std::chrono::steady_clock::now();
+    // The name messages give the map: import's work map is shown as what the user named.
+    const std::string& mapName = options.shownMap.empty() ? options.map : options.shownMap;
     SplitFolder folder(options.outputFolder);
     for (const std::string& sentence : folder.Recover(options.map)) {
         PrintMessage(sentence);
@@ -85,11 +87,11 @@ int RunSplitChecked(const SplitOptions& options) {
     try {
         survey = &splitter.Survey();
     } catch (const split::ECellTooLarge& tooLarge) {
-        PrintMessage("gridmint: " + options.map + ": " + tooLarge.what() + "; no tile was written");
+        PrintMessage("gridmint: " + mapName + ": " + tooLarge.what() + "; no tile was written");
         return kExitFailure;
     }
     if (survey->objects == 0) {
-        PrintMessage("gridmint: " + options.map + ": the map holds no object (no line begins with \"[PO\"); "
+        PrintMessage("gridmint: " + mapName + ": the map holds no object (no line begins with \"[PO\"); "
                      "there is nothing to split and no tile was written");
         return kExitFailure;
     }
@@ -102,7 +104,7 @@ int RunSplitChecked(const SplitOptions& options) {
     try {
         plan = split::PlanTiles(survey->loads, survey->grid, limits, listed ? &*listed : nullptr);
     } catch (const split::ECellTooLarge& tooLarge) {
-        PrintMessage("gridmint: " + options.map + ": " + tooLarge.what() + "; no tile was written");
+        PrintMessage("gridmint: " + mapName + ": " + tooLarge.what() + "; no tile was written");
         return kExitFailure;
     }
     const size_t count = plan.tiles.size();
@@ -138,7 +140,7 @@ int RunSplitChecked(const SplitOptions& options) {
     const auto shownOutput = [&](size_t t) { return InFolder(options.outputFolder, plan.tiles[t].name + ".mpi"); };
     const auto shownMap = [&](size_t t) {
         return options.keepMaps ? InFolder(options.outputFolder, plan.tiles[t].name + ".mp")
-                                : options.map + " (tile " + plan.tiles[t].name + ")";
+                                : mapName + " (tile " + plan.tiles[t].name + ")";
     };
     const auto inUserTerms = [&](std::string message) {
         for (size_t t = 0; t < count; ++t) {
@@ -239,7 +241,7 @@ int RunSplitChecked(const SplitOptions& options) {
                 numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
             }
             line += "; the tile's grid places the " + Plural(mapLines.size(), "object", "objects") + " at " +
-                    (mapLines.size() == 1 ? "line " : "lines ") + numbers + " of " + options.map +
+                    (mapLines.size() == 1 ? "line " : "lines ") + numbers + " of " + mapName +
                     " otherwise than the whole map's (a first pair on a cell edge of one grid only), so " +
                     (mapLines.size() == 1 ? "its" : "their") + " outcome may differ from the direct conversion";
             placedApart += static_cast<int64_t>(mapLines.size());
@@ -283,7 +285,7 @@ int RunSplitChecked(const SplitOptions& options) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         char time[32];
         std::snprintf(time, sizeof time, "%.3f s", seconds);
-        PrintMessage(ResultLine(options.map + " -> " + options.outputFolder + ": " +
+        PrintMessage(ResultLine(mapName + " -> " + options.outputFolder + ": " +
                                     Plural(static_cast<int64_t>(count - static_cast<size_t>(failed)), "tile",
                                            "tiles") +
                                     (failed > 0 ? " (" + std::to_string(failed) + " failed)" : "") + ", " +
@@ -301,7 +303,7 @@ int RunSplitChecked(const SplitOptions& options) {
         }
     }
     if (failed > 0) {
-        PrintMessage("gridmint: " + options.map + ": " + Plural(failed, "tile", "tiles") + " failed; " +
+        PrintMessage("gridmint: " + mapName + ": " + Plural(failed, "tile", "tiles") + " failed; " +
                      options.outputFolder + " keeps the tiles it held before");
         return kExitFailure;
     }

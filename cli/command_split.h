@@ -12,6 +12,7 @@ class CommandLine;
 
 struct SplitOptions {
     std::string map;
+    std::string shownMap;     // the name messages give the map, when not `map` (import's work file)
     std::string outputFolder;
     std::string maxBytesText; // as given; checked into maxBytes
     int64_t maxBytes = 17'000'000;

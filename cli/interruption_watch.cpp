@@ -12,6 +12,9 @@ constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 volatile std::sig_atomic_t interruptingSignal = 0;
 
+// Watches alive, the outer ones included.
+int watches = 0;
+
 void NoteSignal(int signal) { interruptingSignal = signal; }
 
 } // namespace
@@ -28,9 +31,11 @@ InterruptionWatch::InterruptionWatch() {
             ::sigaction(kSignals[i], &action, nullptr);
         }
     }
+    ++watches;
 }
 
 InterruptionWatch::~InterruptionWatch() {
+    --watches;
     for (size_t i = 0; i < std::size(kSignals); ++i) {
         ::sigaction(kSignals[i], &previous_[i], nullptr);
     }
@@ -43,6 +48,9 @@ void InterruptionWatch::Check() {
 }
 
 void InterruptionWatch::EndBySignal() {
+    if (watches > 1) {
+        throw Interrupted{};
+    }
     const int signal = interruptingSignal;
     std::signal(signal, SIG_DFL);
     std::raise(signal);

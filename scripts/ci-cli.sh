@@ -39,6 +39,8 @@ test -x /usr/libexec/gridmint/gridmint-window
 test -x /usr/libexec/gridmint/gridmint-render
 test -f /usr/share/applications/gridmint.desktop
 test -f /usr/share/icons/hicolor/32x32/apps/gridmint.png
+test -f /usr/share/gridmint/default-style.toml
+man gridmint 2>&1 | grep -q 'gridmint import EXTRACT.osm.pbf'
 bash -c '. /usr/share/bash-completion/bash_completion && { _completion_loader gridmint || true; } && complete -p gridmint' |
   grep -q '_gridmint'
 # One conversion by the installed program gives the file the build gives.

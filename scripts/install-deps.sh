@@ -18,8 +18,11 @@ packages=(
   qt6-base-dev libsdl2-dev
   # gridmint render: Cairo draws the pictures, libpng encodes the PNG
   libcairo2-dev libpng-dev
-  # gridmint split: zlib's CRC-32 tells that a map read twice read the same
-  zlib1g-dev
+  # gridmint import: libosmium reads OSM files (header only; PBF through
+  # protozero and zlib, XML through expat, .bz2 through libbz2), toml++ reads
+  # the style; gridmint split: zlib's CRC-32 tells that a map read twice read
+  # the same
+  libosmium2-dev libprotozero-dev zlib1g-dev libbz2-dev libexpat1-dev libtomlplusplus-dev
 )
 if [[ ${1:-} == --all ]]; then
   packages+=(
@@ -32,6 +35,8 @@ if [[ ${1:-} == --all ]]; then
     # the Debian package (dpkg-shlibdeps computes its dependencies) and the
     # checks of its manual page and completion
     dpkg-dev file man-db bash-completion
+    # the import's benchmark reads the same extracts with osmium export
+    osmium-tool
   )
 elif [[ $# -gt 0 ]]; then
   echo "Usage: scripts/install-deps.sh [--all]" >&2

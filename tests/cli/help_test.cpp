@@ -101,7 +101,7 @@ TEST(Completion, CompletesCommandsOptionsAndTheirFiles) {
         GTEST_SKIP() << "bash-completion is not installed";
     }
     ScratchFolder folder;
-    for (const char* name : {"a.mp", "b.mpi", "c.txt"}) {
+    for (const char* name : {"a.mp", "b.mpi", "c.txt", "e.osm.pbf", "s.toml"}) {
         WriteFile(folder / name, "");
     }
     std::filesystem::create_directory(folder / "dir");
@@ -116,7 +116,7 @@ TEST(Completion, CompletesCommandsOptionsAndTheirFiles) {
         int status = 0;
         return Shell("bash " + (folder / "complete.sh").string(), status);
     };
-    EXPECT_EQ(complete("gridmint "), "--help --version -V -h convert dump render split verify ");
+    EXPECT_EQ(complete("gridmint "), "--help --version -V -h convert dump import render split verify ");
     EXPECT_EQ(complete("gridmint con"), "convert ");
     EXPECT_EQ(complete("gridmint convert --k"), "--keep-going ");
     EXPECT_EQ(complete("gridmint convert "), "a.mp dir ");
@@ -126,6 +126,9 @@ TEST(Completion, CompletesCommandsOptionsAndTheirFiles) {
     EXPECT_EQ(complete("gridmint verify "), "b.mpi dir ");
     EXPECT_EQ(complete("gridmint split a.mp -d "), "dir ");
     EXPECT_EQ(complete("gridmint split a.mp --k"), "--keep-maps --keep-names ");
+    EXPECT_EQ(complete("gridmint import "), "dir e.osm.pbf ");
+    EXPECT_EQ(complete("gridmint import e.osm.pbf --style "), "dir s.toml ");
+    EXPECT_EQ(complete("gridmint import e.osm.pbf -o "), "a.mp dir ");
     // What a child of a split is told is not for people.
     EXPECT_EQ(complete("gridmint convert --w"), "");
 }
