@@ -263,6 +263,15 @@ void SplitFolder::RollForward(const std::string& journalText, const std::string&
     }
     for (const auto& [what, name] : steps) {
         const std::string target = In(name);
+        // The journal of a run stopped long ago may name the map this run
+        // splits: it is neither written over nor removed.
+        if (SameFile(target, map)) {
+            if (what == "move") {
+                throw ESplitRefused("Cannot finish the split stopped while it replaced the tiles in " + folder_ +
+                                    ": it would write over " + target + ", the map being split");
+            }
+            continue;
+        }
         if (what == "move") {
             const std::string from = (fs::path(staging) / name).string();
             // A file already moved by the run that wrote the journal is gone

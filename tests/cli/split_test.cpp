@@ -440,6 +440,20 @@ TEST_F(Split, ALeftoverOfAKilledRunIsClearedAndALockedFolderRefused) {
     ASSERT_EQ(after.exitCode, 0) << after.err;
     EXPECT_TRUE(Contains(after.err, "finished replacing the tiles of a split that was stopped")) << after.err;
     EXPECT_FALSE(fs::exists(work / "out" / ".gridmint-split.journal"));
+    // A journal that names the map being split neither removes it nor writes over it.
+    fs::copy_file(work / "map.mp", work / "out" / "Kept.mp");
+    const std::vector<std::string> steps{"remove\tKept.mp\n", "move\tKept.mp\n"};
+    for (const std::string& step : steps) {
+        SCOPED_TRACE(step);
+        fs::create_directories(work / "out" / ".gridmint-split-Old123");
+        WriteFile(work / "out" / ".gridmint-split-Old123" / "Kept.mp", "a tile's map");
+        WriteFile(work / "out" / ".gridmint-split.journal",
+                  "gridmint split journal\nstaging\t.gridmint-split-Old123\n" + step);
+        const ChildResult named = Gridmint({"split", "out/Kept.mp", "-d", "out", "-q"});
+        EXPECT_TRUE(ReadFile(work / "out" / "Kept.mp") == ReadFile(work / "map.mp")) << named.err;
+        EXPECT_EQ(named.exitCode, step[0] == 'r' ? 0 : 1) << named.err;
+    }
+    EXPECT_TRUE(fs::exists(work / "out" / ".gridmint-split.journal"));
 }
 
 TEST_F(Split, EachTileIsAMapOfItsOwnUnlessNamesAreKept) {
