@@ -398,7 +398,7 @@ void DrawFrameTicks(Painter& painter, const MapProjection& projection, double in
         const std::string label = FormatDegrees(std::fabs(lat) < latStep / 1e6 ? 0 : lat, true, latStep);
         const double w = TextWidth(painter.shaper(), label, text);
         // Read from below, along the left side.
-        painter.Text(-fontSize * 0.35, std::clamp(y + w / 2, w, height), label, text, -std::numbers::pi / 2);
+        painter.Text(-fontSize * 0.5, std::clamp(y + w / 2, w, height), label, text, -std::numbers::pi / 2);
     }
     painter.Stroke(line);
     painter.EndGroup();

@@ -584,34 +584,65 @@ int64_t DrawLabels(Painter& painter, const DrawableMap& map, const MapProjection
         // A first guess of the label's size from its bytes spares Pango the
         // labels that cannot be placed anyway.
         const double guess = 0.45 * text.size * static_cast<double>(std::min<size_t>(bytes.size(), 200));
-        Anchor anchor{0, 0};
+        // Where the label may go, in the order it is tried: a point's label
+        // to the right of its symbol, else to its left, above or below.
+        Anchor anchors[4];
+        int candidates = 1;
+        double guessWidth = guess;
         if (object.kind == ObjectKind::kPoint) {
             const reader::Pair* pair = FirstVisible(map, object);
             if (pair == nullptr) {
                 continue;
             }
             const double r = sizes.markRadius * style.size;
-            anchor = Anchor{projection.X(pair->longitude) + r + 2, projection.Y(pair->latitude) + text.size * 0.35, 0,
-                            false};
+            const double x = projection.X(pair->longitude);
+            const double y = projection.Y(pair->latitude);
+            const double middle = y + text.size * 0.35;
+            anchors[0] = Anchor{x + r + 3, middle, 0, false};
+            anchors[1] = Anchor{x - r - 3, middle, 0, false}; // moved left by its width below
+            anchors[2] = Anchor{x, y - r - text.size * 0.45, 0, true};
+            anchors[3] = Anchor{x, y + r + text.size * 1.1, 0, true};
+            candidates = 4;
         } else if (object.kind == ObjectKind::kPolyline) {
-            if (!LongestStraightRun(map, object, projection, guess + text.size, anchor)) {
+            if (!LongestStraightRun(map, object, projection, guess + text.size, anchors[0])) {
                 continue;
             }
-            anchor.y += text.size * 0.35 * std::cos(anchor.angle);
-            anchor.x -= text.size * 0.35 * std::sin(anchor.angle);
-        } else if (!AreaMiddle(map, object, projection, guess, anchor)) {
+            anchors[0].y += text.size * 0.35 * std::cos(anchors[0].angle);
+            anchors[0].x -= text.size * 0.35 * std::sin(anchors[0].angle);
+        } else if (!AreaMiddle(map, object, projection, guess, anchors[0])) {
             continue;
         }
-        if (!space.Free(LabelBox(anchor, guess, text.size * 0.7, text.size * 0.2))) {
+        auto placed = [&](const Anchor& anchor, int candidate, double width, double ascent, double descent) {
+            Anchor at = anchor;
+            if (candidate == 1) {
+                at.x -= width;
+            }
+            return std::pair{at, LabelBox(at, width, ascent, descent)};
+        };
+        int chosen = -1;
+        for (int c = 0; c < candidates && chosen < 0; ++c) {
+            if (space.Free(placed(anchors[c], c, guessWidth, text.size * 0.7, text.size * 0.2).second)) {
+                chosen = c;
+            }
+        }
+        if (chosen < 0) {
             continue;
         }
         const std::string label = decoder.Decode(bytes);
         const TextExtent extent = painter.shaper().Measure(label, text);
-        const Box box = LabelBox(anchor, extent.width, extent.ascent * 0.8, extent.descent * 0.6);
-        if (!space.Free(box)) {
+        Anchor anchor{0, 0};
+        chosen = -1;
+        for (int c = 0; c < candidates && chosen < 0; ++c) {
+            const auto [at, box] = placed(anchors[c], c, extent.width, extent.ascent * 0.8, extent.descent * 0.6);
+            if (space.Free(box)) {
+                space.Take(box);
+                anchor = at;
+                chosen = c;
+            }
+        }
+        if (chosen < 0) {
             continue;
         }
-        space.Take(box);
         const double startX = anchor.centred ? anchor.x - extent.width / 2 * std::cos(anchor.angle) : anchor.x;
         const double startY = anchor.centred ? anchor.y - extent.width / 2 * std::sin(anchor.angle) : anchor.y;
         painter.Text(startX, startY, label, text, anchor.angle);
@@ -654,7 +685,7 @@ void DrawGrid(Painter& painter, const DrawableMap& map, const MapProjection& pro
     for (size_t i = 0; i < map.cells.size(); ++i) {
         if (map.cells[i].placed && largestBytes > 0 && map.cells[i].bytes > 0) {
             const double share = static_cast<double>(map.cells[i].bytes) / static_cast<double>(largestBytes);
-            byStep[static_cast<size_t>(std::max(1L, std::lround(share * kHatchSteps)))].push_back(i);
+            byStep[static_cast<size_t>(1 + std::lround(share * (kHatchSteps - 1)))].push_back(i);
         }
     }
     for (int step = 1; step <= kHatchSteps; ++step) {
@@ -667,7 +698,7 @@ void DrawGrid(Painter& painter, const DrawableMap& map, const MapProjection& pro
             AddHatch(painter, projection.X(extent.west), projection.Y(extent.north), projection.X(extent.east),
                      projection.Y(extent.south), spacing);
         }
-        painter.Stroke(LineStyle{kCellShadeColour, std::max(0.6, sizes.gridWidth), 0.55, {}, false});
+        painter.Stroke(LineStyle{kCellShadeColour, std::max(0.8, sizes.gridWidth), 0.6, {}, false});
     }
 
     if (map.grid && map.grid->rowEdges.size() > 1 && map.grid->columnEdges.size() > 1) {

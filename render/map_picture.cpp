@@ -78,9 +78,10 @@ void CheckStatus(cairo_status_t status, const std::string& path) {
 
 void DrawCentredText(Painter& painter, const std::string& text, double width, double height, double fontSize) {
     TextStyle style = AnnotationText(fontSize);
-    style.colour = {0.3, 0.3, 0.34};
-    const double textWidth = painter.shaper().Measure(text, style).width;
-    painter.Text((width - textWidth) / 2, height / 2 + fontSize * 0.35, text, style);
+    style.colour = {0.25, 0.25, 0.28};
+    const TextExtent extent = painter.shaper().Measure(text, style);
+    // The middle of the lower-case letters on the frame's middle.
+    painter.Text((width - extent.width) / 2, height / 2 + fontSize * 0.27, text, style);
 }
 
 // The picture's layout, worked out before anything is drawn.

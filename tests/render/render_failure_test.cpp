@@ -73,7 +73,7 @@ const FailureCase kCases[] = {
     {"DiskFullPng", [](const ScratchFolder& f) { return (f / "map.png").string(); }, "png",
      "gridmint render: Cannot write file ", true, 20000},
     {"DiskFullSvg", [](const ScratchFolder& f) { return (f / "map.svg").string(); }, "svg",
-     "gridmint render: Cannot write file ", true, 20000},
+     "gridmint render: Cannot write file ", true, 4000},
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
