@@ -378,7 +378,9 @@ void DrawFrameTicks(Painter& painter, const MapProjection& projection, double in
     // As many ticks as their labels leave room for.
     const double labelWidth = TextWidth(painter.shaper(), FormatDegrees(-179.125, false, 0.125), text) * 1.6;
     const double lonStep = TickStep(east - west, std::clamp(width / labelWidth, 2.0, 10.0));
-    for (double lon = std::ceil(west / lonStep) * lonStep; lon <= east; lon += lonStep) {
+    // Edges that float rounding put a hair inside a round value keep its tick.
+    const double lonSlack = lonStep * 1e-4;
+    for (double lon = std::ceil((west - lonSlack) / lonStep) * lonStep; lon <= east + lonSlack; lon += lonStep) {
         const double x = inset + projection.X(lon);
         painter.MoveTo(x, 0);
         painter.LineTo(x, tick);
@@ -389,7 +391,8 @@ void DrawFrameTicks(Painter& painter, const MapProjection& projection, double in
         painter.Text(std::clamp(x - w / 2, 0.0, width - w), height + fontSize * 1.15, label, text);
     }
     const double latStep = TickStep(north - south, std::clamp(height / labelWidth, 2.0, 10.0));
-    for (double lat = std::ceil(south / latStep) * latStep; lat <= north; lat += latStep) {
+    const double latSlack = latStep * 1e-4;
+    for (double lat = std::ceil((south - latSlack) / latStep) * latStep; lat <= north + latSlack; lat += latStep) {
         const double y = inset + projection.Y(lat);
         painter.MoveTo(0, y);
         painter.LineTo(tick, y);
