@@ -380,7 +380,8 @@ void DrawFrameTicks(Painter& painter, const MapProjection& projection, double in
     const double lonStep = TickStep(east - west, std::clamp(width / labelWidth, 2.0, 10.0));
     // Edges that float rounding put a hair inside a round value keep its tick.
     const double lonSlack = lonStep * 1e-4;
-    for (double lon = std::ceil((west - lonSlack) / lonStep) * lonStep; lon <= east + lonSlack; lon += lonStep) {
+    for (auto k = static_cast<int64_t>(std::ceil((west - lonSlack) / lonStep)); k * lonStep <= east + lonSlack; ++k) {
+        const double lon = static_cast<double>(k) * lonStep;
         const double x = inset + projection.X(lon);
         painter.MoveTo(x, 0);
         painter.LineTo(x, tick);
@@ -392,7 +393,8 @@ void DrawFrameTicks(Painter& painter, const MapProjection& projection, double in
     }
     const double latStep = TickStep(north - south, std::clamp(height / labelWidth, 2.0, 10.0));
     const double latSlack = latStep * 1e-4;
-    for (double lat = std::ceil((south - latSlack) / latStep) * latStep; lat <= north + latSlack; lat += latStep) {
+    for (auto k = static_cast<int64_t>(std::ceil((south - latSlack) / latStep)); k * latStep <= north + latSlack; ++k) {
+        const double lat = static_cast<double>(k) * latStep;
         const double y = inset + projection.Y(lat);
         painter.MoveTo(0, y);
         painter.LineTo(tick, y);
