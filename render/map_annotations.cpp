@@ -379,7 +379,7 @@ void DrawFrameTicks(Painter& painter, const MapProjection& projection, double in
     const double labelWidth = TextWidth(painter.shaper(), FormatDegrees(-179.125, false, 0.125), text) * 1.6;
     const double lonStep = TickStep(east - west, std::clamp(width / labelWidth, 2.0, 10.0));
     // Edges that float rounding put a hair inside a round value keep its tick.
-    const double lonSlack = lonStep * 1e-4;
+    const double lonSlack = lonStep * 0.01;
     for (auto k = static_cast<int64_t>(std::ceil((west - lonSlack) / lonStep)); k * lonStep <= east + lonSlack; ++k) {
         const double lon = static_cast<double>(k) * lonStep;
         const double x = inset + projection.X(lon);
@@ -392,7 +392,7 @@ void DrawFrameTicks(Painter& painter, const MapProjection& projection, double in
         painter.Text(std::clamp(x - w / 2, 0.0, width - w), height + fontSize * 1.15, label, text);
     }
     const double latStep = TickStep(north - south, std::clamp(height / labelWidth, 2.0, 10.0));
-    const double latSlack = latStep * 1e-4;
+    const double latSlack = latStep * 0.01;
     for (auto k = static_cast<int64_t>(std::ceil((south - latSlack) / latStep)); k * latStep <= north + latSlack; ++k) {
         const double lat = static_cast<double>(k) * latStep;
         const double y = inset + projection.Y(lat);
