@@ -374,6 +374,14 @@ void DrawFrameTicks(Painter& painter, const MapProjection& projection, double in
     text.colour = kTickColour;
     const double tick = fontSize * 0.5;
     const LineStyle line{kTickColour, 1, 1, {}, false};
+    // Written once the ticks are stroked: text ends the path under way.
+    struct TickLabel {
+        double x;
+        double y;
+        std::string text;
+        double angle;
+    };
+    std::vector<TickLabel> labels;
 
     // As many ticks as their labels leave room for.
     const double labelWidth = TextWidth(painter.shaper(), FormatDegrees(-179.125, false, 0.125), text) * 1.6;
@@ -383,29 +391,37 @@ void DrawFrameTicks(Painter& painter, const MapProjection& projection, double in
     for (auto k = static_cast<int64_t>(std::ceil((west - lonSlack) / lonStep)); k * lonStep <= east + lonSlack; ++k) {
         const double lon = static_cast<double>(k) * lonStep;
         const double x = inset + projection.X(lon);
-        painter.MoveTo(x, 0);
-        painter.LineTo(x, tick);
-        painter.MoveTo(x, height - tick);
-        painter.LineTo(x, height);
+        // A tick on a corner is the border itself.
+        if (x > 1 && x < width - 1) {
+            painter.MoveTo(x, 0);
+            painter.LineTo(x, tick);
+            painter.MoveTo(x, height - tick);
+            painter.LineTo(x, height);
+        }
         const std::string label = FormatDegrees(std::fabs(lon) < lonStep / 1e6 ? 0 : lon, false, lonStep);
         const double w = TextWidth(painter.shaper(), label, text);
-        painter.Text(std::clamp(x - w / 2, 0.0, width - w), height + fontSize * 1.15, label, text);
+        labels.push_back({std::clamp(x - w / 2, 0.0, width - w), height + fontSize * 1.15, label, 0});
     }
     const double latStep = TickStep(north - south, std::clamp(height / labelWidth, 2.0, 10.0));
     const double latSlack = latStep * 0.01;
     for (auto k = static_cast<int64_t>(std::ceil((south - latSlack) / latStep)); k * latStep <= north + latSlack; ++k) {
         const double lat = static_cast<double>(k) * latStep;
         const double y = inset + projection.Y(lat);
-        painter.MoveTo(0, y);
-        painter.LineTo(tick, y);
-        painter.MoveTo(width - tick, y);
-        painter.LineTo(width, y);
+        if (y > 1 && y < height - 1) {
+            painter.MoveTo(0, y);
+            painter.LineTo(tick, y);
+            painter.MoveTo(width - tick, y);
+            painter.LineTo(width, y);
+        }
         const std::string label = FormatDegrees(std::fabs(lat) < latStep / 1e6 ? 0 : lat, true, latStep);
         const double w = TextWidth(painter.shaper(), label, text);
         // Read from below, along the left side.
-        painter.Text(-fontSize * 0.5, std::clamp(y + w / 2, w, height), label, text, -std::numbers::pi / 2);
+        labels.push_back({-fontSize * 0.5, std::clamp(y + w / 2, w, height), label, -std::numbers::pi / 2});
     }
     painter.Stroke(line);
+    for (const TickLabel& label : labels) {
+        painter.Text(label.x, label.y, label.text, text, label.angle);
+    }
     painter.EndGroup();
 }
 

@@ -353,6 +353,7 @@ void SvgPainter::FillAndStroke(const Colour& fill, const LineStyle& rim) {
 }
 
 void SvgPainter::Text(double x, double y, std::string_view utf8, const TextStyle& style, double angle) {
+    EndPath("fill:none"); // as Cairo does, the path under way is dropped
     char number[64];
     Put("<text x=\"");
     PutNumber(x);

@@ -88,6 +88,7 @@ public:
 
     // The text with the left end of its baseline at (x, y), turned by
     // `angle` radians (clockwise, as y grows downwards) about that point.
+    // Not while a path is under way: it ends it.
     virtual void Text(double x, double y, std::string_view utf8, const TextStyle& style, double angle = 0) = 0;
 
     // A raster picture takes the pixels of a line too long to stroke whole

@@ -34,7 +34,8 @@ TEST(Zoom, ABoundingBoxInDegreesOrAsATileNameFillsTheFrame) {
     const Rgb lake = ToRgb(StyleColour(ObjectKind::kPolygon, 0x3c));
     for (const double fx : {0.05, 0.5, 0.95}) {
         for (const double fy : {0.05, 0.5, 0.95}) {
-            EXPECT_TRUE(Near(picture.At(frame.X(fx), frame.Y(fy)), lake)) << fx << "," << fy;
+            EXPECT_TRUE(Near(picture.At(frame.X(fx), frame.Y(fy)), lake))
+                << fx << "," << fy << " in " << frame.left << "," << frame.top << " " << frame.width << "x" << frame.height;
         }
     }
     // 0.02 degrees of longitude at 60 degrees north span about as far as 0.01
@@ -52,10 +53,13 @@ TEST(Zoom, ACellIsDrawnOnItsOwn) {
     const ChildResult result = RunGridmint({"render", kFixtures + "/cells.mp", "-o", folder / "cell.svg", "--cell", "1"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string svg = testfiles::ReadFile(folder / "cell.svg");
-    // Its frame runs from 10.1 to 10.2 east; the western cell is cut away.
-    EXPECT_NE(svg.find(">10.10°E<"), std::string::npos);
-    EXPECT_NE(svg.find(">10.20°E<"), std::string::npos);
-    EXPECT_EQ(svg.find(">10.05°E<"), std::string::npos);
+    // Its frame runs along the conversion's grid lines, about 10.1 and 10.2
+    // east; the western cell is cut away.
+    EXPECT_NE(svg.find(">10.12°E<"), std::string::npos);
+    EXPECT_NE(svg.find(">10.18°E<"), std::string::npos);
+    EXPECT_EQ(svg.find(">10.04°E<"), std::string::npos);
+    EXPECT_EQ(svg.find(">WEST<"), std::string::npos);
+    EXPECT_NE(svg.find(">EAST<"), std::string::npos);
 
     const ChildResult missing = RunGridmint({"render", kFixtures + "/cells.mp", "-o", folder / "x.png", "--cell", "9"});
     EXPECT_EQ(missing.exitCode, 1);
