@@ -193,20 +193,23 @@ std::string TextDecoder::Convert(iconv_t converter, std::string_view bytes) {
         --inLeft;
     }
     out.resize(out.size() - toLeft);
-    ReplaceControls(out);
     return out;
+}
+
+std::string TextDecoder::ToUtf8(std::string_view bytes) {
+    if (raw_ || (utf8First_ && IsUtf8(bytes))) {
+        return std::string(bytes);
+    }
+    return Convert(utf8First_ ? fallback_ : converter_, bytes);
 }
 
 std::string TextDecoder::Decode(std::string_view bytes) {
     if (raw_) {
         return EscapeText(bytes);
     }
-    if (utf8First_ && IsUtf8(bytes)) {
-        std::string text(bytes);
-        ReplaceControls(text);
-        return text;
-    }
-    return Convert(utf8First_ ? fallback_ : converter_, bytes);
+    std::string text = ToUtf8(bytes);
+    ReplaceControls(text);
+    return text;
 }
 
 } // namespace gridmint::reader

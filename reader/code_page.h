@@ -43,6 +43,9 @@ public:
     // when the code page is unknown, escaped as EscapeText escapes it.
     // Bytes the code page does not define become U+FFFD.
     std::string Decode(std::string_view bytes);
+    // The same with control characters kept, for EscapeText to show; with
+    // "raw", or when the code page is unknown, the bytes as they are.
+    std::string ToUtf8(std::string_view bytes);
 
 private:
     std::string Convert(iconv_t converter, std::string_view bytes);
