@@ -698,7 +698,7 @@ void DrawGrid(Painter& painter, const DrawableMap& map, const MapProjection& pro
             AddHatch(painter, projection.X(extent.west), projection.Y(extent.north), projection.X(extent.east),
                      projection.Y(extent.south), spacing);
         }
-        painter.Stroke(LineStyle{kCellShadeColour, std::max(0.8, sizes.gridWidth), 0.6, {}, false});
+        painter.Stroke(LineStyle{kCellShadeColour, std::max(0.8, sizes.gridWidth), 0.45, {}, false});
     }
 
     if (map.grid && map.grid->rowEdges.size() > 1 && map.grid->columnEdges.size() > 1) {

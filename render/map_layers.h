@@ -73,7 +73,7 @@ constexpr size_t kNumberedLeftOut = 30;
 // Hatching: a cell holding the largest cell's bytes is hatched every
 // kDensestHatch pixels; one holding a share s of them every kDensestHatch / s,
 // in kHatchSteps steps.
-constexpr double kDensestHatch = 4;
+constexpr double kDensestHatch = 5;
 constexpr int kHatchSteps = 8;
 constexpr Colour kCellShadeColour{0.10, 0.16, 0.42};
 constexpr Colour kCellBorderColour{0.28, 0.32, 0.48};

@@ -184,15 +184,17 @@ PictureSummary WriteMapPicture(const DrawableMap& map, const PictureOptions& opt
         const FrameSize inner{l.frameWidth - 2 * l.padding, l.frameHeight - 2 * l.padding};
         p.PushOffset(l.padding, l.padding);
         summary.objectsDrawn = DrawObjects(p, map, projection, sizes, inner);
+        // The grid's hatching under the labels, so that they stay readable;
+        // the left-out marks over everything.
+        if (options.grid) {
+            DrawGrid(p, map, projection, sizes, largest);
+        }
         if (options.labels) {
             reader::TextDecoder decoder(options.codePage, map.codePage);
             if (!decoder.warning().empty()) {
                 summary.warnings.push_back(decoder.warning());
             }
             summary.labelsDrawn = DrawLabels(p, map, projection, sizes, inner, decoder);
-        }
-        if (options.grid) {
-            DrawGrid(p, map, projection, sizes, largest);
         }
         if (options.leftOut) {
             DrawLeftOut(p, map, projection, sizes);
