@@ -326,13 +326,9 @@ int64_t DrawObjects(Painter& painter, const DrawableMap& map, const MapProjectio
                 ++marks;
             }
         }
-        if (style.symbol == Symbol::kTown) {
-            LineStyle rim{{1, 1, 1}, std::max(1.0, radius / 2.5), 1, {}, true};
-            painter.FillAndStroke(style.colour, rim);
-        } else {
-            LineStyle rim{{1, 1, 1}, std::max(0.8, radius / 4), 1, {}, true};
-            painter.FillAndStroke(style.colour, rim);
-        }
+        // Filled only: a white rim would be one stroke of every symbol at
+        // once, whose outline Cairo must sort whole.
+        painter.Fill(style.colour);
         drawn += marks;
     }
     painter.EndGroup();
@@ -737,15 +733,21 @@ void DrawLeftOut(Painter& painter, const DrawableMap& map, const MapProjection& 
         return;
     }
     painter.BeginGroup("left-out");
+    // A white rim keeps the marks apart from whatever lies under them: a
+    // larger white disc under each, filled rather than stroked, as a stroke
+    // of thousands of marks would be sorted whole.
     size_t withPair = 0;
-    for (const LeftOutMark& mark : *map.leftOut) {
-        if (mark.hasPair && OnTheGlobe(mark.latitude, mark.longitude)) {
-            painter.Circle(projection.X(mark.longitude), projection.Y(mark.latitude), sizes.leftOutRadius);
-            ++withPair;
+    const double rim = std::max(1.0, sizes.leftOutRadius / 3);
+    for (const bool white : {true, false}) {
+        for (const LeftOutMark& mark : *map.leftOut) {
+            if (mark.hasPair && OnTheGlobe(mark.latitude, mark.longitude)) {
+                painter.Circle(projection.X(mark.longitude), projection.Y(mark.latitude),
+                               sizes.leftOutRadius + (white ? rim / 2 : 0));
+                withPair += white ? 0 : 1;
+            }
         }
+        painter.Fill(white ? Colour{1, 1, 1} : kLeftOutColour);
     }
-    // A white rim keeps the marks apart from whatever lies under them.
-    painter.FillAndStroke(kLeftOutColour, LineStyle{{1, 1, 1}, std::max(1.0, sizes.leftOutRadius / 3), 1, {}, true});
     if (withPair <= kNumberedLeftOut) {
         TextStyle number{sizes.labelSize, true, false, kLeftOutColour, true};
         size_t n = 0;
