@@ -201,7 +201,9 @@ void AddLeftOutNotes(const DrawableMap& map, std::vector<LegendItem>& notes) {
         for (const LeftOutMark& mark : *map.leftOut) {
             if (mark.hasPair && OnTheGlobe(mark.latitude, mark.longitude)) {
                 char pair[64];
-                std::snprintf(pair, sizeof pair, "%.7g,%.7g", mark.latitude, mark.longitude);
+                // As convert --report writes it, so that the two can be matched.
+                std::snprintf(pair, sizeof pair, "%.9g,%.9g", static_cast<double>(mark.latitude),
+                              static_cast<double>(mark.longitude));
  text += (n == 0 ? " " : "; ");
                 text += std::to_string(++n) + " line " + std::to_string(mark.line) + " (" +
                         pair + ")";

@@ -123,6 +123,10 @@ TEST(LeftOut, ObjectsLeftOutAreRedAtTheirFirstPairWithTheirReasons) {
                               "bytes of its \"[\" (1 without a first pair, not drawn)\n"),
               std::string::npos)
         << result.err;
+    // Few enough to be numbered, each with its line and its pair as
+    // `convert --report` names them.
+    EXPECT_NE(result.err.find("\nmarks by line in the map: 1 line 19 (60.4000015,10.3999996)\n"), std::string::npos)
+        << result.err;
 
     // The polygon left out lies north-east of everything else: its first
     // pair is in the frame's top right corner.
