@@ -349,7 +349,8 @@ void DrawScaleBar(Painter& painter, const MapProjection& projection, double x, d
     painter.EndGroup();
 }
 
-void DrawTitle(Painter& painter, const DrawableMap& map, double x, double baseline, double width, double fontSize) {
+void DrawTitle(Painter& painter, const DrawableMap& map, const std::string& name, double x, double baseline, double width,
+               double fontSize) {
     painter.BeginGroup("title");
     const std::string counts = Plural(static_cast<int64_t>(map.objects.size()), "object", "objects") + ", " +
                                Plural(static_cast<int64_t>(map.cells.size()), "cell", "cells");
@@ -359,8 +360,7 @@ void DrawTitle(Painter& painter, const DrawableMap& map, double x, double baseli
     painter.Text(x + width - countsWidth, baseline, counts, quiet);
     // A long name gives way to the counts.
     painter.PushClip(x, baseline - 2 * fontSize, std::max(0.0, width - countsWidth - fontSize), 3 * fontSize);
-    const std::string name = map.name.empty() ? "(no name)" : ToPictureText(map.name);
-    painter.Text(x, baseline, name, AnnotationText(fontSize * 1.4, true));
+    painter.Text(x, baseline, map.name.empty() ? "(no name)" : name, AnnotationText(fontSize * 1.4, true));
     painter.PopClip();
     painter.EndGroup();
 }

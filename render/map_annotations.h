@@ -58,8 +58,9 @@ void DrawLegend(Painter& painter, const LegendLayout& layout, double x, double y
 void DrawScaleBar(Painter& painter, const MapProjection& projection, double x, double y, double maxWidth,
                   double fontSize);
 
-// The map's name, and on the right how much it holds.
-void DrawTitle(Painter& painter, const DrawableMap& map, double x, double baseline, double width, double fontSize);
+// The map's name (`name`, decoded), and on the right how much it holds.
+void DrawTitle(Painter& painter, const DrawableMap& map, const std::string& name, double x, double baseline, double width,
+               double fontSize);
 
 // Ticks on the four sides of the frame (`width` x `height` pixels, its
 // top-left corner at the origin, the projection's origin at `inset` pixels

@@ -123,6 +123,10 @@ PictureSummary WriteMapPicture(const DrawableMap& map, const PictureOptions& opt
                    legendLayout.lines * l.lineHeight + l.margin;
 
     PictureSummary summary;
+    reader::TextDecoder decoder(options.codePage, map.codePage);
+    if (!decoder.warning().empty()) {
+        summary.warnings.push_back(decoder.warning());
+    }
     const GeoBox bounds = DrawnBounds(map, options);
     // Room around the map inside its frame for a mark or a line's width
     // where a pair lies on the edge of the bounds; a zoomed picture is cut at
@@ -173,7 +177,7 @@ PictureSummary WriteMapPicture(const DrawableMap& map, const PictureOptions& opt
     p.Rectangle(0, 0, l.width, l.height);
     p.Fill(kPaperColour);
     p.EndGroup();
-    DrawTitle(p, map, l.margin, l.margin + l.fontSize * 1.4, l.width - 2 * l.margin, l.fontSize);
+    DrawTitle(p, map, decoder.Decode(map.name), l.margin, l.margin + l.fontSize * 1.4, l.width - 2 * l.margin, l.fontSize);
 
     p.PushOffset(l.frameLeft, l.titleBand);
     p.BeginGroup("map");
@@ -190,10 +194,6 @@ PictureSummary WriteMapPicture(const DrawableMap& map, const PictureOptions& opt
             DrawGrid(p, map, projection, sizes, largest);
         }
         if (options.labels) {
-            reader::TextDecoder decoder(options.codePage, map.codePage);
-            if (!decoder.warning().empty()) {
-                summary.warnings.push_back(decoder.warning());
-            }
             summary.labelsDrawn = DrawLabels(p, map, projection, sizes, inner, decoder);
         }
         if (options.leftOut) {
