@@ -182,4 +182,57 @@ void InkMask::Widen(double width) {
     }
 }
 
+void InkMask::AreaEdge(double x0, double y0, double x1, double y1) {
+    x0 /= scale_;
+    y0 /= scale_;
+    x1 /= scale_;
+    y1 /= scale_;
+    if (!(y0 != y1) || !std::isfinite(x0 + y0 + x1 + y1)) {
+        return; // a level edge crosses no square's middle
+    }
+    if (winding_.empty()) {
+        winding_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+    }
+    const uint16_t direction = y1 > y0 ? 1 : 0xFFFF;
+    const double low = std::min(y0, y1);
+    const double high = std::max(y0, y1);
+    // The rows whose middle, row + 0.5, lies in [low, high).
+    const double first = std::max(0.0, std::ceil(low - 0.5));
+    const double end = std::min(static_cast<double>(height_), std::ceil(high - 0.5));
+    const double slope = (x1 - x0) / (y1 - y0);
+    for (double row = first; row < end; ++row) {
+        const double x = x0 + (row + 0.5 - y0) * slope;
+        // The first square whose middle lies right of the crossing.
+        const double column = std::max(0.0, std::ceil(x - 0.5));
+        if (column < width_) {
+            uint16_t& square =
+                winding_[static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(column)];
+            square = static_cast<uint16_t>(square + direction);
+        }
+    }
+}
+
+void InkMask::FillAreas() {
+    if (winding_.empty()) {
+        return;
+    }
+    for (int y = 0; y < height_; ++y) {
+        uint16_t* row = &winding_[static_cast<size_t>(y) * static_cast<size_t>(width_)];
+        uint16_t winding = 0;
+        for (int x = 0; x < width_; ++x) {
+            winding = static_cast<uint16_t>(winding + row[x]);
+            row[x] = 0;
+            if (winding != 0) {
+                Set(x, y);
+            }
+        }
+    }
+}
+
+int AreaInkScale(int width, int height) {
+    constexpr double kMostSquares = 1'048'576;
+    const double squares = static_cast<double>(width) * static_cast<double>(height);
+    return std::max(1, static_cast<int>(std::ceil(std::sqrt(squares / kMostSquares))));
+}
+
 } // namespace gridmint::render

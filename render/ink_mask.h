@@ -26,6 +26,13 @@ public:
     // Widens every mark to a square about `width` pixels on a side.
     void Widen(double width);
 
+    // An edge of an area's outline, in the frame's pixels. FillAreas then
+    // marks every square whose middle the outlines given since the last call
+    // wind around (the nonzero rule, as areas are filled), at a cost of one
+    // step per row an edge crosses and one per square of the frame.
+    void AreaEdge(double x0, double y0, double x1, double y1);
+    void FillAreas();
+
     // In squares.
     int width() const { return width_; }
     int height() const { return height_; }
@@ -45,6 +52,16 @@ private:
     int stride_;      // bytes
     int wordsPerRow_;
     std::vector<uint32_t> bits_;
+    // Per square: the winding number's change from the square before, kept
+    // modulo 65,536, which could only take a winding number of a multiple of
+    // 65,536 for zero: two bytes a square keep the rows an edge crosses in
+    // the processor's cache.
+    std::vector<uint16_t> winding_;
 };
+
+// The scale of an InkMask for areas: at most about a million squares,
+// whatever the picture's size, so that their winding numbers stay in the
+// cache while a tangle of a million edges is walked.
+int AreaInkScale(int width, int height);
 
 } // namespace gridmint::render

@@ -142,6 +142,33 @@ void InkLine(InkMask& mask, const DrawableMap& map, const DrawableObject& object
     }
 }
 
+// The area's outline, closed, as edges of the mask's areas.
+bool InkArea(InkMask& mask, const DrawableMap& map, const DrawableObject& object, const MapProjection& projection) {
+    bool started = false;
+    double firstX = 0, firstY = 0, px = 0, py = 0;
+    for (uint32_t i = 0; i < object.count; ++i) {
+        const reader::Pair& pair = map.pairs[object.first + i];
+        if (!Visible(pair)) {
+            continue;
+        }
+        const double x = projection.X(pair.longitude);
+        const double y = projection.Y(pair.latitude);
+        if (started) {
+            mask.AreaEdge(px, py, x, y);
+        } else {
+            firstX = x;
+            firstY = y;
+            started = true;
+        }
+        px = x;
+        py = y;
+    }
+    if (started) {
+        mask.AreaEdge(px, py, firstX, firstY);
+    }
+    return started;
+}
+
 bool StrokeLine(Painter& painter, const DrawableMap& map, const DrawableObject& object,
                 const MapProjection& projection, double minimumStep, const LineStyle& style) {
     PathWriter path(painter, minimumStep, &style);
@@ -264,15 +291,40 @@ int64_t DrawObjects(Painter& painter, const DrawableMap& map, const MapProjectio
     int64_t drawn = 0;
     const std::vector<std::vector<uint32_t>> byStyle = ObjectsByStyle(map);
 
+    // An area or a line longer within the frame than this is walked into an
+    // InkMask on a raster picture: Cairo's work on it would grow with the
+    // square of its crossings.
+    const double inkLength = kInkLengthFactor * (frame.width + frame.height);
+    auto tooLong = [&](const DrawableObject& object) {
+        return painter.raster() && object.count > kSegmentsPerStroke &&
+               LengthNearFrame(map, object, projection, frame) > inkLength;
+    };
+    const int frameWidth = static_cast<int>(std::ceil(frame.width));
+    const int frameHeight = static_cast<int>(std::ceil(frame.height));
+    std::unique_ptr<InkMask> ink;
+
     painter.BeginGroup("areas");
     for (StyleIndex s = 0; s < StyleCount(); ++s) {
         if (Style(s).kind != ObjectKind::kPolygon || byStyle[s].empty()) {
             continue;
         }
         for (const uint32_t i : byStyle[s]) {
-            drawn += AddArea(painter, map, map.objects[i], projection, sizes.minimumStep) ? 1 : 0;
+            const DrawableObject& object = map.objects[i];
+            if (tooLong(object)) {
+                if (!ink) {
+                    ink = std::make_unique<InkMask>(frameWidth, frameHeight, AreaInkScale(frameWidth, frameHeight));
+                }
+                drawn += InkArea(*ink, map, object, projection) ? 1 : 0;
+                continue;
+            }
+            drawn += AddArea(painter, map, object, projection, sizes.minimumStep) ? 1 : 0;
         }
         painter.Fill(Style(s).colour);
+        if (ink) {
+            ink->FillAreas();
+            painter.Ink(*ink, Style(s).colour);
+            ink.reset();
+        }
     }
     painter.EndGroup();
 
@@ -280,8 +332,6 @@ int64_t DrawObjects(Painter& painter, const DrawableMap& map, const MapProjectio
     // many small paths faster than one large one, whose outline it must sort
     // whole.
     painter.BeginGroup("lines");
-    const double inkLength = kInkLengthFactor * (frame.width + frame.height);
-    std::unique_ptr<InkMask> ink;
     for (StyleIndex s = 0; s < StyleCount(); ++s) {
         if (Style(s).kind != ObjectKind::kPolyline || byStyle[s].empty()) {
             continue;
@@ -290,11 +340,9 @@ int64_t DrawObjects(Painter& painter, const DrawableMap& map, const MapProjectio
         bool inked = false;
         for (const uint32_t i : byStyle[s]) {
             const DrawableObject& object = map.objects[i];
-            if (painter.raster() && object.count > kSegmentsPerStroke &&
-                LengthNearFrame(map, object, projection, frame) > inkLength) {
+            if (tooLong(object)) {
                 if (!ink) {
-                    ink = std::make_unique<InkMask>(static_cast<int>(std::ceil(frame.width)),
-                                                    static_cast<int>(std::ceil(frame.height)),
+                    ink = std::make_unique<InkMask>(frameWidth, frameHeight,
                                                     std::clamp(static_cast<int>(line.width), 1, 4));
                 }
                 InkLine(*ink, map, object, projection);

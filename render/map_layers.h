@@ -33,9 +33,10 @@ DrawingSizes DrawingSizesForWidth(int width);
 // A stroke takes at most this many segments: Cairo's work on one path grows
 // faster than its length where the path crosses itself.
 constexpr int kSegmentsPerStroke = 256;
-// A line longer, in pixels within the frame, than this many times the
-// frame's width and height together is walked into an InkMask on a raster
-// picture instead of stroked.
+// A line or an area of more than kSegmentsPerStroke pairs and longer, in
+// pixels within the frame, than this many times the frame's width and height
+// together is walked into an InkMask on a raster picture instead of stroked
+// or filled by Cairo.
 constexpr double kInkLengthFactor = 16;
 
 // The frame the map is drawn in, in pixels from its top-left corner.

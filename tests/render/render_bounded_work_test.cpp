@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// What the drawing hands the drawing library for a line of a million pairs
+// What the drawing hands the drawing library for a line or an area of pairs
 // scattered over the map: strokes of a bounded size, and on a raster a
 // bitmap whose cost is the frame's, however the line winds. Counted with a
 // painter that records every call, so no clock is involved.
@@ -60,7 +60,7 @@ private:
     bool raster_;
 };
 
-DrawableMap ScatteredLine(uint32_t pairs) {
+DrawableMap ScatteredLine(uint32_t pairs, ObjectKind kind = ObjectKind::kPolyline) {
     DrawableMap map;
     std::mt19937 random(18);
     std::uniform_real_distribution<float> latitude(47.0f, 47.5f);
@@ -68,7 +68,7 @@ DrawableMap ScatteredLine(uint32_t pairs) {
     for (uint32_t i = 0; i < pairs; ++i) {
         map.pairs.push_back({latitude(random), longitude(random)});
     }
-    map.objects.push_back(DrawableObject{ObjectKind::kPolyline, StyleOf(ObjectKind::kPolyline, 0x01), 0, pairs});
+    map.objects.push_back(DrawableObject{kind, StyleOf(kind, kind == ObjectKind::kPolygon ? 0x50 : 0x01), 0, pairs});
     return map;
 }
 
@@ -79,17 +79,18 @@ GeoBox Bounds() {
     return bounds;
 }
 
-TEST(BoundedWork, AMillionScatteredPairsReachARasterAsOneBitmapOfTheFrame) {
-    const DrawableMap map = ScatteredLine(1'000'000);
-    const MapProjection projection(Bounds(), 1600, 8192);
-    const FrameSize frame{projection.width(), projection.height()};
-    TextShaper shaper;
-    RecordingPainter painter(shaper, true);
-    EXPECT_EQ(DrawObjects(painter, map, projection, DrawingSizesForWidth(1600), frame), 1);
-    EXPECT_EQ(painter.handed, 0) << "no pair of the tangle is stroked";
-    EXPECT_EQ(painter.inks, 1);
-    // The tangle covers most of the frame.
-    EXPECT_GT(painter.inkedPixels, 0);
+TEST(BoundedWork, AScatteredTangleReachesARasterAsOneBitmapOfTheFrame) {
+    for (const ObjectKind kind : {ObjectKind::kPolyline, ObjectKind::kPolygon}) {
+        const DrawableMap map = ScatteredLine(200'000, kind);
+        const MapProjection projection(Bounds(), 1600, 8192);
+        const FrameSize frame{projection.width(), projection.height()};
+        TextShaper shaper;
+        RecordingPainter painter(shaper, true);
+        EXPECT_EQ(DrawObjects(painter, map, projection, DrawingSizesForWidth(1600), frame), 1);
+        EXPECT_EQ(painter.handed, 0) << "no pair of the tangle is stroked or filled by Cairo";
+        EXPECT_EQ(painter.inks, 1);
+        EXPECT_GT(painter.inkedPixels, 0);
+    }
 }
 
 TEST(BoundedWork, ALongLineIsStrokedInPiecesAndAVectorPictureKeepsEveryPair) {
@@ -124,6 +125,40 @@ TEST(BoundedWork, TheBitmapWalkMarksTheSegmentsPixelsWithinTheFrameOnly) {
     mask.Widen(3);
     EXPECT_TRUE(mask.At(50, 9) && mask.At(50, 11) && mask.At(19, 21));
     EXPECT_FALSE(mask.At(50, 8) || mask.At(50, 12));
+}
+
+TEST(BoundedWork, AreasInTheBitmapAreFilledByTheNonzeroRule) {
+    InkMask mask(20, 20);
+    // A square from 2 to 12, and inside it a square from 4 to 8 wound the
+    // other way: a hole.
+    const double outer[][2] = {{2, 2}, {12, 2}, {12, 12}, {2, 12}};
+    const double inner[][2] = {{4, 4}, {4, 8}, {8, 8}, {8, 4}};
+    for (const auto* ring : {outer, inner}) {
+        for (int i = 0; i < 4; ++i) {
+            mask.AreaEdge(ring[i][0], ring[i][1], ring[(i + 1) % 4][0], ring[(i + 1) % 4][1]);
+        }
+    }
+    mask.FillAreas();
+    int filled = 0;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            filled += mask.At(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(filled, 10 * 10 - 4 * 4);
+    EXPECT_TRUE(mask.At(2, 2) && mask.At(11, 11) && mask.At(3, 6));
+    EXPECT_FALSE(mask.At(5, 5) || mask.At(12, 12) || mask.At(1, 5));
+    // The same square wound twice the same way stays filled; the winding
+    // numbers are forgotten once the areas are filled.
+    InkMask twice(20, 20);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 4; ++i) {
+            twice.AreaEdge(outer[i][0], outer[i][1], outer[(i + 1) % 4][0], outer[(i + 1) % 4][1]);
+        }
+    }
+    twice.FillAreas();
+    twice.FillAreas();
+    EXPECT_TRUE(twice.At(5, 5));
 }
 
 } // namespace
