@@ -6,13 +6,14 @@
 // whole process, and prints the median time, the peak memory and the time as
 // a ratio to the conversion measured in the same run. Then one polyline of a
 // million pairs scattered over its map, the tangle that once took minutes,
-// in PNG and SVG. Ends with the start-up of `gridmint --version`, which must
+// in PNG and SVG, and an area of the same pairs. Ends with the start-up of `gridmint --version`, which must
 // not pay for the drawing library.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -89,9 +90,24 @@ int main(int argc, char** argv) {
         std::ofstream(tangle, std::ios::binary).write(line.data(), static_cast<std::streamsize>(line.size()));
     }
     const std::string tangleIndexed = tangle + "i";
-    if (!Succeeded(RunChild({gridmint, "convert", tangle, "-o", tangleIndexed, "--quiet"}))) {
-        std::fprintf(stderr, "conversion of %s failed\n", tangle.c_str());
-        return 1;
+    // The same pairs as one forest, with two points that span the grid, which
+    // covers the points of interest and lines only.
+    const std::string area = work + "/scattered-area.mp";
+    {
+        std::string text((std::istreambuf_iterator<char>(std::ifstream(tangle, std::ios::binary).rdbuf())),
+                         std::istreambuf_iterator<char>());
+        const std::string line = "[POLYLINE]\r\nType=0x01";
+        text.replace(text.find(line), line.size(), "[POLYGON]\r\nType=0x50");
+        text += "[POI]\r\nType=0x2f06\r\nData0=(47.000,8.000)\r\n[END]\r\n"
+                "[POI]\r\nType=0x2f06\r\nData0=(47.499,8.499)\r\n[END]\r\n";
+        std::ofstream(area, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    const std::string areaIndexed = area + "i";
+    for (const auto& [from, to] : {std::pair{tangle, tangleIndexed}, std::pair{area, areaIndexed}}) {
+        if (!Succeeded(RunChild({gridmint, "convert", from, "-o", to, "--quiet"}))) {
+            std::fprintf(stderr, "conversion of %s failed\n", from.c_str());
+            return 1;
+        }
     }
 
     std::vector<Task> tasks = {
@@ -103,6 +119,7 @@ int main(int argc, char** argv) {
         {"render 1600 no labels", {gridmint, "render", indexed, "-o", work + "/plain-1600.png", "--no-labels"}, {}, 0},
         {"1M-pair line png", {gridmint, "render", tangleIndexed, "-o", work + "/tangle.png"}, {}, 0},
         {"1M-pair line svg", {gridmint, "render", tangleIndexed, "-o", work + "/tangle.svg"}, {}, 0},
+        {"1M-pair area png", {gridmint, "render", areaIndexed, "-o", work + "/area.png"}, {}, 0},
     };
     // Alternating the tasks spreads a busy spell of the machine over all.
     for (int run = 0; run < runs; ++run) {
