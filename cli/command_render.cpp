@@ -255,8 +255,8 @@ void RegisterRenderCommand(CommandLine& commandLine, int (*run)(const RenderOpti
                    });
     command.Option("--height", options->height, "PIXELS",
                    "the most the picture may be tall, " + std::to_string(render::kMinimumWidth) + " to " +
-                       std::to_string(render::kMaximumSide) + " (default " + std::to_string(render::kMaximumSide) +
-                       "); a\nmap too tall for it is drawn narrower, and said so",
+                       std::to_string(render::kMaximumSide) + "\n(default " + std::to_string(render::kMaximumSide) +
+                       "); a map too tall for it is drawn\nnarrower, in the middle, and a warning says so",
                    [](const std::string& value) -> std::string {
                        try {
                            ParseWidth(value);
