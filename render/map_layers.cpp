@@ -287,7 +287,7 @@ DrawingSizes DrawingSizesForWidth(int width) {
 }
 
 int64_t DrawObjects(Painter& painter, const DrawableMap& map, const MapProjection& projection,
-                    const DrawingSizes& sizes, FrameSize frame) {
+                    const DrawingSizes& sizes, FrameSize frame, int64_t* pointsHidden) {
     int64_t drawn = 0;
     const std::vector<std::vector<uint32_t>> byStyle = ObjectsByStyle(map);
 
@@ -360,24 +360,48 @@ int64_t DrawObjects(Painter& painter, const DrawableMap& map, const MapProjectio
     }
     painter.EndGroup();
 
+    // On a dense map the symbols would make a carpet: one that would lie on
+    // a symbol already placed (within about a symbol's width) is left out,
+    // towns and the other families of a low label rank placed first.
     painter.BeginGroup("points");
+    const double spacing = sizes.markRadius * 3;
+    const auto columns = static_cast<size_t>(frame.width / spacing) + 1;
+    const auto rows = static_cast<size_t>(frame.height / spacing) + 1;
+    std::vector<bool> taken(columns * rows, false);
+    std::vector<StyleIndex> pointStyles;
     for (StyleIndex s = 0; s < StyleCount(); ++s) {
-        const ObjectStyle& style = Style(s);
-        if (style.kind != ObjectKind::kPoint || byStyle[s].empty()) {
-            continue;
+        if (Style(s).kind == ObjectKind::kPoint && !byStyle[s].empty()) {
+            pointStyles.push_back(s);
         }
+    }
+    std::stable_sort(pointStyles.begin(), pointStyles.end(),
+                     [](StyleIndex a, StyleIndex b) { return Style(a).labelRank < Style(b).labelRank; });
+    for (const StyleIndex s : pointStyles) {
+        const ObjectStyle& style = Style(s);
         const double radius = sizes.markRadius * style.size;
-        int64_t marks = 0;
         for (const uint32_t i : byStyle[s]) {
-            if (const reader::Pair* pair = FirstVisible(map, map.objects[i])) {
-                AddSymbol(painter, style.symbol, projection.X(pair->longitude), projection.Y(pair->latitude), radius);
-                ++marks;
+            const reader::Pair* pair = FirstVisible(map, map.objects[i]);
+            if (pair == nullptr) {
+                continue;
             }
+            const double x = projection.X(pair->longitude);
+            const double y = projection.Y(pair->latitude);
+            if (x >= 0 && y >= 0 && x < frame.width && y < frame.height) {
+                const size_t square = static_cast<size_t>(y / spacing) * columns + static_cast<size_t>(x / spacing);
+                if (taken[square]) {
+                    if (pointsHidden != nullptr) {
+                        ++*pointsHidden;
+                    }
+                    continue;
+                }
+                taken[square] = true;
+            }
+            AddSymbol(painter, style.symbol, x, y, radius);
+            ++drawn;
         }
         // Filled only: a white rim would be one stroke of every symbol at
         // once, whose outline Cairo must sort whole.
         painter.Fill(style.colour);
-        drawn += marks;
     }
     painter.EndGroup();
     return drawn;

@@ -45,11 +45,13 @@ struct FrameSize {
     double height;
 };
 
-// Areas, then lines, then points, each in the order of the style table.
-// A line breaks where a pair lies off the globe; areas and points skip such
-// pairs. Returns how many objects had a pair to draw.
+// Areas, then lines, each in the order of the style table, then points,
+// towns first; a point whose symbol would lie on one placed before it is
+// left out and counted in `pointsHidden`. A line breaks where a pair lies off
+// the globe; areas and points skip such pairs. Returns how many objects had a
+// pair to draw.
 int64_t DrawObjects(Painter& painter, const DrawableMap& map, const MapProjection& projection,
-                    const DrawingSizes& sizes, FrameSize frame);
+                    const DrawingSizes& sizes, FrameSize frame, int64_t* pointsHidden = nullptr);
 
 // Labels of points beside their symbol, of lines along their longest
 // straight stretch where they fit, of areas at their middle where it lies

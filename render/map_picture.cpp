@@ -187,7 +187,13 @@ PictureSummary WriteMapPicture(const DrawableMap& map, const PictureOptions& opt
     if (!bounds.empty) {
         const FrameSize inner{l.frameWidth - 2 * l.padding, l.frameHeight - 2 * l.padding};
         p.PushOffset(l.padding, l.padding);
-        summary.objectsDrawn = DrawObjects(p, map, projection, sizes, inner);
+        int64_t pointsHidden = 0;
+        summary.objectsDrawn = DrawObjects(p, map, projection, sizes, inner, &pointsHidden);
+        if (pointsHidden > 0) {
+            summary.notes.push_back(GroupDigits(pointsHidden) +
+                                    (pointsHidden == 1 ? " point of interest" : " points of interest") +
+                                    " not marked: each would cover the symbol of one marked before it");
+        }
         // The grid's hatching under the labels, so that they stay readable;
         // the left-out marks over everything.
         if (options.grid) {

@@ -128,7 +128,12 @@ TEST(Svg, LabelsAreDecodedFromTheMapsCodePageAndNeverOverlap) {
                              "[POI]\r\nType=0x2f06\r\nLabel=" + zurich + "\r\nData0=(55.70,37.50)\r\n[END]\r\n");
     };
     write("CodePage=1251\r\n");
-    std::vector<std::string> labels = Texts(Group(RenderSvg(folder, folder / "labels.mp"), "labels"));
+    const std::string svg = RenderSvg(folder, folder / "labels.mp");
+    // The shops' symbols would cover the town's: only the town is marked
+    // there, and the shop elsewhere.
+    EXPECT_EQ(CountStyle(Group(svg, "points"), ObjectKind::kPoint, 0x0400).filledParts, 1);
+    EXPECT_EQ(CountStyle(Group(svg, "points"), ObjectKind::kPoint, 0x2f06).filledParts, 1);
+    std::vector<std::string> labels = Texts(Group(svg, "labels"));
     // The town's label is placed first. Six shops stand on the town: their
     // labels take what is left of the four places around it, and the rest
     // are left out rather than drawn over each other.
