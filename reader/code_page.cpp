@@ -96,37 +96,69 @@ std::optional<int> FindDeclaredCodePage(std::string_view header) {
     return std::nullopt;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at `i`, or 0 where there is
+// none: overlong forms, surrogates and code points beyond U+10FFFF are not
+// UTF-8, though older decoders (iconv among them) let the last pass.
+size_t Utf8SequenceAt(std::string_view bytes, size_t i) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    size_t length = 1;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead < 0x80) {
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80; // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size()) {
+        return 0;
+    }
+    for (size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(bytes[i + k]);
+        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// UTF-8 text with each byte that begins no well-formed sequence as U+FFFD.
+std::string RepairUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const size_t length = Utf8SequenceAt(bytes, i);
+        if (length == 0) {
+            out += kReplacement;
+            ++i;
+        } else {
+            out.append(bytes.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 bool IsUtf8(std::string_view bytes) {
     size_t i = 0;
     while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        size_t length = 1;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80; // no overlong forms
-            high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
+        const size_t length = Utf8SequenceAt(bytes, i);
+        if (length == 0) {
             return false;
-        }
-        if (i + length > bytes.size()) {
-            return false;
-        }
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
-                return false;
-            }
         }
         i += length;
     }
@@ -146,6 +178,10 @@ TextDecoder::TextDecoder(CodePageChoice choice, std::optional<int> declared)
         number = *declared;
     } else {
         utf8First_ = true;
+    }
+    if (number == 65001) {
+        utf8_ = true;
+        return;
     }
     converter_ = iconv_open("UTF-8", IconvName(number).c_str());
     if (converter_ == kNoConverter) {
@@ -199,6 +235,9 @@ std::string TextDecoder::Convert(iconv_t converter, std::string_view bytes) {
 std::string TextDecoder::ToUtf8(std::string_view bytes) {
     if (raw_ || (utf8First_ && IsUtf8(bytes))) {
         return std::string(bytes);
+    }
+    if (utf8_) {
+        return RepairUtf8(bytes);
     }
     return Convert(utf8First_ ? fallback_ : converter_, bytes);
 }

@@ -52,6 +52,7 @@ private:
 
     bool raw_ = false;
     bool utf8First_ = false; // "auto" without a declaration
+    bool utf8_ = false;      // code page 65001, checked here rather than by iconv
     iconv_t converter_;
     iconv_t fallback_;
     std::string warning_;

@@ -164,5 +164,24 @@ TEST(Svg, LabelsAreDecodedFromTheMapsCodePageAndNeverOverlap) {
     EXPECT_EQ(labels.at(0), "\\xCC\\xEE\\xF1\\xEA\\xE2\\xE0");
 }
 
+// In code page 65001 a byte that begins no well-formed sequence is shown as
+// U+FFFD: a code point beyond U+10FFFF or a surrogate would make the SVG
+// ill-formed XML.
+TEST(Svg, BrokenUtf8LabelsAreRepaired) {
+    ScratchFolder folder;
+    testfiles::WriteFile(folder / "utf8.mp", "[IMG ID]\r\nName=UTF-8\r\nCodePage=65001\r\n[END-IMG ID]\r\n"
+                                             "[POLYLINE]\r\nType=0x1c\r\nData0=(55.6,37.3),(55.9,37.8)\r\n[END]\r\n"
+                                             "[POI]\r\nType=0x0400\r\nLabel=a\xF4\x90\x80\x80" "b\xED\xA0\x80" "c\xC3"
+                                             "\r\nData0=(55.75,37.60)\r\n[END]\r\n"
+                                             "[POI]\r\nType=0x0400\r\nLabel=Z\xC3\xBCrich \xD7\xA9\xCC\x81"
+                                             "\r\nData0=(55.70,37.50)\r\n[END]\r\n");
+    const std::string replacement = "\xEF\xBF\xBD";
+    std::vector<std::string> labels = Texts(Group(RenderSvg(folder, folder / "utf8.mp"), "labels"));
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, (std::vector<std::string>{"Z\xC3\xBCrich \xD7\xA9\xCC\x81",
+                                                "a" + replacement + replacement + replacement + replacement + "b" +
+                                                    replacement + replacement + replacement + "c" + replacement}));
+}
+
 } // namespace
 } // namespace gridmint::rendertest
