@@ -20,9 +20,9 @@ uint32_t PixelBit(int x) {
     }
 }
 
-// Liang-Barsky: cuts the segment to the box [0, w] x [0, h]; false when
-// nothing of it is inside.
-bool Clip(double& x0, double& y0, double& x1, double& y1, double w, double h) {
+} // namespace
+
+bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double w, double h) {
     double t0 = 0;
     double t1 = 1;
     const double dx = x1 - x0;
@@ -55,8 +55,6 @@ bool Clip(double& x0, double& y0, double& x1, double& y1, double w, double h) {
     return true;
 }
 
-} // namespace
-
 InkMask::InkMask(int width, int height, int scale)
     : scale_(std::max(1, scale)), width_(std::max(1, (width + scale_ - 1) / scale_)),
       height_(std::max(1, (height + scale_ - 1) / scale_)), stride_(((width_ + 31) / 32) * 4),
@@ -82,7 +80,7 @@ void InkMask::Segment(double x0, double y0, double x1, double y1) {
     y0 /= scale_;
     x1 /= scale_;
     y1 /= scale_;
-    if (!Clip(x0, y0, x1, y1, width_, height_)) {
+    if (!ClipSegment(x0, y0, x1, y1, width_, height_)) {
         return;
     }
     const double dx = x1 - x0;

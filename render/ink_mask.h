@@ -59,6 +59,10 @@ private:
     std::vector<uint16_t> winding_;
 };
 
+// Liang-Barsky: cuts the segment to the box [0, w] x [0, h]; false when
+// nothing of it is inside.
+bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double w, double h);
+
 // The scale of an InkMask for areas: at most about a million squares,
 // whatever the picture's size, so that their winding numbers stay in the
 // cache while a tangle of a million edges is walked.

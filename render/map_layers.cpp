@@ -71,28 +71,100 @@ private:
 
 bool Visible(const reader::Pair& pair) { return OnTheGlobe(pair.latitude, pair.longitude); }
 
+// Cairo keeps coordinates in 24.8 fixed point, which wraps beyond about
+// 8 million pixels, and a zoomed picture puts its far pairs there (a
+// motorway vanished, a zoomed grid ran out of memory). Paths are cut at a
+// box around the frame as far again as the frame is wide and tall: nothing
+// that shows changes, and the work stays in proportion to the frame.
+struct GuardBox {
+    explicit GuardBox(FrameSize frame)
+        : margin(frame.width + frame.height), left(-margin), top(-margin), right(frame.width + margin),
+          bottom(frame.height + margin) {}
+    bool Holds(double x, double y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+    // Cuts the segment to the box; false when nothing of it is inside.
+    bool Clip(double& x0, double& y0, double& x1, double& y1) const {
+        x0 -= left;
+        y0 -= top;
+        x1 -= left;
+        y1 -= top;
+        const bool inside = ClipSegment(x0, y0, x1, y1, right - left, bottom - top);
+        x0 += left;
+        y0 += top;
+        x1 += left;
+        y1 += top;
+        return inside;
+    }
+    double ClampX(double x) const { return std::clamp(x, left, right); }
+    double ClampY(double y) const { return std::clamp(y, top, bottom); }
+
+    double margin;
+    double left;
+    double top;
+    double right;
+    double bottom;
+};
+
+struct Point {
+    double x;
+    double y;
+};
+
+// Sutherland-Hodgman against one side of the box at a time: an area cut to
+// the box fills the same pixels within it.
+void ClipRing(std::vector<Point>& ring, const GuardBox& box) {
+    std::vector<Point> out;
+    for (int side = 0; side < 4 && !ring.empty(); ++side) {
+        auto inside = [&](const Point& p) {
+            return side == 0 ? p.x >= box.left : side == 1 ? p.x <= box.right : side == 2 ? p.y >= box.top
+                                                                                            : p.y <= box.bottom;
+        };
+        auto crossing = [&](const Point& a, const Point& b) {
+            const double edge = side == 0 ? box.left : side == 1 ? box.right : side == 2 ? box.top : box.bottom;
+            const double t = side < 2 ? (edge - a.x) / (b.x - a.x) : (edge - a.y) / (b.y - a.y);
+            return side < 2 ? Point{edge, a.y + t * (b.y - a.y)} : Point{a.x + t * (b.x - a.x), edge};
+        };
+        out.clear();
+        Point previous = ring.back();
+        for (const Point& p : ring) {
+            if (inside(p)) {
+                if (!inside(previous)) {
+                    out.push_back(crossing(previous, p));
+                }
+                out.push_back(p);
+            } else if (inside(previous)) {
+                out.push_back(crossing(previous, p));
+            }
+            previous = p;
+        }
+        ring.swap(out);
+    }
+}
+
 bool AddArea(Painter& painter, const DrawableMap& map, const DrawableObject& object,
-             const MapProjection& projection, double minimumStep) {
-    PathWriter path(painter, minimumStep);
-    bool started = false;
+             const MapProjection& projection, double minimumStep, const GuardBox& box) {
+    std::vector<Point> ring;
+    bool beyond = false;
     for (uint32_t i = 0; i < object.count; ++i) {
         const reader::Pair& pair = map.pairs[object.first + i];
-        if (!Visible(pair)) {
-            continue;
-        }
-        const double x = projection.X(pair.longitude);
-        const double y = projection.Y(pair.latitude);
-        if (started) {
-            path.LineTo(x, y);
-        } else {
-            path.MoveTo(x, y);
-            started = true;
+        if (Visible(pair)) {
+            ring.push_back({projection.X(pair.longitude), projection.Y(pair.latitude)});
+            beyond = beyond || !box.Holds(ring.back().x, ring.back().y);
         }
     }
-    if (started) {
-        path.Flush();
-        painter.ClosePath();
+    const bool started = !ring.empty();
+    if (beyond) {
+        ClipRing(ring, box);
     }
+    if (ring.empty()) {
+        return started;
+    }
+    PathWriter path(painter, minimumStep);
+    path.MoveTo(ring.front().x, ring.front().y);
+    for (size_t i = 1; i < ring.size(); ++i) {
+        path.LineTo(ring[i].x, ring[i].y);
+    }
+    path.Flush();
+    painter.ClosePath();
     return started;
 }
 
@@ -170,34 +242,65 @@ bool InkArea(InkMask& mask, const DrawableMap& map, const DrawableObject& object
 }
 
 bool StrokeLine(Painter& painter, const DrawableMap& map, const DrawableObject& object,
-                const MapProjection& projection, double minimumStep, const LineStyle& style) {
+                const MapProjection& projection, double minimumStep, const LineStyle& style, const GuardBox& box) {
     PathWriter path(painter, minimumStep, &style);
     bool drawn = false;
     int32_t runLength = 0;
     double runX = 0;
     double runY = 0;
+    // Where the path stands, if it stands on the last pair: a segment cut at
+    // the box starts a new run where it enters.
+    bool atLast = false;
+    auto endRun = [&] {
+        path.Flush();
+        // A run of one pair still shows: a zero-length segment with round
+        // caps is a dot.
+        if (runLength == 1 && box.Holds(runX, runY)) {
+            painter.LineTo(runX, runY);
+        }
+        runLength = 0;
+        atLast = false;
+    };
     for (uint32_t i = 0; i <= object.count; ++i) {
         const bool onGlobe = i < object.count && Visible(map.pairs[object.first + i]);
         if (!onGlobe) {
-            path.Flush();
-            // A run of one pair still shows: a zero-length segment with round
-            // caps is a dot.
-            if (runLength == 1) {
-                painter.LineTo(runX, runY);
-            }
-            runLength = 0;
+            endRun();
             continue;
         }
         const reader::Pair& pair = map.pairs[object.first + i];
-        runX = projection.X(pair.longitude);
-        runY = projection.Y(pair.latitude);
-        if (runLength == 0) {
-            path.MoveTo(runX, runY);
-        } else {
-            path.LineTo(runX, runY);
-        }
-        ++runLength;
+        const double x = projection.X(pair.longitude);
+        const double y = projection.Y(pair.latitude);
         drawn = true;
+        if (runLength == 0) {
+            runX = x;
+            runY = y;
+            runLength = 1;
+            if (box.Holds(x, y)) {
+                path.MoveTo(x, y);
+                atLast = true;
+            }
+            continue;
+        }
+        double x0 = runX;
+        double y0 = runY;
+        double x1 = x;
+        double y1 = y;
+        runX = x;
+        runY = y;
+        ++runLength;
+        if (atLast && box.Holds(x, y)) {
+            path.LineTo(x, y);
+            continue;
+        }
+        if (!box.Clip(x0, y0, x1, y1)) {
+            atLast = false;
+            continue;
+        }
+        if (!atLast) {
+            path.MoveTo(x0, y0);
+        }
+        path.LineTo(x1, y1);
+        atLast = box.Holds(x, y);
     }
     painter.Stroke(style);
     return drawn;
@@ -302,6 +405,7 @@ int64_t DrawObjects(Painter& painter, const DrawableMap& map, const MapProjectio
     const int frameWidth = static_cast<int>(std::ceil(frame.width));
     const int frameHeight = static_cast<int>(std::ceil(frame.height));
     std::unique_ptr<InkMask> ink;
+    const GuardBox box(frame);
 
     painter.BeginGroup("areas");
     for (StyleIndex s = 0; s < StyleCount(); ++s) {
@@ -317,7 +421,7 @@ int64_t DrawObjects(Painter& painter, const DrawableMap& map, const MapProjectio
                 drawn += InkArea(*ink, map, object, projection) ? 1 : 0;
                 continue;
             }
-            drawn += AddArea(painter, map, object, projection, sizes.minimumStep) ? 1 : 0;
+            drawn += AddArea(painter, map, object, projection, sizes.minimumStep, box) ? 1 : 0;
         }
         painter.Fill(Style(s).colour);
         if (ink) {
@@ -350,7 +454,7 @@ int64_t DrawObjects(Painter& painter, const DrawableMap& map, const MapProjectio
                 drawn += FirstVisible(map, object) != nullptr ? 1 : 0;
                 continue;
             }
-            drawn += StrokeLine(painter, map, object, projection, sizes.minimumStep, line) ? 1 : 0;
+            drawn += StrokeLine(painter, map, object, projection, sizes.minimumStep, line, box) ? 1 : 0;
         }
         if (inked) {
             ink->Widen(line.width);
@@ -396,7 +500,9 @@ int64_t DrawObjects(Painter& painter, const DrawableMap& map, const MapProjectio
                 }
                 taken[square] = true;
             }
-            AddSymbol(painter, style.symbol, x, y, radius);
+            if (box.Holds(x, y)) {
+                AddSymbol(painter, style.symbol, x, y, radius);
+            }
             ++drawn;
         }
         // Filled only: a white rim would be one stroke of every symbol at
@@ -722,10 +828,11 @@ int64_t DrawLabels(Painter& painter, const DrawableMap& map, const MapProjection
 
 namespace {
 
-void AddCellRectangle(Painter& painter, const GeoBox& extent, const MapProjection& projection) {
-    const double left = projection.X(extent.west);
-    const double top = projection.Y(extent.north);
-    painter.Rectangle(left, top, projection.X(extent.east) - left, projection.Y(extent.south) - top);
+void AddCellRectangle(Painter& painter, const GeoBox& extent, const MapProjection& projection, const GuardBox& box) {
+    const double left = box.ClampX(projection.X(extent.west));
+    const double top = box.ClampY(projection.Y(extent.north));
+    painter.Rectangle(left, top, box.ClampX(projection.X(extent.east)) - left,
+                      box.ClampY(projection.Y(extent.south)) - top);
 }
 
 // Lines at 45 degrees across the rectangle, `spacing` pixels apart.
@@ -746,8 +853,9 @@ void AddHatch(Painter& painter, double left, double top, double right, double bo
 } // namespace
 
 void DrawGrid(Painter& painter, const DrawableMap& map, const MapProjection& projection,
-              const DrawingSizes& sizes, int64_t largest) {
+              const DrawingSizes& sizes, FrameSize frame, int64_t largest) {
     painter.BeginGroup("grid");
+    const GuardBox box(frame);
     const int64_t largestBytes = largest >= 0 ? map.cells[static_cast<size_t>(largest)].bytes : 0;
     std::vector<std::vector<size_t>> byStep(kHatchSteps + 1);
     for (size_t i = 0; i < map.cells.size(); ++i) {
@@ -763,48 +871,53 @@ void DrawGrid(Painter& painter, const DrawableMap& map, const MapProjection& pro
         const double spacing = kDensestHatch * kHatchSteps / step;
         for (const size_t i : byStep[static_cast<size_t>(step)]) {
             const GeoBox& extent = map.cells[i].extent;
-            AddHatch(painter, projection.X(extent.west), projection.Y(extent.north), projection.X(extent.east),
-                     projection.Y(extent.south), spacing);
+            AddHatch(painter, box.ClampX(projection.X(extent.west)), box.ClampY(projection.Y(extent.north)),
+                     box.ClampX(projection.X(extent.east)), box.ClampY(projection.Y(extent.south)), spacing);
         }
         painter.Stroke(LineStyle{kCellShadeColour, std::max(0.8, sizes.gridWidth), 0.45, {}, false});
     }
 
     if (map.grid && map.grid->rowEdges.size() > 1 && map.grid->columnEdges.size() > 1) {
         const DrawnGrid& grid = *map.grid;
-        const double left = projection.X(grid.columnEdges.front());
-        const double right = projection.X(grid.columnEdges.back());
-        const double top = projection.Y(grid.rowEdges.front());
-        const double bottom = projection.Y(grid.rowEdges.back());
+        const double left = box.ClampX(projection.X(grid.columnEdges.front()));
+        const double right = box.ClampX(projection.X(grid.columnEdges.back()));
+        const double top = box.ClampY(projection.Y(grid.rowEdges.front()));
+        const double bottom = box.ClampY(projection.Y(grid.rowEdges.back()));
         for (const float edge : grid.rowEdges) {
-            painter.MoveTo(left, projection.Y(edge));
-            painter.LineTo(right, projection.Y(edge));
+            if (box.Holds(left, projection.Y(edge))) {
+                painter.MoveTo(left, projection.Y(edge));
+                painter.LineTo(right, projection.Y(edge));
+            }
         }
         for (const float edge : grid.columnEdges) {
-            painter.MoveTo(projection.X(edge), top);
-            painter.LineTo(projection.X(edge), bottom);
+            if (box.Holds(projection.X(edge), top)) {
+                painter.MoveTo(projection.X(edge), top);
+                painter.LineTo(projection.X(edge), bottom);
+            }
         }
     } else {
         for (const DrawableCell& cell : map.cells) {
             if (cell.placed) {
-                AddCellRectangle(painter, cell.extent, projection);
+                AddCellRectangle(painter, cell.extent, projection, box);
             }
         }
     }
     painter.Stroke(LineStyle{kCellBorderColour, sizes.gridWidth, 0.8, {}, false});
 
     if (largest >= 0 && map.cells[static_cast<size_t>(largest)].placed) {
-        AddCellRectangle(painter, map.cells[static_cast<size_t>(largest)].extent, projection);
+        AddCellRectangle(painter, map.cells[static_cast<size_t>(largest)].extent, projection, box);
         painter.Stroke(LineStyle{kLargestCellColour, sizes.gridWidth * 3.5, 1, {}, false});
     }
     painter.EndGroup();
 }
 
 void DrawLeftOut(Painter& painter, const DrawableMap& map, const MapProjection& projection,
-                 const DrawingSizes& sizes) {
+                 const DrawingSizes& sizes, FrameSize frame) {
     if (!map.leftOut) {
         return;
     }
     painter.BeginGroup("left-out");
+    const GuardBox box(frame);
     // A white rim keeps the marks apart from whatever lies under them: a
     // larger white disc under each, filled rather than stroked, as a stroke
     // of thousands of marks would be sorted whole.
@@ -813,8 +926,11 @@ void DrawLeftOut(Painter& painter, const DrawableMap& map, const MapProjection& 
     for (const bool white : {true, false}) {
         for (const LeftOutMark& mark : *map.leftOut) {
             if (mark.hasPair && OnTheGlobe(mark.latitude, mark.longitude)) {
-                painter.Circle(projection.X(mark.longitude), projection.Y(mark.latitude),
-                               sizes.leftOutRadius + (white ? rim / 2 : 0));
+                const double x = projection.X(mark.longitude);
+                const double y = projection.Y(mark.latitude);
+                if (box.Holds(x, y)) {
+                    painter.Circle(x, y, sizes.leftOutRadius + (white ? rim / 2 : 0));
+                }
                 withPair += white ? 0 : 1;
             }
         }
@@ -825,8 +941,14 @@ void DrawLeftOut(Painter& painter, const DrawableMap& map, const MapProjection& 
         size_t n = 0;
         for (const LeftOutMark& mark : *map.leftOut) {
             if (mark.hasPair && OnTheGlobe(mark.latitude, mark.longitude)) {
-                painter.Text(projection.X(mark.longitude) + sizes.leftOutRadius * 1.3,
-                             projection.Y(mark.latitude) - sizes.leftOutRadius * 0.6, std::to_string(++n), number);
+                // Numbered as the legend lists them, drawn where they show.
+                const double x = projection.X(mark.longitude);
+                const double y = projection.Y(mark.latitude);
+                ++n;
+                if (box.Holds(x, y)) {
+                    painter.Text(x + sizes.leftOutRadius * 1.3, y - sizes.leftOutRadius * 0.6, std::to_string(n),
+                                 number);
+                }
             }
         }
     }

@@ -64,13 +64,13 @@ int64_t DrawLabels(Painter& painter, const DrawableMap& map, const MapProjection
 // borders, and the largest cell (`largest`, an index into map.cells, or -1)
 // outlined: the map stays readable under them.
 void DrawGrid(Painter& painter, const DrawableMap& map, const MapProjection& projection,
-              const DrawingSizes& sizes, int64_t largest);
+              const DrawingSizes& sizes, FrameSize frame, int64_t largest);
 
 // A red mark at the first pair of every object left out that has one; when
 // there are at most kNumberedLeftOut, each is numbered as the legend lists
 // them.
 void DrawLeftOut(Painter& painter, const DrawableMap& map, const MapProjection& projection,
-                 const DrawingSizes& sizes);
+                 const DrawingSizes& sizes, FrameSize frame);
 constexpr size_t kNumberedLeftOut = 30;
 
 // Hatching: a cell holding the largest cell's bytes is hatched every

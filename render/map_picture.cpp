@@ -136,7 +136,19 @@ PictureSummary WriteMapPicture(const DrawableMap& map, const PictureOptions& opt
                                                    sizes.leftOutRadius * 1.2})) +
                                    1;
     const int maxHeight = std::clamp(options.maxHeight, kMinimumWidth, kMaximumSide);
-    const double maxFrameHeight = std::max(1.0, maxHeight - l.titleBand - l.bottomBand - 2 * l.padding);
+    // The title, the ticks and the legend grow with the width: a height that
+    // leaves the map a sliver would only be exceeded.
+    const double around = l.titleBand + l.bottomBand + 2 * l.padding;
+    const double leastFrame = std::round(l.fontSize * 10);
+    if (maxHeight < around + leastFrame) {
+        throw Exception("Cannot draw " + path,
+                        "at " + GroupDigits(l.width) + " pixels wide the title, the frame's values and the legend take " +
+                            GroupDigits(std::lround(around)) + " pixels of the " + GroupDigits(maxHeight) +
+                            " the picture may be tall" + (options.heightAsked ? " (--height)" : "") +
+                            ": ask a height of at least " + GroupDigits(std::lround(around + leastFrame)) +
+                            " pixels, or a smaller width");
+    }
+    const double maxFrameHeight = maxHeight - around;
     const MapProjection projection(bounds, l.frameWidth - 2 * l.padding, maxFrameHeight);
     // With nothing to place, the frame only carries the message that says so.
     l.frameHeight = bounds.empty ? std::round(l.frameWidth / 2) : projection.height() + 2 * l.padding;
@@ -197,13 +209,13 @@ PictureSummary WriteMapPicture(const DrawableMap& map, const PictureOptions& opt
         // The grid's hatching under the labels, so that they stay readable;
         // the left-out marks over everything.
         if (options.grid) {
-            DrawGrid(p, map, projection, sizes, largest);
+            DrawGrid(p, map, projection, sizes, inner, largest);
         }
         if (options.labels) {
             summary.labelsDrawn = DrawLabels(p, map, projection, sizes, inner, decoder);
         }
         if (options.leftOut) {
-            DrawLeftOut(p, map, projection, sizes);
+            DrawLeftOut(p, map, projection, sizes, inner);
         }
         p.PopOffset();
     }

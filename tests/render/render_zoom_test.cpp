@@ -48,6 +48,30 @@ TEST(Zoom, ABoundingBoxInDegreesOrAsATileNameFillsTheFrame) {
     EXPECT_EQ(testfiles::ReadFile(folder / "tile.png"), testfiles::ReadFile(folder / "degrees.png"));
 }
 
+// Zoomed far in, the map's other pairs lie millions of pixels off the frame,
+// beyond the coordinates Cairo can hold: a motorway across the map vanished
+// there, and the grid's hatching of cells a million pixels wide ran out of
+// memory after minutes.
+TEST(Zoom, FarInPathsThatReachFarOutStillShow) {
+    ScratchFolder folder;
+    testfiles::WriteFile(folder / "far.mp",
+                         "[IMG ID]\r\nName=Far\r\n[END-IMG ID]\r\n"
+                         "[POLYLINE]\r\nType=0x01\r\nData0=(-8,-17),(8,17)\r\n[END]\r\n"
+                         "[POLYGON]\r\nType=0x3c\r\nData0=(-6,-10),(-6,10),(6,10),(6,-10)\r\n[END]\r\n");
+    const std::string box = "-0.0003,-0.0003,0.0003,0.0003";
+    const ChildResult result = RunGridmint({"render", folder / "far.mp", "-o", folder / "far.png", "--bbox", box});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const PngPicture picture(folder / "far.png");
+    const Frame frame = picture.FindFrame();
+    EXPECT_TRUE(picture.HasNear(frame.X(0.5), frame.Y(0.5), ToRgb(StyleColour(ObjectKind::kPolyline, 0x01))));
+    for (const double f : {0.1, 0.9}) {
+        EXPECT_TRUE(Near(picture.At(frame.X(f), frame.Y(f)), ToRgb(StyleColour(ObjectKind::kPolygon, 0x3c)))) << f;
+    }
+    const ChildResult grid =
+        RunGridmint({"render", folder / "far.mp", "-o", folder / "grid.png", "--bbox", box, "--grid"});
+    EXPECT_EQ(grid.exitCode, 0) << grid.err;
+}
+
 TEST(Zoom, ACellIsDrawnOnItsOwn) {
     ScratchFolder folder;
     const ChildResult result = RunGridmint({"render", kFixtures + "/cells.mp", "-o", folder / "cell.svg", "--cell", "1"});
@@ -66,6 +90,9 @@ TEST(Zoom, ACellIsDrawnOnItsOwn) {
     EXPECT_NE(missing.err.find("cells.mp: there is no cell 9: the map has 3 cells"), std::string::npos)
         << missing.err;
     EXPECT_FALSE(std::filesystem::exists(folder / "x.png"));
+    // In decimal, as the check reads it: not cell 8 by octal.
+    const ChildResult ten = RunGridmint({"render", kFixtures + "/cells.mp", "-o", folder / "x.png", "--cell", "010"});
+    EXPECT_NE(ten.err.find("there is no cell 10:"), std::string::npos) << ten.err;
 }
 
 TEST(Height, APictureTooTallForItsLimitIsDrawnNarrowerAndSaysSo) {
@@ -87,6 +114,15 @@ TEST(Height, APictureTooTallForItsLimitIsDrawnNarrowerAndSaysSo) {
     EXPECT_NE(wide.err.find("the picture may be at most 8,192 pixels tall, and at 8,192 pixels wide"),
               std::string::npos)
         << wide.err;
+    // A height the title and the legend alone would fill is refused, not
+    // exceeded.
+    const ChildResult sliver =
+        RunGridmint({"render", kShapes, "-o", folder / "sliver.png", "--width", "8192", "--height", "300"});
+    EXPECT_EQ(sliver.exitCode, 1);
+    EXPECT_NE(sliver.err.find("sliver.png: at 8,192 pixels wide the title, the frame's values and the legend take "),
+              std::string::npos)
+        << sliver.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "sliver.png"));
 }
 
 TEST(Inputs, APipeOrADeviceIsRefusedAtOnce) {
