@@ -398,9 +398,17 @@ int64_t DrawObjects(Painter& painter, const DrawableMap& map, const MapProjectio
     // InkMask on a raster picture: Cairo's work on it would grow with the
     // square of its crossings.
     const double inkLength = kInkLengthFactor * (frame.width + frame.height);
+    double strokeBudget = kStrokeBudgetFactor * (frame.width + frame.height);
     auto tooLong = [&](const DrawableObject& object) {
-        return painter.raster() && object.count > kSegmentsPerStroke &&
-               LengthNearFrame(map, object, projection, frame) > inkLength;
+        if (!painter.raster() || object.count < 2) {
+            return false;
+        }
+        const double length = LengthNearFrame(map, object, projection, frame);
+        if ((object.count > kSegmentsPerStroke && length > inkLength) || length > strokeBudget) {
+            return true;
+        }
+        strokeBudget -= length;
+        return false;
     };
     const int frameWidth = static_cast<int>(std::ceil(frame.width));
     const int frameHeight = static_cast<int>(std::ceil(frame.height));

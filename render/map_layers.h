@@ -38,6 +38,14 @@ constexpr int kSegmentsPerStroke = 256;
 // together is walked into an InkMask on a raster picture instead of stroked
 // or filled by Cairo.
 constexpr double kInkLengthFactor = 16;
+// Paths handed to Cairo, all together, are at most this many times the
+// frame's width and height together long; past that, on a raster picture,
+// every further line and area is walked into an InkMask. Thousands of lines
+// each too short for the limit above still add up: 3,300 lines of 255
+// scattered pairs, 96 million pixels of line, took 14 s of processor time.
+// The 17,000,000-byte benchmark map's paths are about 750,000 pixels long
+// at 1600 pixels wide, a quarter of this.
+constexpr double kStrokeBudgetFactor = 1000;
 
 // The frame the map is drawn in, in pixels from its top-left corner.
 struct FrameSize {

@@ -5,6 +5,7 @@
 // painter that records every call, so no clock is involved.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "render/ink_mask.h"
@@ -24,10 +25,17 @@ public:
     void PopOffset() override {}
     void PushClip(double, double, double, double) override {}
     void PopClip() override {}
-    void MoveTo(double, double) override { ++handed; }
-    void LineTo(double, double) override {
+    void MoveTo(double x, double y) override {
+        ++handed;
+        lastX_ = x;
+        lastY_ = y;
+    }
+    void LineTo(double x, double y) override {
         ++handed;
         ++segmentsInPath;
+        handedLength += std::hypot(x - lastX_, y - lastY_);
+        lastX_ = x;
+        lastY_ = y;
     }
     void ClosePath() override {}
     void Fill(const Colour&, double) override { segmentsInPath = 0; }
@@ -55,9 +63,12 @@ public:
     int64_t segmentsInPath = 0;
     int inks = 0;
     int64_t inkedPixels = 0;
+    double handedLength = 0; // in pixels, of the segments handed over
 
 private:
     bool raster_;
+    double lastX_ = 0;
+    double lastY_ = 0;
 };
 
 DrawableMap ScatteredLine(uint32_t pairs, ObjectKind kind = ObjectKind::kPolyline) {
@@ -91,6 +102,25 @@ TEST(BoundedWork, AScatteredTangleReachesARasterAsOneBitmapOfTheFrame) {
         EXPECT_EQ(painter.inks, 1);
         EXPECT_GT(painter.inkedPixels, 0);
     }
+}
+
+// Thousands of lines, each too short to be inked on its own, once added up
+// to minutes of stroking: past a budget in proportion to the frame, the
+// rest are inked.
+TEST(BoundedWork, ManyMediumLinesTogetherHandCairoABoundedLength) {
+    DrawableMap map = ScatteredLine(3000 * 40);
+    map.objects.clear();
+    for (uint32_t i = 0; i < 3000; ++i) {
+        map.objects.push_back(DrawableObject{ObjectKind::kPolyline, StyleOf(ObjectKind::kPolyline, 0x01), i * 40, 40});
+    }
+    const MapProjection projection(Bounds(), 1600, 8192);
+    const FrameSize frame{projection.width(), projection.height()};
+    TextShaper shaper;
+    RecordingPainter painter(shaper, true);
+    EXPECT_EQ(DrawObjects(painter, map, projection, DrawingSizesForWidth(1600), frame), 3000);
+    EXPECT_LE(painter.handedLength, kStrokeBudgetFactor * (frame.width + frame.height));
+    EXPECT_GT(painter.handedLength, kStrokeBudgetFactor * (frame.width + frame.height) / 2);
+    EXPECT_EQ(painter.inks, 1);
 }
 
 TEST(BoundedWork, ALongLineIsStrokedInPiecesAndAVectorPictureKeepsEveryPair) {
