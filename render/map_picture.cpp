@@ -128,6 +128,20 @@ PictureSummary WriteMapPicture(const DrawableMap& map, const PictureOptions& opt
         summary.warnings.push_back(decoder.warning());
     }
     const GeoBox bounds = DrawnBounds(map, options);
+    if (options.zoom) {
+        // Latitudes and longitudes given the wrong way round draw an empty
+        // frame that nothing else explains.
+        PictureOptions whole = options;
+        whole.zoom.reset();
+        const GeoBox all = DrawnBounds(map, whole);
+        if (!all.empty && (all.north < bounds.south || all.south > bounds.north || all.east < bounds.west ||
+                           all.west > bounds.east)) {
+            summary.warnings.push_back("nothing of the map lies in the part of the globe drawn; the map reaches from " +
+                                       FormatDegrees(all.south, true, 1e-5) + " " + FormatDegrees(all.west, false, 1e-5) +
+                                       " to " + FormatDegrees(all.north, true, 1e-5) + " " +
+                                       FormatDegrees(all.east, false, 1e-5));
+        }
+    }
     // Room around the map inside its frame for a mark or a line's width
     // where a pair lies on the edge of the bounds; a zoomed picture is cut at
     // its frame instead.

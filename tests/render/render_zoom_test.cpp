@@ -46,6 +46,17 @@ TEST(Zoom, ABoundingBoxInDegreesOrAsATileNameFillsTheFrame) {
         RunGridmint({"render", kShapes, "-o", folder / "tile.png", "--bbox", "N60.06E010.05-N60.07E010.07"});
     ASSERT_EQ(tile.exitCode, 0) << tile.err;
     EXPECT_EQ(testfiles::ReadFile(folder / "tile.png"), testfiles::ReadFile(folder / "degrees.png"));
+
+    // Longitudes first, by mistake: an empty frame, and a warning that says
+    // where the map is.
+    const ChildResult swapped =
+        RunGridmint({"render", kShapes, "-o", folder / "swapped.png", "--bbox", "10.05,60.06,10.07,60.07"});
+    EXPECT_EQ(swapped.exitCode, 0) << swapped.err;
+    EXPECT_NE(swapped.err.find("warning: " + kShapes + ": nothing of the map lies in the part of the globe drawn; "
+                               "the map reaches from 60.0"),
+              std::string::npos)
+        << swapped.err;
+    EXPECT_EQ(degrees.err.find("nothing of the map"), std::string::npos) << degrees.err;
 }
 
 // Zoomed far in, the map's other pairs lie millions of pixels off the frame,
