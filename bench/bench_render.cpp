@@ -2,15 +2,19 @@
 // Drawing benchmark. Generates the realistic map of 17,000,000 bytes that
 // bench_convert uses, converts it once, then in alternation times
 // `gridmint convert` of the map and `gridmint render` of its .mpi at 1600
-// and 4000 pixels (PNG, and SVG at 1600), each as a whole process, and prints
-// the median time, the peak memory and the time as a ratio to the
-// conversion measured in the same run. Ends with the start-up of
-// `gridmint --version`, which must not pay for the drawing library.
+// and 4000 pixels (PNG, and SVG at 1600, labels on as by default), each as a
+// whole process, and prints the median time, the peak memory and the time as
+// a ratio to the conversion measured in the same run. Then one polyline of a
+// million pairs scattered over its map, the tangle that once took minutes,
+// in PNG and SVG, and an area of the same pairs. Ends with the start-up of `gridmint --version`, which must
+// not pay for the drawing library.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -70,12 +74,52 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // One line of a million pairs, each anywhere in half a degree square.
+    const std::string tangle = work + "/scattered-line.mp";
+    {
+        std::string line = "[IMG ID]\r\nName=Tangle\r\n[END-IMG ID]\r\n[POLYLINE]\r\nType=0x01\r\nData0=";
+        std::mt19937 random(18);
+        std::uniform_int_distribution<int> thousandths(0, 499);
+        char pair[40];
+        for (int i = 0; i < 1'000'000; ++i) {
+            std::snprintf(pair, sizeof pair, "%s(47.%03d,8.%03d)", i == 0 ? "" : ",", thousandths(random),
+                          thousandths(random));
+            line += pair;
+        }
+        line += "\r\n[END]\r\n";
+        std::ofstream(tangle, std::ios::binary).write(line.data(), static_cast<std::streamsize>(line.size()));
+    }
+    const std::string tangleIndexed = tangle + "i";
+    // The same pairs as one forest, with two points that span the grid, which
+    // covers the points of interest and lines only.
+    const std::string area = work + "/scattered-area.mp";
+    {
+        std::string text((std::istreambuf_iterator<char>(std::ifstream(tangle, std::ios::binary).rdbuf())),
+                         std::istreambuf_iterator<char>());
+        const std::string line = "[POLYLINE]\r\nType=0x01";
+        text.replace(text.find(line), line.size(), "[POLYGON]\r\nType=0x50");
+        text += "[POI]\r\nType=0x2f06\r\nData0=(47.000,8.000)\r\n[END]\r\n"
+                "[POI]\r\nType=0x2f06\r\nData0=(47.499,8.499)\r\n[END]\r\n";
+        std::ofstream(area, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    const std::string areaIndexed = area + "i";
+    for (const auto& [from, to] : {std::pair{tangle, tangleIndexed}, std::pair{area, areaIndexed}}) {
+        if (!Succeeded(RunChild({gridmint, "convert", from, "-o", to, "--quiet"}))) {
+            std::fprintf(stderr, "conversion of %s failed\n", from.c_str());
+            return 1;
+        }
+    }
+
     std::vector<Task> tasks = {
         {"convert .mp", {gridmint, "convert", map, "-o", work + "/again.mpi", "--quiet"}, {}, 0},
         {"render 1600 png", {gridmint, "render", indexed, "-o", work + "/map-1600.png"}, {}, 0},
         {"render 4000 png", {gridmint, "render", indexed, "-o", work + "/map-4000.png", "--width", "4000"}, {}, 0},
         {"render 1600 svg", {gridmint, "render", indexed, "-o", work + "/map-1600.svg"}, {}, 0},
         {"render 1600 png --grid", {gridmint, "render", indexed, "-o", work + "/grid-1600.png", "--grid"}, {}, 0},
+        {"render 1600 no labels", {gridmint, "render", indexed, "-o", work + "/plain-1600.png", "--no-labels"}, {}, 0},
+        {"1M-pair line png", {gridmint, "render", tangleIndexed, "-o", work + "/tangle.png"}, {}, 0},
+        {"1M-pair line svg", {gridmint, "render", tangleIndexed, "-o", work + "/tangle.svg"}, {}, 0},
+        {"1M-pair area png", {gridmint, "render", areaIndexed, "-o", work + "/area.png"}, {}, 0},
     };
     // Alternating the tasks spreads a busy spell of the machine over all.
     for (int run = 0; run < runs; ++run) {

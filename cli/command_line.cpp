@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdio>
 #include <new>
 
@@ -258,7 +259,18 @@ void Command::Option(const std::string& names, std::string& into, const std::str
 
 void Command::Option(const std::string& names, int& into, const std::string& valueName,
                      const std::string& description, ValueCheck check) {
-    app_->add_option(names, into, description)
+    // Read in decimal here: CLI11 would take "010" as octal, 8, though the
+    // check read it as ten.
+    app_->add_option_function<std::string>(
+            names,
+            [&into](const std::string& value) {
+                int number = 0;
+                const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number, 10);
+                if (error == std::errc() && end == value.data() + value.size()) {
+                    into = number;
+                }
+            },
+            description)
         ->type_name(valueName)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
         ->check(std::move(check));

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cli/command_render.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -10,6 +12,7 @@
 #include "cli/companion_program.h"
 #include "cli/exit_codes.h"
 #include "cli/usage_error.h"
+#include "reader/code_page.h"
 #include "render/picture_limits.h"
 
 namespace gridmint::cli {
@@ -55,7 +58,67 @@ std::string DefaultPicturePath(const std::string& input) {
     return path + ".png";
 }
 
+// A number of degrees in decimal digits, as the whole of `text`.
+bool ReadDegrees(const std::string& text, double& value) {
+    if (text.empty() || text.size() > 20 || text.find_first_not_of("+-.0123456789") != std::string::npos) {
+        return false;
+    }
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+// One corner of a tile's name: "N47.1E008.1" or "S03.5W070.2".
+bool ReadCorner(const std::string& text, double& latitude, double& longitude) {
+    const size_t split = text.find_first_of("EWew", 1);
+    if (text.size() < 4 || split == std::string::npos || std::strchr("NSns", text[0]) == nullptr) {
+        return false;
+    }
+    if (!ReadDegrees(text.substr(1, split - 1), latitude) || !ReadDegrees(text.substr(split + 1), longitude)) {
+        return false;
+    }
+    latitude = (text[0] == 'S' || text[0] == 's') ? -latitude : latitude;
+    longitude = (text[split] == 'W' || text[split] == 'w') ? -longitude : longitude;
+    return true;
+}
+
 } // namespace
+
+ZoomBox ParseZoomBox(const std::string& text) {
+    ZoomBox box{};
+    bool read = false;
+    const size_t dash = text.find('-', 1);
+    if (!text.empty() && std::strchr("NSns", text[0]) != nullptr && dash != std::string::npos) {
+        read = ReadCorner(text.substr(0, dash), box.south, box.west) &&
+               ReadCorner(text.substr(dash + 1), box.north, box.east);
+    } else {
+        double values[4];
+        size_t at = 0;
+        int count = 0;
+        read = true;
+        while (read && count < 4) {
+            const size_t comma = text.find(',', at);
+            const std::string part = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+            read = ReadDegrees(part, values[count++]);
+            if (comma == std::string::npos) {
+                break;
+            }
+            at = comma + 1;
+        }
+        read = read && count == 4 && text.find(',', at) == std::string::npos && at < text.size();
+        box = ZoomBox{values[0], values[1], values[2], values[3]};
+    }
+    if (!read) {
+        throw UsageError("must be S,W,N,E in degrees (47.1,8.1,47.3,8.4) or a tile's name "
+                         "(N47.1E008.1-N47.3E008.4), not '" + text + "'");
+    }
+    if (!(box.south < box.north) || !(box.west < box.east) || box.south < -90 || box.north > 90 ||
+        box.west < -180 || box.east > 180) {
+        throw UsageError("must have its south below its north and its west before its east, within ±90 and ±180 "
+                         "degrees, not '" + text + "'");
+    }
+    return box;
+}
 
 bool NamesPolishMap(const std::string& input) { return EndsWithIgnoringCase(input, ".mp"); }
 
@@ -69,6 +132,19 @@ std::vector<std::string> RenderProgramArguments(const RenderOptions& options) {
     if (options.leftOut) {
         arguments.push_back("--left-out");
     }
+    if (options.height > 0) {
+        arguments.insert(arguments.end(), {"--height", std::to_string(options.height)});
+    }
+    if (!options.bbox.empty()) {
+        arguments.insert(arguments.end(), {"--bbox", options.bbox});
+    }
+    if (options.cell >= 0) {
+        arguments.insert(arguments.end(), {"--cell", std::to_string(options.cell)});
+    }
+    if (options.noLabels) {
+        arguments.push_back("--no-labels");
+    }
+    arguments.insert(arguments.end(), {"--codepage", options.codePage});
     arguments.push_back("--");
     arguments.push_back(options.input);
     return arguments;
@@ -107,19 +183,39 @@ void CheckRenderOptions(RenderOptions& options) {
     if (!EndsWithIgnoringCase(options.output, ".png") && !NamesSvgPicture(options.output)) {
         throw UsageError("the picture '" + options.output + "' must end in .png or .svg");
     }
+    if (!options.bbox.empty() && options.cell >= 0) {
+        throw UsageError("--bbox and --cell both say what to draw; give one");
+    }
+    if (!options.bbox.empty()) {
+        try {
+            ParseZoomBox(options.bbox);
+        } catch (const UsageError& error) {
+            throw UsageError(std::string("--bbox ") + error.what());
+        }
+    }
+    if (!reader::ParseCodePageChoice(options.codePage)) {
+        throw UsageError("--codepage must be auto, raw or a code page number (1250, 65001), not '" +
+                         options.codePage + "'");
+    }
 }
 
 void RegisterRenderCommand(CommandLine& commandLine, int (*run)(const RenderOptions&)) {
     auto options = std::make_shared<RenderOptions>();
     Command& command = commandLine.Add(
         "render", "Draw a map (.mpi or .mp) into a PNG or SVG picture",
-        "gridmint render FILE [-o PICTURE] [--width PIXELS] [--grid] [--left-out]",
-        "Draws a map into a PNG or SVG picture: areas filled, lines stroked, points\n"
-        "of interest as small marks, coloured by the family of their Type= (roads,\n"
-        "rivers and lakes, forest and parks, buildings, points of interest; one grey\n"
-        "for every other type). The projection is equirectangular, longitudes scaled\n"
-        "by the cosine of the middle latitude; the picture keeps the map's proportions\n"
-        "at the width asked, with the map's name above and a scale bar below.\n"
+        "gridmint render FILE [-o PICTURE] [--width PIXELS] [--height PIXELS]\n"
+        "       [--bbox S,W,N,E | --bbox TILE | --cell N] [--grid] [--left-out]\n"
+        "       [--no-labels] [--codepage auto|N|raw]",
+        "Draws a map into a PNG or SVG picture, styled by the Type= of each object:\n"
+        "roads by class, tracks and paths dashed, railways, rivers and streams by\n"
+        "size, contours thin and brown (major ones darker), water, forest, parks,\n"
+        "built-up areas and buildings; points of interest by family with a symbol\n"
+        "each. Areas are drawn first, then lines, then points, then the labels\n"
+        "(Label=), each left out where it would overlap one placed before it. The\n"
+        "projection is equirectangular, longitudes scaled by the cosine of the\n"
+        "middle latitude; the frame carries latitudes and longitudes, with the\n"
+        "map's name above and a scale bar and the legend below. An SVG keeps\n"
+        "every layer in a group and every text as text.\n"
         "\n"
         "FILE is an indexed map (.mpi), read and checked as 'gridmint verify' does,\n"
         "or a Polish map (.mp), converted in memory first exactly as 'gridmint\n"
@@ -157,13 +253,37 @@ void RegisterRenderCommand(CommandLine& commandLine, int (*run)(const RenderOpti
                        }
                        return {};
                    });
+    command.Option("--height", options->height, "PIXELS",
+                   "the most the picture may be tall, " + std::to_string(render::kMinimumWidth) + " to " +
+                       std::to_string(render::kMaximumSide) + "\n(default " + std::to_string(render::kMaximumSide) +
+                       "); a map too tall for it is drawn\nnarrower, in the middle, and a warning says so",
+                   [](const std::string& value) -> std::string {
+                       try {
+                           ParseWidth(value);
+                       } catch (const UsageError& error) {
+                           return error.what();
+                       }
+                       return {};
+                   });
+    command.Option("--bbox", options->bbox, "S,W,N,E",
+                   "draw only this part of the globe, in degrees, or\n"
+                   "the tile a name from split's tiles.txt names\n"
+                   "(N47.1E008.1-N47.3E008.4)");
+    command.Option("--cell", options->cell, "N",
+                   "draw only cell N (its rank, as dump prints it)", WholeNumberCheck(0, 1 << 30));
     command.Flag("--grid", options->grid,
-                 "draw the cells, each shaded by its size in bytes,\n"
+                 "draw the cells, each hatched by its size in bytes,\n"
                  "and outline and name the largest");
+    command.Flag("--no-labels", options->noLabels, "draw no labels");
+    command.Option("--codepage", options->codePage, "auto|N|raw",
+                   "how labels are read: auto (the map's CodePage=;\n"
+                   "for an .mpi, UTF-8 where it reads as such, else\n"
+                   "1252), a code page number, or raw (bytes escaped)");
     command.Flag("--left-out", options->leftOut,
                  "(.mp only) mark in red, at its first pair, every\n"
                  "object the conversion left out of the indexed map,\n"
-                 "with the reasons and their counts in the legend");
+                 "with the reasons and their counts in the legend,\n"
+                 "numbered by their lines in the map when few");
     command.check = [options] { CheckRenderOptions(*options); };
     command.run = [options, run] { return run(*options); };
 }

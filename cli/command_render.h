@@ -4,6 +4,7 @@
 // that every other command starts without loading it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,25 @@ struct RenderOptions {
     int width = render::kDefaultWidth; // pixels
     bool grid = false;     // cells shaded by size, the largest named
     bool leftOut = false;  // what the conversion left out (Polish maps only)
+    int height = 0;        // the most pixels the picture may be tall; 0 when not asked
+    std::string bbox;      // "S,W,N,E" in degrees, or a tile's name
+    int cell = -1;         // draw only this cell (its rank), when not -1
+    bool noLabels = false;
+    std::string codePage = "auto"; // "auto", "raw" or a number
 };
+
+// A part of the globe asked for with --bbox, in degrees.
+struct ZoomBox {
+    double south;
+    double west;
+    double north;
+    double east;
+};
+
+// Reads "S,W,N,E" (decimal degrees) or a tile's name as split names it,
+// "N47.1E008.1-N47.3E008.3" (south-west corner, then north-east). Raises
+// UsageError saying what is wrong.
+ZoomBox ParseZoomBox(const std::string& text);
 
 // Whether the input is a Polish map to be converted first (by its extension,
 // .mp in any case); else it is an indexed map.

@@ -8,11 +8,15 @@
 #include "cli/command_line.h"
 #include "cli/command_render.h"
 #include "cli/render_picture.h"
+#include "platform/temporary_file_cleanup.h"
 
 int main(int argc, char** argv) {
     // A file size limit then makes the write fail with a message instead of
     // killing the program halfway through a picture.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Handlers do not outlive the exec that started this program: a signal
+    // during the write would leave the picture's temporary behind.
+    gridmint::InstallTemporaryFileCleanup();
     gridmint::cli::CommandLine commandLine;
     gridmint::cli::RegisterRenderCommand(commandLine, gridmint::cli::DrawRenderPicture);
     std::vector<std::string> arguments = {"render"};

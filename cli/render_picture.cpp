@@ -9,6 +9,7 @@
 #include "cli/exit_codes.h"
 #include "engine/engine_errors.h"
 #include "platform/same_file.h"
+#include "reader/code_page.h"
 #include "reader/indexed_map_reader.h"
 #include "render/indexed_map_source.h"
 #include "render/map_picture.h"
@@ -49,6 +50,19 @@ int DrawRenderPicture(const RenderOptions& options) {
     picture.format = NamesSvgPicture(options.output) ? render::PictureFormat::kSvg : render::PictureFormat::kPng;
     picture.grid = options.grid;
     picture.leftOut = options.leftOut;
+    picture.labels = !options.noLabels;
+    picture.codePage = *reader::ParseCodePageChoice(options.codePage);
+    if (options.height > 0) {
+        picture.maxHeight = options.height;
+        picture.heightAsked = true;
+    }
+    if (!options.bbox.empty()) {
+        const ZoomBox box = ParseZoomBox(options.bbox);
+        render::GeoBox zoom;
+        zoom.Include(box.south, box.west);
+        zoom.Include(box.north, box.east);
+        picture.zoom = zoom;
+    }
     render::PictureSummary summary;
     std::string name;
     size_t objects = 0;
@@ -58,6 +72,20 @@ int DrawRenderPicture(const RenderOptions& options) {
             map = render::ConvertForDrawing(options.input, options.leftOut);
         } else if (!ReadIndexedMapFile(options.input, map)) {
             return kExitFailure;
+        }
+        if (options.cell >= 0) {
+            const auto cell = static_cast<size_t>(options.cell);
+            if (cell >= map.cells.size() || !map.cells[cell].placed) {
+                std::fprintf(stderr, "gridmint render: %s: %s\n", options.input.c_str(),
+                             cell >= map.cells.size()
+                                 ? ("there is no cell " + std::to_string(cell) + ": the map has " +
+                                    std::to_string(map.cells.size()) + (map.cells.size() == 1 ? " cell" : " cells"))
+                                       .c_str()
+                                 : ("cell " + std::to_string(cell) + " holds no records, so where it lies is not known")
+                                       .c_str());
+                return kExitFailure;
+            }
+            picture.zoom = map.cells[cell].extent;
         }
         summary = render::WriteMapPicture(map, picture, options.output);
         name = reader::EscapeText(map.name);
@@ -74,9 +102,14 @@ int DrawRenderPicture(const RenderOptions& options) {
         return kExitFailure;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::fprintf(stderr, "%s -> %s: map \"%s\", %" PRId64 " of %zu objects drawn, %d x %d pixels in %.3f s\n",
+    for (const std::string& warning : summary.warnings) {
+        std::fprintf(stderr, "gridmint render: warning: %s: %s\n", options.input.c_str(), warning.c_str());
+    }
+    std::fprintf(stderr,
+                 "%s -> %s: map \"%s\", %" PRId64 " of %zu objects drawn, %" PRId64
+                 " labels, %d x %d pixels in %.3f s\n",
                  options.input.c_str(), options.output.c_str(), name.c_str(), summary.objectsDrawn, objects,
-                 summary.width, summary.height, seconds);
+                 summary.labelsDrawn, summary.width, summary.height, seconds);
     for (const std::string& note : summary.notes) {
         std::fprintf(stderr, "%s\n", note.c_str());
     }

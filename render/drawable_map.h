@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A map in the form the picture is drawn from: every record's pairs as the
-// file stores them, its kind and family, the cells in chain order with their
+// file stores them, its kind, look and label, the cells in chain order with their
 // sizes and, where known, their place on the globe, and the objects a
 // conversion left out. Filled from an indexed map (render/indexed_map_source.h)
 // or from a Polish map converted in memory (render/polish_map_source.h).
@@ -35,9 +35,11 @@ bool OnTheGlobe(float latitude, float longitude);
 
 struct DrawableObject {
     ObjectKind kind;
-    ObjectFamily family;
+    StyleIndex style;
     uint32_t first; // its first pair in DrawableMap::pairs
     uint32_t count; // its pairs, those off the globe included
+    uint32_t labelFirst = 0; // its label's bytes in DrawableMap::labels, as the file has them
+    uint32_t labelLength = 0;
 };
 
 struct DrawableCell {
@@ -63,12 +65,15 @@ struct LeftOutMark {
     float latitude = 0;
     float longitude = 0;
     int32_t count = 1;
+    int32_t line = 0; // in the map, where known
 };
 
 struct DrawableMap {
     std::string name; // the bytes the file stores
     std::vector<reader::Pair> pairs;
     std::vector<DrawableObject> objects;
+    std::string labels;
+    std::optional<int> codePage; // the map's "CodePage=", known for a Polish map only
     std::vector<DrawableCell> cells;
     std::optional<DrawnGrid> grid;      // known for a conversion only
     std::optional<std::vector<LeftOutMark>> leftOut; // asked for, and known

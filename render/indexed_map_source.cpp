@@ -24,9 +24,13 @@ public:
     void OnRecord(int64_t /*offset*/, std::string_view leadingText,
                   const std::vector<reader::Pair>& pairs) override {
         const ObjectKind kind = KindOfRecord(leadingText);
-        map_.objects.push_back(DrawableObject{kind, FamilyOf(kind, TypeOfRecord(leadingText)),
+        const std::string_view label = LabelOfRecord(leadingText);
+        map_.objects.push_back(DrawableObject{kind, StyleOf(kind, TypeOfRecord(leadingText)),
                                               static_cast<uint32_t>(map_.pairs.size()),
-                                              static_cast<uint32_t>(pairs.size())});
+                                              static_cast<uint32_t>(pairs.size()),
+                                              static_cast<uint32_t>(map_.labels.size()),
+                                              static_cast<uint32_t>(label.size())});
+        map_.labels += label;
         for (const reader::Pair& pair : pairs) {
             if (!OnTheGlobe(pair.latitude, pair.longitude)) {
                 ++map_.pairsOffTheGlobe;

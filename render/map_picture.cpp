@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "render/map_picture.h"
 
-#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <memory>
 
 #include "platform/atomic_file.h"
 #include "render/map_annotations.h"
 #include "render/map_layers.h"
 #include "render/map_projection.h"
+#include "render/painter.h"
+#include "render/picture_text.h"
 #include "render/png_encoding.h"
 
 namespace gridmint::render {
@@ -20,8 +20,8 @@ namespace gridmint::render {
 namespace {
 
 constexpr Colour kPaperColour{1.0, 1.0, 1.0};
-constexpr Colour kFrameColour{0.965, 0.965, 0.95};
-constexpr Colour kFrameBorderColour{0.75, 0.75, 0.78};
+constexpr Colour kFrameColour{0.97, 0.965, 0.95};
+constexpr Colour kFrameBorderColour{0.55, 0.55, 0.60};
 
 struct SurfaceDeleter {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
@@ -32,28 +32,11 @@ struct ContextDeleter {
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using Context = std::unique_ptr<cairo_t, ContextDeleter>;
 
-// Where Cairo's SVG output goes: the atomic file, until a write fails.
-struct PictureSink {
-    AtomicFileWriter* file;
-    std::exception_ptr failure;
-};
-
-cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned int length) {
-    auto* sink = static_cast<PictureSink*>(closure);
-    if (sink->failure) {
-        return CAIRO_STATUS_WRITE_ERROR;
-    }
-    try {
-        sink->file->Write(data, length);
-        return CAIRO_STATUS_SUCCESS;
-    } catch (...) {
-        sink->failure = std::current_exception();
-        return CAIRO_STATUS_WRITE_ERROR;
-    }
-}
-
 // Everything that is drawn inside the frame.
 GeoBox DrawnBounds(const DrawableMap& map, const PictureOptions& options) {
+    if (options.zoom) {
+        return *options.zoom;
+    }
     GeoBox bounds;
     for (const reader::Pair& pair : map.pairs) {
         if (OnTheGlobe(pair.latitude, pair.longitude)) {
@@ -93,130 +76,195 @@ void CheckStatus(cairo_status_t status, const std::string& path) {
     }
 }
 
-void FillRectangle(cairo_t* cr, double x, double y, double width, double height, const Colour& colour) {
-    cairo_new_path(cr);
-    cairo_rectangle(cr, x, y, width, height);
-    cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
-    cairo_fill(cr);
+void DrawCentredText(Painter& painter, const std::string& text, double width, double height, double fontSize) {
+    TextStyle style = AnnotationText(fontSize);
+    style.colour = {0.25, 0.25, 0.28};
+    const TextExtent extent = painter.shaper().Measure(text, style);
+    // The middle of the lower-case letters on the frame's middle.
+    painter.Text((width - extent.width) / 2, height / 2 + fontSize * 0.27, text, style);
 }
 
-void DrawCentredText(cairo_t* cr, const std::string& text, double x, double y, double width, double height,
-                     double fontSize) {
-    UseFont(cr, fontSize);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, text.c_str(), &extents);
-    cairo_set_source_rgb(cr, 0.3, 0.3, 0.34);
-    cairo_move_to(cr, x + (width - extents.x_advance) / 2, y + height / 2 + fontSize * 0.35);
-    cairo_show_text(cr, text.c_str());
-    cairo_new_path(cr);
-}
+// The picture's layout, worked out before anything is drawn.
+struct Layout {
+    int width = 0;
+    int height = 0;
+    double fontSize = 0;
+    double margin = 0;
+    double lineHeight = 0;
+    double titleBand = 0;
+    double frameLeft = 0;
+    double frameWidth = 0;
+    double frameHeight = 0;
+    double padding = 0; // between the frame and the projection's origin
+    double bottomBand = 0;
+};
 
 } // namespace
 
 PictureSummary WriteMapPicture(const DrawableMap& map, const PictureOptions& options, const std::string& path) {
-    const int width = std::clamp(options.width, kMinimumWidth, kMaximumSide);
-    const double fontSize = std::max(10.0, width / 100.0);
-    const double margin = std::round(fontSize);
-    const double lineHeight = std::round(fontSize * 1.5);
-    const double titleBand = std::round(fontSize * 3.2);
-    const double frameWidth = width - 2 * margin;
-    DrawingSizes sizes = DrawingSizesForWidth(width);
+    TextShaper shaper;
+    Layout l;
+    l.width = std::clamp(options.width, kMinimumWidth, kMaximumSide);
+    l.fontSize = std::max(10.0, l.width / 110.0);
+    l.margin = std::round(l.fontSize);
+    l.lineHeight = std::round(l.fontSize * 1.5);
+    l.titleBand = std::round(l.fontSize * 3.2);
+    l.frameLeft = l.margin + std::round(l.fontSize * kTickBand);
+    l.frameWidth = l.width - l.frameLeft - l.margin;
+    DrawingSizes sizes = DrawingSizesForWidth(l.width);
     if (options.format == PictureFormat::kSvg) {
         sizes.minimumStep = 0; // a vector picture keeps every stored pair for whoever enlarges it
     }
 
     const int64_t largest = LargestCell(map);
     const Legend legend = BuildLegend(map, options.grid, options.leftOut, largest);
-    LegendLayout legendLayout;
-    {
-        Surface scratch(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
-        Context measure(cairo_create(scratch.get()));
-        legendLayout = LayOutLegend(measure.get(), legend, frameWidth, fontSize);
-        CheckStatus(cairo_status(measure.get()), path);
-    }
-    const double bottomBand = std::round(fontSize * 0.8) + lineHeight + legendLayout.lines * lineHeight + margin;
-
-    const GeoBox bounds = DrawnBounds(map, options);
-    // Room around the map inside its frame for a mark or a line's width
-    // where a pair lies on the edge of the bounds.
-    const double padding = std::ceil(std::max({sizes.markRadius, sizes.lineWidth, sizes.leftOutRadius * 1.2})) + 1;
-    const MapProjection projection(bounds, frameWidth - 2 * padding,
-                                   kMaximumSide - titleBand - bottomBand - 2 * padding);
-    // With nothing to place, the frame only carries the message that says so.
-    const double frameHeight = bounds.empty ? std::round(frameWidth / 2) : projection.height() + 2 * padding;
-    const int height = static_cast<int>(titleBand + frameHeight + bottomBand);
-
-    AtomicFileWriter file(path);
-    PictureSink sink{&file, nullptr};
-    Surface surface(options.format == PictureFormat::kSvg
-                        ? cairo_svg_surface_create_for_stream(WriteToSink, &sink, width, height)
-                        : cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-    CheckStatus(cairo_surface_status(surface.get()), path);
-    if (options.format == PictureFormat::kSvg) {
-        cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
-    }
-    Context context(cairo_create(surface.get()));
-    cairo_t* cr = context.get();
-    // Cairo's coarser anti-aliasing: on map lines one pixel or two wide it
-    // looks the same, and it halves the time a large map takes.
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
+    const LegendLayout legendLayout = LayOutLegend(shaper, legend, l.width - 2 * l.margin, l.fontSize);
+    l.bottomBand = std::round(l.fontSize * kTickBand) + std::round(l.fontSize * 0.6) + l.lineHeight +
+                   legendLayout.lines * l.lineHeight + l.margin;
 
     PictureSummary summary;
-    summary.width = width;
-    summary.height = height;
-    FillRectangle(cr, 0, 0, width, height, kPaperColour);
-    DrawTitle(cr, map, margin, margin + fontSize * 1.4, frameWidth, fontSize);
+    reader::TextDecoder decoder(options.codePage, map.codePage);
+    if (!decoder.warning().empty()) {
+        summary.warnings.push_back(decoder.warning());
+    }
+    const GeoBox bounds = DrawnBounds(map, options);
+    if (options.zoom) {
+        // Latitudes and longitudes given the wrong way round draw an empty
+        // frame that nothing else explains.
+        PictureOptions whole = options;
+        whole.zoom.reset();
+        const GeoBox all = DrawnBounds(map, whole);
+        if (!all.empty && (all.north < bounds.south || all.south > bounds.north || all.east < bounds.west ||
+                           all.west > bounds.east)) {
+            summary.warnings.push_back("nothing of the map lies in the part of the globe drawn; the map reaches from " +
+                                       FormatDegrees(all.south, true, 1e-5) + " " + FormatDegrees(all.west, false, 1e-5) +
+                                       " to " + FormatDegrees(all.north, true, 1e-5) + " " +
+                                       FormatDegrees(all.east, false, 1e-5));
+        }
+    }
+    // Room around the map inside its frame for a mark or a line's width
+    // where a pair lies on the edge of the bounds; a zoomed picture is cut at
+    // its frame instead.
+    l.padding = options.zoom ? 0
+                             : std::ceil(std::max({sizes.markRadius * 1.3, sizes.lineWidth * 3,
+                                                   sizes.leftOutRadius * 1.2})) +
+                                   1;
+    const int maxHeight = std::clamp(options.maxHeight, kMinimumWidth, kMaximumSide);
+    // The title, the ticks and the legend grow with the width: a height that
+    // leaves the map a sliver would only be exceeded.
+    const double around = l.titleBand + l.bottomBand + 2 * l.padding;
+    const double leastFrame = std::round(l.fontSize * 10);
+    if (maxHeight < around + leastFrame) {
+        throw Exception("Cannot draw " + path,
+                        "at " + GroupDigits(l.width) + " pixels wide the title, the frame's values and the legend take " +
+                            GroupDigits(std::lround(around)) + " pixels of the " + GroupDigits(maxHeight) +
+                            " the picture may be tall" + (options.heightAsked ? " (--height)" : "") +
+                            ": ask a height of at least " + GroupDigits(std::lround(around + leastFrame)) +
+                            " pixels, or a smaller width");
+    }
+    const double maxFrameHeight = maxHeight - around;
+    const MapProjection projection(bounds, l.frameWidth - 2 * l.padding, maxFrameHeight);
+    // With nothing to place, the frame only carries the message that says so.
+    l.frameHeight = bounds.empty ? std::round(l.frameWidth / 2) : projection.height() + 2 * l.padding;
+    l.height = static_cast<int>(l.titleBand + l.frameHeight + l.bottomBand);
+    if (!bounds.empty && projection.width() < l.frameWidth - 2 * l.padding - 1) {
+        const double natural = (l.frameWidth - 2 * l.padding) / projection.width() * projection.height();
+        summary.warnings.push_back(
+            "the picture may be at most " + GroupDigits(maxHeight) + " pixels tall" +
+            (options.heightAsked ? " (--height)" : "") + ", and at " + GroupDigits(l.width) +
+            " pixels wide the map would need a frame " + GroupDigits(std::lround(natural)) +
+            " pixels tall: it is drawn " + GroupDigits(std::lround(projection.width())) + " pixels wide, in the middle");
+    }
 
-    cairo_save(cr);
-    cairo_translate(cr, margin, titleBand);
-    FillRectangle(cr, 0, 0, frameWidth, frameHeight, kFrameColour);
+    AtomicFileWriter file(path);
+    Surface surface;
+    Context context;
+    std::unique_ptr<Painter> painter;
+    SvgPainter* svg = nullptr;
+    if (options.format == PictureFormat::kSvg) {
+        auto owned = std::make_unique<SvgPainter>(
+            [&file](std::string_view text) { file.Write(text.data(), text.size()); }, shaper, l.width, l.height);
+        svg = owned.get();
+        painter = std::move(owned);
+    } else {
+        surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, l.width, l.height));
+        CheckStatus(cairo_surface_status(surface.get()), path);
+        context.reset(cairo_create(surface.get()));
+        // Cairo's coarser anti-aliasing: on map lines one pixel or two wide
+        // it looks the same, and it halves the time a large map takes.
+        cairo_set_antialias(context.get(), CAIRO_ANTIALIAS_FAST);
+        painter = std::make_unique<CairoPainter>(context.get(), shaper);
+    }
+    Painter& p = *painter;
+
+    summary.width = l.width;
+    summary.height = l.height;
+    p.BeginGroup("paper");
+    p.Rectangle(0, 0, l.width, l.height);
+    p.Fill(kPaperColour);
+    p.EndGroup();
+    DrawTitle(p, map, decoder.Decode(map.name), l.margin, l.margin + l.fontSize * 1.4, l.width - 2 * l.margin, l.fontSize);
+
+    p.PushOffset(l.frameLeft, l.titleBand);
+    p.BeginGroup("map");
+    p.Rectangle(0, 0, l.frameWidth, l.frameHeight);
+    p.Fill(kFrameColour);
+    p.PushClip(0, 0, l.frameWidth, l.frameHeight);
     if (!bounds.empty) {
-        cairo_save(cr);
-        cairo_translate(cr, padding, padding);
-        summary.objectsDrawn = DrawObjects(cr, map, projection, sizes);
+        const FrameSize inner{l.frameWidth - 2 * l.padding, l.frameHeight - 2 * l.padding};
+        p.PushOffset(l.padding, l.padding);
+        int64_t pointsHidden = 0;
+        summary.objectsDrawn = DrawObjects(p, map, projection, sizes, inner, &pointsHidden);
+        if (pointsHidden > 0) {
+            summary.notes.push_back(GroupDigits(pointsHidden) +
+                                    (pointsHidden == 1 ? " point of interest" : " points of interest") +
+                                    " not marked: each would cover the symbol of one marked before it");
+        }
+        // The grid's hatching under the labels, so that they stay readable;
+        // the left-out marks over everything.
         if (options.grid) {
-            DrawGrid(cr, map, projection, sizes, largest);
+            DrawGrid(p, map, projection, sizes, inner, largest);
+        }
+        if (options.labels) {
+            summary.labelsDrawn = DrawLabels(p, map, projection, sizes, inner, decoder);
         }
         if (options.leftOut) {
-            DrawLeftOut(cr, map, projection, sizes);
+            DrawLeftOut(p, map, projection, sizes, inner);
         }
-        cairo_restore(cr);
+        p.PopOffset();
     }
+    p.PopClip();
+    p.EndGroup();
     if (map.objects.empty()) {
-        DrawCentredText(cr, "This map holds no objects.", 0, 0, frameWidth, frameHeight, fontSize * 1.4);
+        DrawCentredText(p, "This map holds no objects.", l.frameWidth, l.frameHeight, l.fontSize * 1.4);
     } else if (summary.objectsDrawn == 0) {
-        DrawCentredText(cr, "None of this map's objects has a pair within ±90° and ±180°.", 0, 0, frameWidth,
-                        frameHeight, fontSize * 1.4);
+        DrawCentredText(p, "None of this map's objects has a pair within ±90° and ±180°.", l.frameWidth,
+                        l.frameHeight, l.fontSize * 1.4);
     }
-    cairo_new_path(cr);
-    cairo_rectangle(cr, 0.5, 0.5, frameWidth - 1, frameHeight - 1);
-    cairo_set_line_width(cr, 1);
-    cairo_set_source_rgb(cr, kFrameBorderColour.red, kFrameBorderColour.green, kFrameBorderColour.blue);
-    cairo_stroke(cr);
-    cairo_restore(cr);
-
-    const double below = titleBand + frameHeight + std::round(fontSize * 0.8);
+    p.Rectangle(0.5, 0.5, l.frameWidth - 1, l.frameHeight - 1);
+    p.Stroke(LineStyle{kFrameBorderColour, 1, 1, {}, false});
     if (!bounds.empty) {
-        DrawScaleBar(cr, projection, margin, below, frameWidth, fontSize);
+        DrawFrameTicks(p, projection, l.padding, l.frameWidth, l.frameHeight, l.fontSize);
     }
-    DrawLegend(cr, legendLayout, margin, below + lineHeight, fontSize, lineHeight);
-    const cairo_status_t drawn = cairo_status(cr);
-    context.reset();
+    p.PopOffset();
 
-    if (options.format == PictureFormat::kSvg) {
-        cairo_surface_finish(surface.get());
-        // A failed write makes Cairo's status a write error; the file's own
-        // message says more.
-        if (sink.failure) {
-            std::rethrow_exception(sink.failure);
-        }
+    const double below = l.titleBand + l.frameHeight + std::round(l.fontSize * kTickBand) + std::round(l.fontSize * 0.6);
+    if (!bounds.empty) {
+        DrawScaleBar(p, projection, l.margin, below, l.width - 2 * l.margin, l.fontSize);
     }
-    CheckStatus(drawn, path);
-    CheckStatus(cairo_surface_status(surface.get()), path);
-    if (options.format == PictureFormat::kPng) {
+    DrawLegend(p, legendLayout, l.margin, below + l.lineHeight, l.fontSize, l.lineHeight);
+
+    if (svg != nullptr) {
+        svg->Finish();
+    } else {
+        const cairo_status_t drawn = cairo_status(context.get());
+        context.reset();
+        CheckStatus(drawn, path);
+        CheckStatus(cairo_surface_status(surface.get()), path);
         WritePng(surface.get(), file);
+        surface.reset();
     }
-    surface.reset();
+    painter.reset();
     file.Commit();
 
     for (const LegendItem& note : legend.notes) {

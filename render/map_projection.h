@@ -19,6 +19,8 @@ public:
 
     double X(double longitude) const { return left_ + (longitude - west_) * pixelsPerLongitude_; }
     double Y(double latitude) const { return (north_ - latitude) * pixelsPerLatitude_; }
+    double Longitude(double x) const { return west_ + (x - left_) / pixelsPerLongitude_; }
+    double Latitude(double y) const { return north_ - y / pixelsPerLatitude_; }
 
     // The frame the map fills, from (left, 0).
     double left() const { return left_; }

@@ -6,6 +6,8 @@
 
 #include "engine/engine.h"
 #include "engine/grid_geometry.h"
+#include "engine/workspace.h"
+#include "reader/code_page.h"
 #include "render/indexed_map_source.h"
 #include "report/conversion_report.h"
 
@@ -46,6 +48,10 @@ void PlaceCellsOnGrid(DrawableMap& map, DrawnGrid grid) {
 DrawableMap ConvertForDrawing(const std::string& path, bool withLeftOut) {
     report::ConversionReport report;
     LoadMapFile(path);
+    // The header is everything before the first object; the build below
+    // zeroes the text it cuts out, so it is read first.
+    const std::string_view text(reinterpret_cast<const char*>(mapText), static_cast<size_t>(mapTextLength));
+    const std::optional<int> codePage = reader::FindDeclaredCodePage(text.substr(0, text.find("[PO")));
     if (withLeftOut) {
         report.Begin();
     }
@@ -67,11 +73,13 @@ DrawableMap ConvertForDrawing(const std::string& path, bool withLeftOut) {
                         std::string("its conversion cannot be read back: offset ") + offset + ": " +
                             result.fault.message);
     }
+    map.codePage = codePage;
     PlaceCellsOnGrid(map, WalkedGrid());
     if (withLeftOut) {
         std::vector<LeftOutMark> marks;
         for (const report::LeftOutObject& object : report.leftOut()) {
-            marks.push_back(LeftOutMark{object.reason, object.hasPair, object.latitude, object.longitude, object.count});
+            marks.push_back(LeftOutMark{object.reason, object.hasPair, object.latitude, object.longitude, object.count,
+                                          object.line});
             if (object.hasPair && !OnTheGlobe(object.latitude, object.longitude)) {
                 ++map.pairsOffTheGlobe;
             }

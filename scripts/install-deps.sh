@@ -16,8 +16,9 @@ packages=(
   libcli11-dev
   # the window: Qt 6 Widgets, SDL2 audio
   qt6-base-dev libsdl2-dev
-  # gridmint render: Cairo draws the pictures, libpng encodes the PNG
-  libcairo2-dev libpng-dev
+  # gridmint render: Cairo draws the pictures, Pango shapes their text,
+  # libpng encodes the PNG
+  libcairo2-dev libpango1.0-dev libpng-dev
   # gridmint import: libosmium reads OSM files (header only; PBF through
   # protozero and zlib, XML through expat, .bz2 through libbz2), toml++ reads
   # the style; gridmint split: zlib's CRC-32 tells that a map read twice read

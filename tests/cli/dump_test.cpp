@@ -95,5 +95,38 @@ TEST(Dump, AFullStandardOutputIsAFailure) {
     EXPECT_EQ(result.err, "gridmint dump: Cannot write the dump of " + file + " to standard output: No space left on device\n");
 }
 
+TEST(Dump, TextIsReadInTheCodePageAsked) {
+    ScratchFolder folder;
+    // "Moskva" in Cyrillic, in code page 1251; an indexed map does not keep
+    // its map's CodePage=.
+    WriteFile(folder / "cyrillic.mp", "[IMG ID]\r\nName=\xCC\r\nCodePage=1251\r\n[END-IMG ID]\r\n[POI]\r\nType=0x0400\r\n"
+                                      "Label=\xCC\xEE\xF1\xEA\xE2\xE0\r\nData0=(55.75,37.60)\r\n[END]\r\n");
+    ASSERT_EQ(RunGridmint({"convert", folder / "cyrillic.mp", "--quiet"}).exitCode, 0);
+    const struct {
+        std::vector<std::string> options;
+        std::string name;
+        std::string label;
+    } cases[] = {
+        {{}, "\xC3\x8C", "\xC3\x8C\xC3\xAE\xC3\xB1\xC3\xAA\xC3\xA2\xC3\xA0"}, // auto: 1252
+        {{"--codepage", "1251"}, "\xD0\x9C", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0"},
+        {{"--codepage", "raw"}, "\\xCC", "\\xCC\\xEE\\xF1\\xEA\\xE2\\xE0"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"dump", folder / "cyrillic.mpi"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const ChildResult dumped = RunGridmint(arguments);
+        EXPECT_EQ(dumped.exitCode, 0) << dumped.err;
+        EXPECT_TRUE(Contains(dumped.out, "map \"" + c.name + "\"\n")) << dumped.out;
+        EXPECT_TRUE(Contains(dumped.out, "\\r\\nLabel=" + c.label + "\\r\\nData0=(\n")) << dumped.out;
+    }
+    const ChildResult unknown = RunGridmint({"dump", folder / "cyrillic.mpi", "--codepage", "9999"});
+    EXPECT_EQ(unknown.exitCode, 0);
+    EXPECT_TRUE(Contains(unknown.err, "code page 9999 is not known to iconv")) << unknown.err;
+    EXPECT_TRUE(Contains(unknown.out, "Label=\\xCC\\xEE")) << unknown.out;
+    const ChildResult bad = RunGridmint({"dump", folder / "cyrillic.mpi", "--codepage", "koi8"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(Contains(bad.err, "--codepage must be auto, raw or a code page number")) << bad.err;
+}
+
 } // namespace
 } // namespace gridmint::clitest

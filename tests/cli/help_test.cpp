@@ -36,7 +36,7 @@ TEST(Help, EveryCommandHasItsOwnHelp) {
     } cases[] = {
         {"convert", "Usage: gridmint convert MAP.mp [-o OUT.mpi]", "--report"},
         {"convert", "       gridmint convert MAP.mp... [-d OUTDIR] [-j N] [--keep-going]", "\n  -j, --jobs N "},
-        {"dump", "Usage: gridmint dump FILE.mpi\n", "-h, --help"},
+        {"dump", "Usage: gridmint dump FILE.mpi [--codepage auto|N|raw]\n", "--codepage"},
         {"verify", "Usage: gridmint verify FILE.mpi\n", "-h, --help"},
     };
     for (const auto& c : cases) {

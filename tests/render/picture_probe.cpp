@@ -71,6 +71,9 @@ bool PngPicture::HasNear(int x, int y, const Rgb& colour, int reach) const {
 }
 
 Frame PngPicture::FindFrame() const {
+    // Down the middle to the frame's top border, which runs along its whole
+    // width; along it to either end. Beside the frame, its latitudes stand a
+    // few white pixels away, and the right margin is bare.
     Frame frame;
     const int middle = width_ / 2;
     int y = 0;
@@ -78,20 +81,22 @@ Frame PngPicture::FindFrame() const {
         ++y;
     }
     frame.top = y;
-    while (y < height_ && !IsWhite(At(middle, y))) {
+    int left = middle;
+    while (left > 0 && !IsWhite(At(left - 1, frame.top))) {
+        --left;
+    }
+    int right = middle;
+    while (right + 1 < width_ && !IsWhite(At(right + 1, frame.top))) {
+        ++right;
+    }
+    frame.left = left;
+    frame.width = right - left + 1;
+    // Down the frame's right border, the column just inside its right edge.
+    y = frame.top;
+    while (y < height_ && !IsWhite(At(right, y))) {
         ++y;
     }
     frame.height = y - frame.top;
-    const int row = frame.top + frame.height / 2;
-    int x = 0;
-    while (x < width_ && IsWhite(At(x, row))) {
-        ++x;
-    }
-    frame.left = x;
-    while (x < width_ && !IsWhite(At(x, row))) {
-        ++x;
-    }
-    frame.width = x - frame.left;
     return frame;
 }
 
@@ -140,17 +145,8 @@ std::vector<SvgPath> ReadSvgPaths(const std::string& svg) {
     return paths;
 }
 
-std::string SvgColour(const render::Colour& colour) {
-    // Cairo writes each channel as a percentage with up to six significant
-    // digits and no trailing zeros.
-    std::string text = "rgb(";
-    const double channels[] = {colour.red, colour.green, colour.blue};
-    for (int i = 0; i < 3; ++i) {
-        char number[32];
-        std::snprintf(number, sizeof number, "%g%%", channels[i] * 100);
-        text += (i > 0 ? "," : "") + std::string(number);
-    }
-    return text + ")";
+render::Colour StyleColour(render::ObjectKind kind, uint32_t type) {
+    return render::Style(render::StyleOf(kind, type)).colour;
 }
 
 } // namespace gridmint::rendertest

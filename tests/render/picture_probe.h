@@ -57,8 +57,7 @@ private:
     std::vector<Rgb> pixels_;
 };
 
-// One <path> of an SVG, outside its <defs> (which hold the glyphs of the
-// text).
+// One <path> of an SVG.
 struct SvgPath {
     std::string style;
     std::string data;
@@ -68,7 +67,7 @@ struct SvgPath {
 
 std::vector<SvgPath> ReadSvgPaths(const std::string& svg);
 
-// The style's colour as Cairo writes it: "rgb(47%,72%,38%)".
-std::string SvgColour(const render::Colour& colour);
+// The look the style table gives a kind and type.
+render::Colour StyleColour(render::ObjectKind kind, uint32_t type);
 
 } // namespace gridmint::rendertest

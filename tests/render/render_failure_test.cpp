@@ -4,7 +4,10 @@
 // behind and an existing picture left as it was. The tests run as root, so
 // no case relies on permission bits.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -73,7 +76,7 @@ const FailureCase kCases[] = {
     {"DiskFullPng", [](const ScratchFolder& f) { return (f / "map.png").string(); }, "png",
      "gridmint render: Cannot write file ", true, 20000},
     {"DiskFullSvg", [](const ScratchFolder& f) { return (f / "map.svg").string(); }, "svg",
-     "gridmint render: Cannot write file ", true, 20000},
+     "gridmint render: Cannot write file ", true, 4000},
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -85,7 +88,9 @@ TEST_P(PictureFailure, NamesThePictureAndLeavesNothingBehind) {
     ScratchFolder folder;
     const std::string picture = c.prepare(folder);
     const auto namesBefore = folder.Names();
-    const ChildResult result = RunGridmint({"render", kShapes, "-o", picture}, testfiles::ChildOptions{.fileSizeLimit = c.fileSizeLimit});
+    testfiles::ChildOptions options;
+    options.fileSizeLimit = c.fileSizeLimit;
+    const ChildResult result = RunGridmint({"render", kShapes, "-o", picture}, options);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err.rfind(c.message + picture, 0), 0u) << result.err;
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
@@ -101,7 +106,9 @@ TEST_P(PictureFailure, LeavesAnExistingPictureAsItWas) {
     const std::string picture = c.prepare(folder);
     WriteFile(picture, "an earlier picture, which must survive\n");
     const auto namesBefore = folder.Names();
-    const ChildResult result = RunGridmint({"render", kShapes, "-o", picture}, testfiles::ChildOptions{.fileSizeLimit = c.fileSizeLimit});
+    testfiles::ChildOptions options;
+    options.fileSizeLimit = c.fileSizeLimit;
+    const ChildResult result = RunGridmint({"render", kShapes, "-o", picture}, options);
     EXPECT_EQ(result.exitCode, 1) << result.err;
     EXPECT_EQ(ReadFile(picture), "an earlier picture, which must survive\n");
     EXPECT_EQ(folder.Names(), namesBefore) << "a file was left behind";
@@ -176,6 +183,45 @@ TEST(Startup, GridmintItselfDoesNotLoadTheDrawingLibrary) {
     EXPECT_EQ(libraries.find("libcairo"), std::string::npos) << libraries;
     EXPECT_EQ(libraries.find("libpng"), std::string::npos) << libraries;
 }
+
+// SIGINT, SIGTERM or SIGHUP while the picture's temporary exists: the
+// drawing program, started by exec, had no handler of its own and left the
+// temporary behind.
+class RenderInterrupted : public ::testing::TestWithParam<int> {};
+
+TEST_P(RenderInterrupted, LeavesNoTemporaryBehind) {
+    const int signal = GetParam();
+    ScratchFolder folder;
+    fs::create_directory(folder / "out");
+    int caught = 0;
+    for (int attempt = 0; attempt < 10 && caught < 2; ++attempt) {
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, (folder / "out").c_str(), IN_CREATE), 0);
+        const pid_t child = testfiles::StartGridmint({"render", kShapes, "-o", folder / "out" / "map.png"});
+        char events[4096];
+        const ssize_t length = ::read(watch, events, sizeof events);
+        ::kill(child, SIGSTOP);
+        ::close(watch);
+        ASSERT_GT(length, 0);
+        const bool temporaryThere = !fs::exists(folder / "out" / "map.png");
+        ::kill(child, signal);
+        ::kill(child, SIGCONT);
+        const ChildResult result = testfiles::WaitForChild(child);
+        for (const auto& entry : fs::directory_iterator(folder / "out")) {
+            EXPECT_EQ(entry.path().filename(), "map.png") << "left behind";
+        }
+        if (temporaryThere && !fs::exists(folder / "out" / "map.png")) {
+            EXPECT_EQ(result.signal, signal);
+            ++caught;
+        }
+        fs::remove_all(folder / "out");
+        fs::create_directory(folder / "out");
+    }
+    EXPECT_GT(caught, 0) << "the drawing was never caught in the middle";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RenderInterrupted, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
 
 } // namespace
 } // namespace gridmint::rendertest

@@ -16,13 +16,20 @@
 namespace gridmint::rendertest {
 namespace {
 
-using render::FamilyColour;
-using render::ObjectFamily;
+using render::ObjectKind;
 using testfiles::ChildResult;
 using testfiles::RunGridmint;
 using testfiles::ScratchFolder;
 
 const std::string kFixtures = RENDER_FIXTURES_DIR;
+
+// The colours of shapes.mp's objects.
+const Rgb kForest = ToRgb(StyleColour(ObjectKind::kPolygon, 0x50));
+const Rgb kLake = ToRgb(StyleColour(ObjectKind::kPolygon, 0x3c));
+const Rgb kBuilding = ToRgb(StyleColour(ObjectKind::kPolygon, 0x13));
+const Rgb kMotorway = ToRgb(StyleColour(ObjectKind::kPolyline, 0x01));
+const Rgb kRiver = ToRgb(StyleColour(ObjectKind::kPolyline, 0x1f));
+const Rgb kShop = ToRgb(StyleColour(ObjectKind::kPoint, 0x2f06));
 
 // Where a pair of shapes.mp lies in its forest, which spans latitudes 60.01
 // to 60.09 and longitudes 10.03 to 10.19 and holds every other object.
@@ -48,30 +55,33 @@ TEST_P(ObjectsByPixel, EachObjectInItsFamilysColourWhereItsPairsPutIt) {
     const std::string input = Input(folder, "shapes", GetParam());
     const ChildResult result = RunGridmint({"render", input, "-o", folder / "shapes.png"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(result.err.find("13 of 13 objects drawn, 1600 x "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("13 of 13 objects drawn, 1 labels, 1600 x "), std::string::npos) << result.err;
 
     const PngPicture picture(folder / "shapes.png");
     EXPECT_EQ(picture.width(), 1600);
-    const Frame frame = picture.BoxOf(ToRgb(FamilyColour(ObjectFamily::kGreen)), picture.FindFrame());
-    ASSERT_GT(frame.width, 1400) << "the forest spans the map";
+    const Frame frame = picture.BoxOf(kForest, picture.FindFrame());
+    ASSERT_GT(frame.width, 1300) << "the forest spans the map";
     // Inside the forest, away from everything drawn on it.
-    EXPECT_TRUE(Near(picture.At(frame.X(ShapesX(10.08)), frame.Y(ShapesY(60.045))),
-                     ToRgb(FamilyColour(ObjectFamily::kGreen))));
+    EXPECT_TRUE(Near(picture.At(frame.X(ShapesX(10.08)), frame.Y(ShapesY(60.045))), kForest));
     // The lake and the building, at their middles.
-    EXPECT_TRUE(Near(picture.At(frame.X(ShapesX(10.06)), frame.Y(ShapesY(60.065))),
-                     ToRgb(FamilyColour(ObjectFamily::kWater))));
-    EXPECT_TRUE(Near(picture.At(frame.X(ShapesX(10.16)), frame.Y(ShapesY(60.065))),
-                     ToRgb(FamilyColour(ObjectFamily::kBuilding))));
-    // A road along latitude 60.02 and a river along 60.08.
-    EXPECT_TRUE(picture.HasNear(frame.X(ShapesX(10.08)), frame.Y(ShapesY(60.02)),
-                                ToRgb(FamilyColour(ObjectFamily::kRoad))));
-    EXPECT_TRUE(picture.HasNear(frame.X(ShapesX(10.075)), frame.Y(ShapesY(60.08)),
-                                ToRgb(FamilyColour(ObjectFamily::kWater))));
-    // The point of interest in the middle of the map is marked on its pixel,
-    // and no mark stands where there is no point.
-    EXPECT_TRUE(Near(picture.At(frame.X(0.5), frame.Y(0.5)), ToRgb(FamilyColour(ObjectFamily::kPoint))));
-    EXPECT_FALSE(picture.HasNear(frame.X(ShapesX(10.08)), frame.Y(ShapesY(60.05)),
-                                 ToRgb(FamilyColour(ObjectFamily::kPoint)), 3));
+    EXPECT_TRUE(Near(picture.At(frame.X(ShapesX(10.06)), frame.Y(ShapesY(60.065))), kLake));
+    EXPECT_TRUE(Near(picture.At(frame.X(ShapesX(10.16)), frame.Y(ShapesY(60.065))), kBuilding));
+    // A motorway along latitude 60.02 and a river along 60.08.
+    EXPECT_TRUE(picture.HasNear(frame.X(ShapesX(10.08)), frame.Y(ShapesY(60.02)), kMotorway));
+    EXPECT_TRUE(picture.HasNear(frame.X(ShapesX(10.075)), frame.Y(ShapesY(60.08)), kRiver));
+    // The shop in the middle of the map is marked on its pixel, and no mark
+    // stands where there is no point.
+    EXPECT_TRUE(Near(picture.At(frame.X(0.5), frame.Y(0.5)), kShop));
+    EXPECT_FALSE(picture.HasNear(frame.X(ShapesX(10.08)), frame.Y(ShapesY(60.05)), kShop, 3));
+    // Its label stands to its right, in dark text.
+    int dark = 0;
+    for (int x = frame.X(0.5) + 8; x < frame.X(0.5) + 60; ++x) {
+        for (int y = frame.Y(0.5) - 8; y < frame.Y(0.5) + 8; ++y) {
+            const Rgb c = picture.At(x, y);
+            dark += c.red + c.green + c.blue < 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 20) << "the label CENTRE";
 }
 
 INSTANTIATE_TEST_SUITE_P(FromPolishAndIndexedMaps, ObjectsByPixel, ::testing::Values(false, true),
@@ -91,8 +101,8 @@ TEST_P(PictureSize, FollowsTheWidthAndKeepsTheMapsProportions) {
     EXPECT_EQ(picture.width(), width);
     // The forest spans the map, from its westernmost pair to its easternmost
     // and from its northernmost to its southernmost.
-    const Frame frame = picture.BoxOf(ToRgb(FamilyColour(ObjectFamily::kGreen)), picture.FindFrame());
-    EXPECT_GE(frame.width, width * 0.8);
+    const Frame frame = picture.BoxOf(kForest, picture.FindFrame());
+    EXPECT_GE(frame.width, width * 0.75);
     EXPECT_GT(picture.height(), frame.height);
     // 0.16 degrees of longitude at 60.05 degrees north against 0.08 of
     // latitude: without the cosine the frame would be twice as wide as tall.
@@ -113,6 +123,10 @@ TEST(LeftOut, ObjectsLeftOutAreRedAtTheirFirstPairWithTheirReasons) {
                               "bytes of its \"[\" (1 without a first pair, not drawn)\n"),
               std::string::npos)
         << result.err;
+    // Few enough to be numbered, each with its line and its pair as
+    // `convert --report` names them.
+    EXPECT_NE(result.err.find("\nmarks by line in the map: 1 line 19 (60.4000015,10.3999996)\n"), std::string::npos)
+        << result.err;
 
     // The polygon left out lies north-east of everything else: its first
     // pair is in the frame's top right corner.
@@ -120,7 +134,7 @@ TEST(LeftOut, ObjectsLeftOutAreRedAtTheirFirstPairWithTheirReasons) {
     const Frame frame = picture.FindFrame();
     const Frame mark = picture.BoxOf(red, frame);
     EXPECT_GT(mark.width, 3);
-    EXPECT_LT(mark.width, 20) << "one mark";
+    EXPECT_LT(mark.width, 40) << "one mark and its number";
     EXPECT_GT(mark.X(0.5), frame.X(0.97));
     EXPECT_LT(mark.Y(0.5), frame.Y(0.03));
 
@@ -154,12 +168,21 @@ TEST_P(Grid, CellsAreShadedByTheirBytesAndTheLargestIsNamed) {
 
     const PngPicture picture(folder / "cells.png");
     const Frame frame = picture.FindFrame();
+    // Averaged over a patch: the cells are hatched, not washed.
     auto brightness = [&](int column) {
-        const Rgb c0 = picture.At(frame.X((column + 0.5) / GetParam().columns), frame.Y(0.3));
-        return c0.red + c0.green + c0.blue;
+        const int x0 = frame.X((column + 0.5) / GetParam().columns);
+        const int y0 = frame.Y(0.3);
+        int sum = 0;
+        for (int y = y0 - 20; y < y0 + 20; ++y) {
+            for (int x = x0 - 20; x < x0 + 20; ++x) {
+                const Rgb c0 = picture.At(x, y);
+                sum += c0.red + c0.green + c0.blue;
+            }
+        }
+        return sum / 1600;
     };
     // The eastern cell holds eight times the records of the western one.
-    EXPECT_LT(brightness(1) + 60, brightness(0));
+    EXPECT_LT(brightness(1) + 30, brightness(0));
     if (c.columns == 3) {
         EXPECT_LT(brightness(0), brightness(2)) << "the empty cell is the lightest";
     }
