@@ -70,9 +70,19 @@ void PrintSummary(const ImportOptions& options, const std::string& map, const im
 
 int RunImportChecked(const ImportOptions& options) {
     const auto started = std::chrono::steady_clock::now();
-    if (!options.output.empty() && SameFile(options.extract, options.output)) {
-        PrintMessage("gridmint: Cannot create file " + options.output + ": it is the extract being read");
-        return kExitUsage;
+    // The map must not replace a file the command reads.
+    if (!options.output.empty()) {
+        const std::pair<std::string, const char*> taken[] = {
+            {options.extract, "it is the extract being read"},
+            {options.style, "it is the style being read"},
+            {options.split.tileList, "it is the tile list being read"},
+        };
+        for (const auto& [path, what] : taken) {
+            if (!path.empty() && SameFile(path, options.output)) {
+                PrintMessage("gridmint: Cannot create file " + options.output + ": " + what);
+                return kExitUsage;
+            }
+        }
     }
     const int codePage = std::stoi(options.codePage);
     if (const std::string problem = import::CheckCodePage(codePage); !problem.empty()) {
@@ -90,6 +100,14 @@ int RunImportChecked(const ImportOptions& options) {
             PrintMessage("gridmint: Cannot create folder " + options.outputFolder + ": " +
                          (error ? error.message() : "a file of that name is in the way"));
             return kExitFailure;
+        }
+        // Nor the tile list the split writes after it (the folder exists now,
+        // so both names resolve alike).
+        const std::filesystem::path list = std::filesystem::path(options.outputFolder) / "tiles.txt";
+        if (!options.output.empty() &&
+            std::filesystem::weakly_canonical(options.output, error) == std::filesystem::weakly_canonical(list, error)) {
+            PrintMessage("gridmint: Cannot create file " + options.output + ": the split writes its tile list there");
+            return kExitUsage;
         }
     }
 

@@ -190,14 +190,28 @@ TEST(ImportCommand, UsageErrors) {
     }
 }
 
-TEST(ImportCommand, TheExtractIsNeverItsOwnOutput) {
+// The map never replaces what the command reads, nor the split's tile list.
+TEST(ImportCommand, TheMapNeverReplacesAnInput) {
     ScratchFolder folder;
     const std::string extract = folder / "small.osm";
     WriteFile(extract, ReadFile(kSmall));
-    const ChildResult result = RunGridmint({"import", extract, "-o", extract});
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.err, "gridmint: Cannot create file " + extract + ": it is the extract being read\n");
+    const std::string style = folder / "style.toml";
+    WriteFile(style, "[[poi]]\ntags = { amenity = \"cafe\" }\ntype = 0x2a0e\n");
+    const std::string tiles = folder / "tiles";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"import", extract, "-o", extract}, extract + ": it is the extract being read"},
+        {{"import", extract, "-o", style, "--style", style}, style + ": it is the style being read"},
+        {{"import", extract, "-d", tiles, "-o", tiles + "/../tiles/tiles.txt"},
+         tiles + "/../tiles/tiles.txt: the split writes its tile list there"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const ChildResult result = RunGridmint(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err, "gridmint: Cannot create file " + message + "\n");
+    }
     EXPECT_EQ(ReadFile(extract), ReadFile(kSmall));
+    EXPECT_TRUE(Contains(ReadFile(style), "[[poi]]"));
+    EXPECT_TRUE(std::filesystem::is_empty(tiles));
 }
 
 // What the test counts again with libosmium: the ways of one tag and every
