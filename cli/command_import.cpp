@@ -153,8 +153,8 @@ int RunImportChecked(const ImportOptions& options) {
                          (error ? error.message() : "a file of that name is in the way"));
             return kExitFailure;
         }
-        // Nor the tile list the split writes after it (the folder exists now,
-        // so both names resolve alike).
+        // Nor may the map replace the tile list the split writes after it
+        // (the folder exists now, so both names resolve alike).
         const std::filesystem::path list = std::filesystem::path(options.outputFolder) / "tiles.txt";
         if (!options.output.empty() &&
             std::filesystem::weakly_canonical(options.output, error) == std::filesystem::weakly_canonical(list, error)) {
