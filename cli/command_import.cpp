@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "cli/command_import.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/exit_codes.h"
@@ -20,6 +25,53 @@
 namespace gridmint::cli {
 
 namespace {
+
+// The work folder of -d alone: .gridmint-import-XXXXXX inside OUTDIR.
+constexpr const char* kWorkName = "import";
+
+// A lock (flock) on a folder, held while the object lives. An import's work
+// folder is locked while the import lives: SIGKILL (the kernel's
+// out-of-memory killer among others) ends an import without its clean-up,
+// and the next import into the same OUTDIR removes the folder it left, whose
+// lock is free. OUTDIR is locked while folders are looked for, made and
+// locked, so that no import takes another's fresh folder for a left one.
+class FolderLock {
+public:
+    FolderLock(const std::string& path, int operation, int openFlags = 0)
+        : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | openFlags)) {
+        locked_ = fd_ >= 0 && ::flock(fd_, operation) == 0;
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool locked() const { return locked_; }
+
+private:
+    int fd_;
+    bool locked_ = false;
+};
+
+void RemoveLeftWorkFolders(const std::string& outputFolder) {
+    const std::string prefix = std::string(".gridmint-") + kWorkName + "-";
+    std::vector<std::filesystem::path> left;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(outputFolder, error)) {
+        if (entry.path().filename().string().starts_with(prefix) && !entry.is_symlink(error) &&
+            entry.is_directory(error)) {
+            left.push_back(entry.path());
+        }
+    }
+    for (const std::filesystem::path& folder : left) {
+        if (FolderLock(folder.string(), LOCK_EX | LOCK_NB, O_NOFOLLOW).locked()) {
+            std::filesystem::remove_all(folder, error);
+        }
+    }
+}
 
 // The counts by reason, "3 not in the style, 1 untagged", largest first.
 std::string Reasons(const import::ImportCounts& counts) {
@@ -70,9 +122,19 @@ void PrintSummary(const ImportOptions& options, const std::string& map, const im
 
 int RunImportChecked(const ImportOptions& options) {
     const auto started = std::chrono::steady_clock::now();
-    if (!options.output.empty() && SameFile(options.extract, options.output)) {
-        PrintMessage("gridmint: Cannot create file " + options.output + ": it is the extract being read");
-        return kExitUsage;
+    // The map must not replace a file the command reads.
+    if (!options.output.empty()) {
+        const std::pair<std::string, const char*> taken[] = {
+            {options.extract, "it is the extract being read"},
+            {options.style, "it is the style being read"},
+            {options.split.tileList, "it is the tile list being read"},
+        };
+        for (const auto& [path, what] : taken) {
+            if (!path.empty() && SameFile(path, options.output)) {
+                PrintMessage("gridmint: Cannot create file " + options.output + ": " + what);
+                return kExitUsage;
+            }
+        }
     }
     const int codePage = std::stoi(options.codePage);
     if (const std::string problem = import::CheckCodePage(codePage); !problem.empty()) {
@@ -90,6 +152,14 @@ int RunImportChecked(const ImportOptions& options) {
             PrintMessage("gridmint: Cannot create folder " + options.outputFolder + ": " +
                          (error ? error.message() : "a file of that name is in the way"));
             return kExitFailure;
+        }
+        // Nor may the map replace the tile list the split writes after it
+        // (the folder exists now, so both names resolve alike).
+        const std::filesystem::path list = std::filesystem::path(options.outputFolder) / "tiles.txt";
+        if (!options.output.empty() &&
+            std::filesystem::weakly_canonical(options.output, error) == std::filesystem::weakly_canonical(list, error)) {
+            PrintMessage("gridmint: Cannot create file " + options.output + ": the split writes its tile list there");
+            return kExitUsage;
         }
     }
 
@@ -114,10 +184,16 @@ int RunImportChecked(const ImportOptions& options) {
     InterruptionWatch watch;
     try {
         // With -d alone the map is a work file inside OUTDIR, gone after the split.
+        std::optional<FolderLock> workLock; // released once the folder is gone
         std::optional<TemporaryFolder> work;
         settings.output = options.output;
         if (settings.output.empty()) {
-            work.emplace(options.outputFolder, "import");
+            const FolderLock outputLock(options.outputFolder, LOCK_EX);
+            if (outputLock.locked()) {
+                RemoveLeftWorkFolders(options.outputFolder);
+            }
+            work.emplace(options.outputFolder, kWorkName);
+            workLock.emplace(work->path(), LOCK_EX | LOCK_NB);
             settings.output =
                 (std::filesystem::path(work->path()) / (import::MapNameOf(options.extract) + ".mp")).string();
         }

@@ -286,12 +286,14 @@ ImportCounts ImportChecked(const ImportSettings& settings) {
     auto& secondReading = areas.handler([&importer](osmium::memory::Buffer&& built) {
         osmium::apply(built, importer);
     });
+    int64_t bytesRead = 0;
     {
         osmium::io::Reader reader(file, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way,
                                   osmium::io::read_meta::no);
         while (osmium::memory::Buffer buffer = reader.read()) {
+            bytesRead = static_cast<int64_t>(reader.offset());
             if (settings.onProgress) {
-                settings.onProgress(2, static_cast<int64_t>(reader.offset()));
+                settings.onProgress(2, bytesRead);
             }
             osmium::apply(buffer, locations, importer, secondReading);
         }
@@ -299,6 +301,12 @@ ImportCounts ImportChecked(const ImportSettings& settings) {
     }
     secondReading.flush();
     importer.Unfinished(areas);
+    // The last buffer's areas (a multipolygon of many rings can take the
+    // assembler a while) come after the last call: once more, so that a
+    // caller that stops there does so before the map is committed.
+    if (settings.onProgress) {
+        settings.onProgress(2, bytesRead);
+    }
 
     if (counts.nodes == 0 && counts.ways == 0 && counts.relations == 0) {
         throw Exception("Cannot read OSM file " + settings.input, "it holds no OSM data");

@@ -4,8 +4,11 @@
 // libosmium), and the inputs that must fail with one line and no map.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -190,14 +193,48 @@ TEST(ImportCommand, UsageErrors) {
     }
 }
 
-TEST(ImportCommand, TheExtractIsNeverItsOwnOutput) {
+// The map never replaces what the command reads, nor the split's tile list.
+TEST(ImportCommand, TheMapNeverReplacesAnInput) {
     ScratchFolder folder;
     const std::string extract = folder / "small.osm";
     WriteFile(extract, ReadFile(kSmall));
-    const ChildResult result = RunGridmint({"import", extract, "-o", extract});
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.err, "gridmint: Cannot create file " + extract + ": it is the extract being read\n");
+    const std::string style = folder / "style.toml";
+    WriteFile(style, "[[poi]]\ntags = { amenity = \"cafe\" }\ntype = 0x2a0e\n");
+    const std::string tiles = folder / "tiles";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"import", extract, "-o", extract}, extract + ": it is the extract being read"},
+        {{"import", extract, "-o", style, "--style", style}, style + ": it is the style being read"},
+        {{"import", extract, "-d", tiles, "-o", tiles + "/../tiles/tiles.txt"},
+         tiles + "/../tiles/tiles.txt: the split writes its tile list there"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const ChildResult result = RunGridmint(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err, "gridmint: Cannot create file " + message + "\n");
+    }
     EXPECT_EQ(ReadFile(extract), ReadFile(kSmall));
+    EXPECT_TRUE(Contains(ReadFile(style), "[[poi]]"));
+    EXPECT_TRUE(std::filesystem::is_empty(tiles));
+}
+
+// SIGKILL leaves the work folder with the map behind; the next import into
+// the same folder removes it, but never the folder of an import that still
+// runs (it holds the folder's lock).
+TEST(ImportCommand, AFolderLeftByAKilledImportGoesWithTheNext) {
+    ScratchFolder folder;
+    const std::filesystem::path tiles = folder / "tiles";
+    const std::filesystem::path left = tiles / ".gridmint-import-KILLED";
+    const std::filesystem::path running = tiles / ".gridmint-import-RUNNING";
+    std::filesystem::create_directories(left);
+    std::filesystem::create_directories(running);
+    WriteFile(left / "small.mp", "[IMG ID]\r\n");
+    const int lock = ::open(running.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    const ChildResult result = RunGridmint({"import", kSmall, "-d", tiles, "-q"});
+    ::close(lock);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(running));
 }
 
 // What the test counts again with libosmium: the ways of one tag and every
@@ -257,14 +294,12 @@ TEST(ImportCommand, IntoTilesInOneGo) {
     }
     ScratchFolder folder;
     const std::string tiles = folder / "tiles";
-    testfiles::ChildOptions inShared;
-    inShared.workingFolder = kSharedOsm;
-    const ChildResult result =
-        RunGridmint({"import", extract.filename(), "-d", tiles, "--max-bytes", "2000000", "-j", "2"}, inShared);
+    const ChildResult result = RunGridmint({"import", extract, "-d", tiles, "--max-bytes", "2000000", "-j", "2"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     // The summary names the extract, never the work file it became.
-    EXPECT_TRUE(std::regex_search(result.err, std::regex("\n" + extract.filename().string() + " -> " + tiles +
-                                                         ": [0-9]+ tiles, .*objects found, "
+    const std::string lastLine = result.err.substr(result.err.rfind('\n', result.err.size() - 2) + 1);
+    EXPECT_TRUE(lastLine.starts_with(extract.string() + " -> " + tiles + ": ")) << lastLine;
+    EXPECT_TRUE(std::regex_search(result.err, std::regex(" -> " + tiles + ": [0-9]+ tiles, .*objects found, "
                                                          "([0-9]+) written, 0 left out\n$")))
         << result.err;
     EXPECT_FALSE(Contains(result.err, ".gridmint-")) << result.err;
