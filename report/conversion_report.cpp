@@ -2,6 +2,7 @@
 #include "report/conversion_report.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -17,11 +18,15 @@ constexpr size_t kTrackedSectionKinds = 1000;
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// As "%.9g,%.9g" would print them (to_chars is defined as printf in the C
+// locale), without printf's cost: a report can list a line per object.
 std::string FormatPair(float latitude, float longitude) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.9g,%.9g", static_cast<double>(latitude),
-                  static_cast<double>(longitude));
-    return text;
+    char* const end = text + sizeof text;
+    char* at = std::to_chars(text, end, static_cast<double>(latitude), std::chars_format::general, 9).ptr;
+    *at++ = ',';
+    at = std::to_chars(at, end, static_cast<double>(longitude), std::chars_format::general, 9).ptr;
+    return std::string(text, at);
 }
 
 } // namespace
