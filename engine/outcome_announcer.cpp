@@ -218,7 +218,7 @@ void AnnounceNoPairOfItsOwn(int32_t position) {
 }
 
 void AnnounceLeftInText(int32_t position, const FirstPairReading& loaded, const FirstPairReading& now,
-                        bool endBehindPair, const GridLines& grid) {
+                        bool endBehindPair, const GridLines& grid, const CellSpan* nowCells) {
     ObjectOutcome outcome;
     outcome.position = position;
     if (loaded.key >= 0 && leftOutDetailsWanted) {
@@ -235,7 +235,7 @@ void AnnounceLeftInText(int32_t position, const FirstPairReading& loaded, const 
         outcome.reason = LeftOutReason::kChangedByCut;
     } else if (now.key < 0) {
         outcome.reason = LeftOutReason::kNoCoordinateKey;
-    } else if (CellsHolding(grid, now.latitude, now.longitude).empty()) {
+    } else if ((nowCells != nullptr ? *nowCells : CellsHolding(grid, now.latitude, now.longitude)).empty()) {
         outcome.reason = LiesOutsideGrid(grid, now.latitude, now.longitude) ? LeftOutReason::kOutsideGrid
                                                                             : LeftOutReason::kOnCellEdge;
     } else {
