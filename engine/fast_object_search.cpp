@@ -734,7 +734,8 @@ public:
                 // those of the pair it read, on this walk's grid.
                 const KeyEvaluation& evaluation = EvaluationOf(key);
                 endBehindPair = searchIndex.ends.Find(evaluation.endFrom) < searchIndex.ends.Count();
-                cells = CellSpan{evaluation.rowFirst, evaluation.rowEnd, evaluation.columnFirst, evaluation.columnEnd};
+                cells = CellSpan{evaluation.rowFirst, evaluation.rowEnd, evaluation.columnFirst,
+                                 evaluation.columnEnd};
             }
             AnnounceLeftInText(position, loaded, now, endBehindPair, grid, key != kNone ? &cells : nullptr);
         }
