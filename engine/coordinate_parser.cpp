@@ -68,31 +68,43 @@ struct PlainHalf {
     const unsigned char* fraction; // the digits behind the point, as text
 };
 
-inline bool ReadPlainHalf(const unsigned char* text, int length, PlainHalf& half) {
-    if (length > kHalfLimit) {
+// The bytes of a pair text up to its first zero byte: its length, its first
+// comma, and which of its bytes are not digits. The halves are read from these
+// masks rather than byte by byte: the parse and the bounds scan's test run on
+// every pair of a map.
+struct PairLayout {
+    int length;
+    int comma;
+    uint32_t nonDigits;
+};
+
+// Half [from, to) of a pair is plain when it holds at most 14 bytes: an
+// optional '-', then exactly one byte that is not a digit, a point, with 1 to 7
+// digits before it.
+inline bool ReadPlainHalf(const unsigned char* pair, const PairLayout& layout, int from, int to, PlainHalf& half) {
+    const int length = to - from;
+    if (length <= 0 || length > kHalfLimit) {
         return false;
     }
-    half.negative = length > 0 && text[0] == '-';
-    int i = half.negative ? 1 : 0;
+    half.negative = pair[from] == '-';
+    const int wholeStart = half.negative ? from + 1 : from;
+    const uint64_t span = ((uint64_t{1} << to) - 1) & ~((uint64_t{1} << wholeStart) - 1);
+    const auto others = static_cast<uint32_t>(layout.nonDigits & span);
+    if (others == 0 || (others & (others - 1)) != 0) {
+        return false;
+    }
+    const int point = __builtin_ctz(others);
+    const int wholeDigits = point - wholeStart;
+    if (pair[point] != '.' || wholeDigits < 1 || wholeDigits > 7) {
+        return false;
+    }
     int32_t whole = 0;
-    const int wholeStart = i;
-    while (i < length && i - wholeStart < 8 && static_cast<unsigned>(text[i] - '0') <= 9) {
-        whole = whole * 10 + (text[i] - '0');
-        ++i;
-    }
-    const int wholeDigits = i - wholeStart;
-    if (wholeDigits < 1 || wholeDigits > 7 || i >= length || text[i] != '.') {
-        return false;
-    }
-    ++i;
-    half.fraction = text + i;
-    half.fractionDigits = length - i;
-    for (; i < length; ++i) {
-        if (static_cast<unsigned>(text[i] - '0') > 9) {
-            return false;
-        }
+    for (int i = wholeStart; i < point; ++i) {
+        whole = whole * 10 + (pair[i] - '0');
     }
     half.whole = whole;
+    half.fraction = pair + point + 1;
+    half.fractionDigits = to - point - 1;
     return true;
 }
 
@@ -162,30 +174,45 @@ inline void ParsePlainHalves(const PlainHalf& first, const PlainHalf& second, fl
     secondValue = second.negative ? 0.0f - b : b;
 }
 
-// Length of the pair text (up to its first zero byte) and its first comma.
-inline void MeasurePair(const unsigned char* pair, int& length, int& comma) {
+inline PairLayout MeasurePair(const unsigned char* pair) {
+    PairLayout layout{};
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i commas = _mm_set1_epi8(',');
+    const __m128i digitZero = _mm_set1_epi8('0');
+    const __m128i nine = _mm_set1_epi8(9);
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair + 16));
-    const uint32_t zeros = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, zero))) |
-                           (static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, zero))) << 16);
-    const uint32_t found = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, commas))) |
-                           (static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, commas))) << 16);
-    length = zeros != 0 ? __builtin_ctz(zeros) : 32;
-    const uint32_t before = length >= 32 ? 0xFFFFFFFFu : ((1u << length) - 1);
-    comma = (found & before) != 0 ? __builtin_ctz(found & before) : -1;
+    const auto mask = [](__m128i first, __m128i second) {
+        return static_cast<uint32_t>(_mm_movemask_epi8(first)) |
+               (static_cast<uint32_t>(_mm_movemask_epi8(second)) << 16);
+    };
+    // A digit is a byte whose distance above '0', taken without sign, is at most 9.
+    const auto digits = [&](__m128i block) {
+        const __m128i above = _mm_sub_epi8(block, digitZero);
+        return _mm_cmpeq_epi8(_mm_min_epu8(above, nine), above);
+    };
+    const uint32_t zeros = mask(_mm_cmpeq_epi8(low, zero), _mm_cmpeq_epi8(high, zero));
+    const uint32_t found = mask(_mm_cmpeq_epi8(low, commas), _mm_cmpeq_epi8(high, commas));
+    const uint32_t digitBytes = mask(digits(low), digits(high));
+    layout.length = zeros != 0 ? __builtin_ctz(zeros) : 32;
+    const uint32_t before = layout.length >= 32 ? 0xFFFFFFFFu : ((1u << layout.length) - 1);
+    layout.comma = (found & before) != 0 ? __builtin_ctz(found & before) : -1;
+    layout.nonDigits = ~digitBytes & before;
 #else
-    length = 0;
-    comma = -1;
-    while (length < 32 && pair[length] != 0) {
-        if (pair[length] == ',' && comma < 0) {
-            comma = length;
+    layout.comma = -1;
+    while (layout.length < 32 && pair[layout.length] != 0) {
+        const unsigned char byte = pair[layout.length];
+        if (byte == ',' && layout.comma < 0) {
+            layout.comma = layout.length;
         }
-        ++length;
+        if (static_cast<unsigned>(byte - '0') > 9) {
+            layout.nonDigits |= 1u << layout.length;
+        }
+        ++layout.length;
     }
 #endif
+    return layout;
 }
 
 } // namespace
@@ -228,9 +255,9 @@ void ParsePairText(const unsigned char* pair, unsigned char* latHalf, unsigned c
                    float& latitude, float& longitude) {
     // The text ends at its first zero byte; a copy of at most 31 bytes into a
     // field of 32 always leaves one.
-    int length = 0;
-    int comma = -1;
-    MeasurePair(pair, length, comma);
+    const PairLayout layout = MeasurePair(pair);
+    const int length = layout.length;
+    const int comma = layout.comma;
     const int latEnd = comma >= 0 ? comma : length;
     const int lonStart = comma >= 0 ? comma + 1 : 0;
     const int lonEnd = comma >= 0 ? length : 0;
@@ -241,7 +268,7 @@ void ParsePairText(const unsigned char* pair, unsigned char* latHalf, unsigned c
     if (comma >= 0) {
         PlainHalf lat;
         PlainHalf lon;
-        if (ReadPlainHalf(pair, comma, lat) && ReadPlainHalf(pair + lonStart, lonEnd - lonStart, lon)) {
+        if (ReadPlainHalf(pair, layout, 0, comma, lat) && ReadPlainHalf(pair, layout, lonStart, lonEnd, lon)) {
             ParsePlainHalves(lat, lon, latitude, longitude);
             return;
         }
@@ -263,9 +290,10 @@ namespace {
 // Where a plain half's value can lie, from its whole part and first two
 // digits behind the point alone: the later digits add less than 0.01, and
 // their roundings, on values below 256, far less than 0.001.
-bool PlainHalfRange(const unsigned char* text, int length, float& low, float& high) {
+bool PlainHalfRange(const unsigned char* pair, const PairLayout& layout, int from, int to, float& low,
+                    float& high) {
     PlainHalf half;
-    if (!ReadPlainHalf(text, length, half) || half.whole >= kTableWholes) {
+    if (!ReadPlainHalf(pair, layout, from, to, half) || half.whole >= kTableWholes) {
         return false;
     }
     int next = 0;
@@ -286,15 +314,14 @@ bool PlainHalfRange(const unsigned char* text, int length, float& low, float& hi
 
 bool PairLiesWithin(const unsigned char* pair, float minLatitude, float maxLatitude, float minLongitude,
                     float maxLongitude) {
-    int length = 0;
-    int comma = -1;
-    MeasurePair(pair, length, comma);
+    const PairLayout layout = MeasurePair(pair);
+    const int comma = layout.comma;
     float latLow = 0;
     float latHigh = 0;
     float lonLow = 0;
     float lonHigh = 0;
-    return comma >= 0 && PlainHalfRange(pair, comma, latLow, latHigh) &&
-           PlainHalfRange(pair + comma + 1, length - comma - 1, lonLow, lonHigh) && latLow > minLatitude &&
+    return comma >= 0 && PlainHalfRange(pair, layout, 0, comma, latLow, latHigh) &&
+           PlainHalfRange(pair, layout, comma + 1, layout.length, lonLow, lonHigh) && latLow > minLatitude &&
            latHigh < maxLatitude && lonLow > minLongitude && lonHigh < maxLongitude;
 }
 

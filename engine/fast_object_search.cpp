@@ -727,9 +727,17 @@ public:
             const int32_t key =
                 live < keys.Count() && keys.PositionOf(live) <= int64_t{position} + kKeyWindow ? live : kNone;
             const FirstPairReading now = ReadingOf(key);
-            const bool endBehindPair =
-                key != kNone && searchIndex.ends.Find(EvaluationOf(key).endFrom) < searchIndex.ends.Count();
-            AnnounceLeftInText(position, loaded, now, endBehindPair, grid);
+            bool endBehindPair = false;
+            CellSpan cells;
+            if (key != kNone) {
+                // The evaluation is that of the current text, and its cells
+                // those of the pair it read, on this walk's grid.
+                const KeyEvaluation& evaluation = EvaluationOf(key);
+                endBehindPair = searchIndex.ends.Find(evaluation.endFrom) < searchIndex.ends.Count();
+                cells = CellSpan{evaluation.rowFirst, evaluation.rowEnd, evaluation.columnFirst,
+                                 evaluation.columnEnd};
+            }
+            AnnounceLeftInText(position, loaded, now, endBehindPair, grid, key != kNone ? &cells : nullptr);
         }
     }
 

@@ -50,8 +50,10 @@ void NoteHeaderOfCut(int32_t position);
 void AnnounceNoPairOfItsOwn(int32_t position);
 
 // An object never cut: how its first pair read in the loaded text and reads
-// now, and whether an "END]" stands behind its pair now.
+// now, and whether an "END]" stands behind its pair now. `nowCells`, when the
+// search has them at hand, are the cells holding the pair read now (objects
+// left in the text often come by the thousand behind one key).
 void AnnounceLeftInText(int32_t position, const FirstPairReading& loaded, const FirstPairReading& now,
-                        bool endBehindPair, const GridLines& grid);
+                        bool endBehindPair, const GridLines& grid, const CellSpan* nowCells = nullptr);
 
 } // namespace gridmint

@@ -43,6 +43,13 @@ void RecordEncoder::ScanToNextStop() {
         return;
     }
     const auto length = static_cast<int32_t>(text_.length);
+    // Between the pairs of a line the next stop is mostly two bytes on, behind
+    // "),": a ',' is none of the bytes the scan stops at or passes over.
+    if (objectSearch == ObjectSearch::kFast && at + 2 < length && text_.bytes[at + 1] == ',' &&
+        text_.bytes[at + 2] == '(') {
+        readPos_ = at + 2;
+        return;
+    }
     // Whether the byte at `at` ends the scan; a zero byte with the zero runs
     // known moves `at` to the run's last byte.
     const auto stopsAt = [&](int32_t& position) {

@@ -56,7 +56,7 @@ std::vector<BuildListener*> buildListeners;
 bool leftOutWanted;
 bool leftOutDetailsWanted;
 bool lineNumbersWanted;
-std::vector<int32_t> lineEnds;
+LineFeedIndex lineFeedIndex;
 unsigned char cutHeader[40];
 int32_t cutHeaderLength;
 
@@ -130,7 +130,7 @@ void ResetWorkspace() {
     std::vector<LoadedObjectReading>().swap(plainSearchReadings);
     buildListeners.clear();
     leftOutWanted = leftOutDetailsWanted = lineNumbersWanted = false;
-    std::vector<int32_t>().swap(lineEnds);
+    lineFeedIndex = LineFeedIndex{};
     std::memset(cutHeader, 0, sizeof cutHeader);
     cutHeaderLength = 0;
 }

@@ -107,7 +107,13 @@ extern std::vector<BuildListener*> buildListeners;
 extern bool leftOutWanted;
 extern bool leftOutDetailsWanted;
 extern bool lineNumbersWanted;
-extern std::vector<int32_t> lineEnds; // positions of the loaded text's line feeds
+// The loaded text's line feeds, one bit per byte in words of 64, and how many
+// stand before each word: a line number is a look-up and a bit count.
+struct LineFeedIndex {
+    std::vector<uint64_t> words;
+    std::vector<int32_t> before;
+};
+extern LineFeedIndex lineFeedIndex;
 extern unsigned char cutHeader[40];   // the header of the object being cut
 extern int32_t cutHeaderLength;
 

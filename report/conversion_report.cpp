@@ -2,6 +2,7 @@
 #include "report/conversion_report.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -17,11 +18,15 @@ constexpr size_t kTrackedSectionKinds = 1000;
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// As "%.9g,%.9g" would print them (to_chars is defined as printf in the C
+// locale), without printf's cost: a report can list a line per object.
 std::string FormatPair(float latitude, float longitude) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.9g,%.9g", static_cast<double>(latitude),
-                  static_cast<double>(longitude));
-    return text;
+    char* const end = text + sizeof text;
+    char* at = std::to_chars(text, end, static_cast<double>(latitude), std::chars_format::general, 9).ptr;
+    *at++ = ',';
+    at = std::to_chars(at, end, static_cast<double>(longitude), std::chars_format::general, 9).ptr;
+    return std::string(text, at);
 }
 
 } // namespace
@@ -199,29 +204,51 @@ std::string ConversionReport::OtherSectionsLine() const {
     return line;
 }
 
-std::string ConversionReport::ListLine(const Entry& entry) const {
-    std::string reason = DescribeReason(entry.reason);
-    const std::string before = "the object before it";
-    const auto at = reason.find(before);
-    if (entry.relatedLine > 0 && at != std::string::npos) {
-        reason.replace(at, before.size(), "the object at line " + std::to_string(entry.relatedLine));
-    }
-    std::string line = "line " + std::to_string(entry.line);
+namespace {
+
+void AppendNumber(std::string& text, int64_t number) {
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+} // namespace
+
+void ConversionReport::AppendListLine(const Entry& entry, std::string& line) const {
+    line += "line ";
+    AppendNumber(line, entry.line);
     if (entry.count > 1) {
-        line += ", " + std::to_string(entry.count) + " objects alike";
+        line += ", ";
+        AppendNumber(line, entry.count);
+        line += " objects alike";
     }
-    line += ": " + reader::EscapeText(std::string_view(headerPool_).substr(entry.headerOffset, entry.headerLength)) +
-            ": " + reason;
+    line += ": ";
+    line += reader::EscapeText(std::string_view(headerPool_).substr(entry.headerOffset, entry.headerLength));
+    line += ": ";
+    const std::string_view reason = DescribeReason(entry.reason);
+    constexpr std::string_view kBefore = "the object before it";
+    const size_t at = reason.find(kBefore);
+    if (entry.relatedLine > 0 && at != std::string_view::npos) {
+        line += reason.substr(0, at);
+        line += "the object at line ";
+        AppendNumber(line, entry.relatedLine);
+        line += reason.substr(at + kBefore.size());
+    } else {
+        line += reason;
+    }
     if (entry.hasPair) {
-        line += "; first pair " + FormatPair(entry.latitude, entry.longitude);
+        line += "; first pair ";
+        line += FormatPair(entry.latitude, entry.longitude);
     }
-    return line + "\n";
+    line += '\n';
 }
 
 template <typename Write>
 bool ConversionReport::ForEachListLine(Write write) const {
+    std::string line;
     for (const Entry& entry : entries_) {
-        if (!write(ListLine(entry))) {
+        line.clear();
+        AppendListLine(entry, line);
+        if (!write(line)) {
             return false;
         }
     }

@@ -94,7 +94,9 @@ private:
         float latitude;
         float longitude;
     };
-    std::string ListLine(const Entry& entry) const;
+    // Appends the entry's line to `line`, which the caller reuses from line
+    // to line: a report can list one for nearly every object of a map.
+    void AppendListLine(const Entry& entry, std::string& line) const;
     template <typename Write>
     bool ForEachListLine(Write write) const;
 

@@ -87,7 +87,9 @@ TEST(ParserFastPath, UsualShapesMatchTheDigitRule) {
 TEST(ParserFastPath, ShapesOutsideTheShortcutStillFollowTheRule) {
     const char* const halves[] = {"12345678.5", "1234567.1234567", ".5", "-.25", "12", "1.2.3",
                                   "--1.5", "1-2.5", "179.99999", "0.00001", "-0.00000", "99999999.99",
-                                  "1.23456789012345", "", "-", "abc", "1e5"};
+                                  "1.23456789012345", "", "-", "abc", "1e5",
+                                  "1.", "-1.", ".", "1..5", "1.5-", "1.5.", "-1-.5", "12345678", "1234567.",
+                                  "9.9999999999999"};
     for (const char* lat : halves) {
         for (const char* lon : halves) {
             ExpectPairMatchesReference(lat, lon);
