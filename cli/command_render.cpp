@@ -89,8 +89,15 @@ ZoomBox ParseZoomBox(const std::string& text) {
     bool read = false;
     const size_t dash = text.find('-', 1);
     if (!text.empty() && std::strchr("NSns", text[0]) != nullptr && dash != std::string::npos) {
-        read = ReadCorner(text.substr(0, dash), box.south, box.west) &&
-               ReadCorner(text.substr(dash + 1), box.north, box.east);
+        // Split names a second tile of the same rounded corners "...-2": the
+        // same part of the globe.
+        std::string north = text.substr(dash + 1);
+        const size_t renamed = north.rfind('-');
+        if (renamed != std::string::npos && renamed + 1 < north.size() &&
+            north.find_first_not_of("0123456789", renamed + 1) == std::string::npos) {
+            north.resize(renamed);
+        }
+        read = ReadCorner(text.substr(0, dash), box.south, box.west) && ReadCorner(north, box.north, box.east);
     } else {
         double values[4];
         size_t at = 0;

@@ -54,9 +54,11 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path), targe
     int fd = -1;
     {
         TerminationSignalsBlocked blocked;
+        AnnounceTemporaryFile();
         fd = ::mkostemp(temporary_.data(), O_CLOEXEC);
         if (fd < 0) {
             const int reason = errno;
+            ForgetTemporaryFile();
             throw EFCreateError("Cannot create file " + path_, std::strerror(reason), reason);
         }
         RegisterTemporaryFile(temporary_);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -17,6 +18,12 @@ constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // allocates or locks.
 char temporaryPath[PATH_MAX];
 volatile sig_atomic_t temporaryRegistered = 0;
+// Set while a thread, its termination signals blocked, creates a temporary
+// and registers it. A signal goes to any thread that does not block it, and
+// libraries start threads of their own (Pango does, while a picture is
+// drawn): a handler run in one of them then waits for the registration
+// rather than find nothing registered and leave the new file behind.
+volatile sig_atomic_t temporaryComing = 0;
 
 sigset_t TerminationSignalSet() {
     sigset_t set;
@@ -29,6 +36,12 @@ sigset_t TerminationSignalSet() {
 
 extern "C" void RemoveTemporaryAndDie(int signal) {
     const int savedErrno = errno;
+    // Creating and registering a file takes microseconds; a second is ample
+    // even on a machine under load.
+    for (int waited = 0; temporaryComing && waited < 1000; ++waited) {
+        const timespec millisecond{0, 1'000'000};
+        ::nanosleep(&millisecond, nullptr);
+    }
     if (temporaryRegistered) {
         ::unlink(temporaryPath);
     }
@@ -49,17 +62,22 @@ TerminationSignalsBlocked::~TerminationSignalsBlocked() {
     ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
+void AnnounceTemporaryFile() { temporaryComing = 1; }
+
 void RegisterTemporaryFile(const std::string& path) {
     if (path.size() >= sizeof temporaryPath) {
         temporaryRegistered = 0;
+        temporaryComing = 0;
         return;
     }
     std::memcpy(temporaryPath, path.c_str(), path.size() + 1);
     temporaryRegistered = 1;
+    temporaryComing = 0;
 }
 
 void ForgetTemporaryFile() {
     temporaryRegistered = 0;
+    temporaryComing = 0;
 }
 
 void InstallTemporaryFileCleanup() {

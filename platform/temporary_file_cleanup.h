@@ -25,8 +25,11 @@ private:
 };
 
 // One temporary at a time; a path longer than the registry holds is not
-// registered (and so only not removed on a signal). Call both with the
-// termination signals blocked.
+// registered (and so only not removed on a signal). Call all three with the
+// termination signals blocked: AnnounceTemporaryFile before the file is
+// created, so that a handler run meanwhile in another thread waits for
+// RegisterTemporaryFile (or ForgetTemporaryFile, if the creation failed).
+void AnnounceTemporaryFile();
 void RegisterTemporaryFile(const std::string& path);
 void ForgetTemporaryFile();
 

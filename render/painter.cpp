@@ -8,7 +8,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/temporary_file_cleanup.h"
 #include "render/ink_mask.h"
 
 namespace gridmint::render {
@@ -22,13 +21,6 @@ constexpr const char* kFontFamily = "DejaVu Sans, sans-serif";
 } // namespace
 
 TextShaper::TextShaper() {
-    // Pango starts a thread that loads fontconfig's configuration; a thread
-    // takes its signal mask from the one that starts it. Started with the
-    // termination signals blocked, it leaves them to the main thread, whose
-    // handler removes the picture's temporary: run there while the main
-    // thread had them blocked to register it, the handler found nothing
-    // registered yet and the temporary stayed.
-    TerminationSignalsBlocked blocked;
     fontMap_ = pango_cairo_font_map_new();
     context_ = pango_font_map_create_context(fontMap_);
     // The same glyph advances at every size: placement by measure must not

@@ -223,5 +223,20 @@ TEST_P(RenderInterrupted, LeavesNoTemporaryBehind) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, RenderInterrupted, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
 
+// Names go to the terminal escaped, as the other commands show them: a
+// name could otherwise move the cursor or change colours.
+TEST(Messages, NamesWithControlBytesAreShownEscaped) {
+    ScratchFolder folder;
+    const ChildResult drawn = RunGridmint({"render", kShapes, "-o", folder / "a\x1b[31m.png"});
+    EXPECT_EQ(drawn.exitCode, 0) << drawn.err;
+    EXPECT_NE(drawn.err.find("a\\x1B[31m.png: map \"Shapes\""), std::string::npos) << drawn.err;
+    const ChildResult missing = RunGridmint({"render", folder / "b\x1b[31m.mp", "-o", folder / "b.png"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("b\\x1B[31m.mp: No such file or directory"), std::string::npos) << missing.err;
+    for (const ChildResult* result : {&drawn, &missing}) {
+        EXPECT_EQ(result->err.find('\x1b'), std::string::npos) << result->err;
+    }
+}
+
 } // namespace
 } // namespace gridmint::rendertest

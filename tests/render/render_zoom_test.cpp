@@ -46,6 +46,11 @@ TEST(Zoom, ABoundingBoxInDegreesOrAsATileNameFillsTheFrame) {
         RunGridmint({"render", kShapes, "-o", folder / "tile.png", "--bbox", "N60.06E010.05-N60.07E010.07"});
     ASSERT_EQ(tile.exitCode, 0) << tile.err;
     EXPECT_EQ(testfiles::ReadFile(folder / "tile.png"), testfiles::ReadFile(folder / "degrees.png"));
+    // The name split gives a second tile of the same rounded corners.
+    const ChildResult second =
+        RunGridmint({"render", kShapes, "-o", folder / "second.png", "--bbox", "N60.06E010.05-N60.07E010.07-2"});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(testfiles::ReadFile(folder / "second.png"), testfiles::ReadFile(folder / "degrees.png"));
 
     // Longitudes first, by mistake: an empty frame, and a warning that says
     // where the map is.
@@ -159,6 +164,7 @@ TEST(Usage, ZoomAndCodePageOptionsThatCannotBeRunExitWithTwo) {
         {{"render", kShapes, "--bbox", "60,10,61"}, "--bbox must be S,W,N,E in degrees"},
         {{"render", kShapes, "--bbox", "61,10,60,11"}, "must have its south below its north"},
         {{"render", kShapes, "--bbox", "N60E010-X"}, "or a tile's name"},
+        {{"render", kShapes, "--bbox", "N60E010-N61E011-"}, "or a tile's name"},
         {{"render", kShapes, "--bbox", "60,10,61,11", "--cell", "0"}, "--bbox and --cell both say what to draw"},
         {{"render", kShapes, "--codepage", "cp1251"}, "--codepage must be auto, raw or a code page number"},
         {{"render", kShapes, "--height", "100"}, "from 200 to 8192, not '100'"},
