@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/command_verify.h"
-#include "cli/terminal_text.h"
 #include "cli/exit_codes.h"
+#include "cli/standard_streams.h"
+#include "cli/terminal_text.h"
 #include "reader/indexed_map_reader.h"
 
 namespace gridmint::cli {
@@ -24,12 +26,16 @@ public:
         std::printf("map \"%s\"\n", reader::EscapeText(name).c_str());
     }
     void OnCell(int64_t rank, int64_t offset, int64_t next) override {
+        // A reader that has gone (`| head`) wants no more of a long dump.
+        if (std::ferror(stdout) && std::fflush(stdout) != 0) {
+            EndQuietlyOnClosedPipe(errno);
+        }
         std::printf("cell %" PRId64 " at %" PRId64 ", next %" PRId64 "\n", rank, offset, next);
     }
     void OnRecord(int64_t offset, std::string_view leadingText,
                   const std::vector<reader::Pair>& pairs) override {
-        std::printf("  record at %" PRId64 ", %zu %s\n", offset, pairs.size(),
-                    pairs.size() == 1 ? "pair" : "pairs");
+        std::printf("  record at %" PRId64 ", %s\n", offset,
+                    Plural(static_cast<int64_t>(pairs.size()), "pair", "pairs").c_str());
         std::printf("    text %s\n", reader::EscapeText(leadingText).c_str());
         for (const reader::Pair& pair : pairs) {
             std::printf("    pair %.9g %.9g\n", static_cast<double>(pair.latitude),
@@ -38,34 +44,47 @@ public:
     }
 };
 
-int RunDump(const std::string& file) {
+bool DumpOne(const std::string& file, bool named) {
+    const std::string name = InputName(file);
     std::vector<unsigned char> bytes;
     std::string error;
-    if (!reader::ReadWholeFile(file, bytes, error)) {
-        PrintMessage("gridmint dump: " + error);
-        return kExitFailure;
+    if (!ReadIndexedMapArgument(file, bytes, error)) {
+        PrintError("gridmint dump", error);
+        return false;
+    }
+    if (named) {
+        std::printf("file \"%s\"\n", Shown(name).c_str());
     }
     DumpPrinter printer;
     const reader::ReadResult result = reader::ReadIndexedMap(bytes, &printer);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        PrintMessage("gridmint dump: Cannot write the dump of " + file + " to standard output: " +
-                     std::strerror(errno));
-        return kExitFailure;
+        const int reason = errno;
+        EndQuietlyOnClosedPipe(reason);
+        PrintError("gridmint dump", "cannot write the dump of " + name + " to standard output: " + std::strerror(reason));
+        return false;
     }
     if (!result.valid) {
-        PrintMessage("gridmint dump: " + file + ": offset " + std::to_string(result.fault.offset) + ": " +
-                     result.fault.message);
-        return kExitFailure;
+        PrintError("gridmint dump", name + ": offset " + std::to_string(result.fault.offset) + ": " +
+                                        result.fault.message);
+        return false;
     }
-    return kExitOkay;
+    return true;
+}
+
+int RunDump(const std::vector<std::string>& files) {
+    bool allDumped = true;
+    for (const std::string& file : files) {
+        allDumped = DumpOne(file, files.size() > 1) && allDumped;
+    }
+    return allDumped ? kExitOkay : kExitFailure;
 }
 
 } // namespace
 
 void RegisterDumpCommand(CommandLine& commandLine) {
-    auto file = std::make_shared<std::string>();
+    auto files = std::make_shared<std::vector<std::string>>();
     Command& command = commandLine.Add(
-        "dump", "Print the name, cells, records and pairs of an indexed map (.mpi)", "gridmint dump FILE.mpi",
+        "dump", "Print the name, cells, records and pairs of indexed maps (.mpi)", "gridmint dump FILE.mpi...",
         "Prints what a device reads from the indexed map FILE.mpi, following the chain\n"
         "of cell headers by their offsets:\n"
         "\n"
@@ -80,11 +99,17 @@ void RegisterDumpCommand(CommandLine& commandLine) {
         "If the file breaks a promise of the format, the dump stops there and the\n"
         "fault and its offset go to standard error, as with 'gridmint verify'. A file\n"
         "longer than the largest indexed map (17092488 bytes) is refused before it is\n"
-        "read.",
-        "");
-    command.Positional("FILE.mpi", *file, "the indexed map to print");
-    command.check = [file] { CheckIndexedMapArgument(*file); };
-    command.run = [file] { return RunDump(*file); };
+        "read. With several files, each dump begins with a line file \"FILE\"; '-'\n"
+        "reads standard input. A reader that stops early (| head) ends the dump\n"
+        "quietly.",
+        "EXIT STATUS\n"
+        "  0  every file was printed whole\n"
+        "  1  a file cannot be read or breaks a promise (the message names the file\n"
+        "     and the offset), or standard output could not be written\n"
+        "  2  bad usage");
+    command.Positionals("FILE.mpi", *files, "the indexed maps to print ('-': standard input)");
+    command.check = [files] { CheckIndexedMapArguments(*files); };
+    command.run = [files] { return RunDump(*files); };
 }
 
 } // namespace gridmint::cli

@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -29,7 +30,7 @@ private:
 // A usage error, told as "gridmint[ COMMAND]: what. Try '... --help'.".
 int ReportUsageError(const CLI::App* command, const std::string& message) {
     const std::string who = command == nullptr ? "gridmint" : "gridmint " + command->get_name();
-    PrintMessage(who + ": " + message + ". Try '" + who + " --help'.");
+    PrintError(who, message + ". Try '" + who + " --help'.");
     return kExitUsage;
 }
 
@@ -43,14 +44,74 @@ std::string OptionName(const CLI::Option& option) {
     return option.get_lnames().empty() ? "-" + option.get_snames().front() : "--" + option.get_lnames().front();
 }
 
+// How many single-byte edits (insert, delete, replace, swap of neighbours)
+// turn one word into the other.
+size_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) {
+        d[i][0] = i;
+    }
+    for (size_t j = 0; j <= b.size(); ++j) {
+        d[0][j] = j;
+    }
+    for (size_t i = 1; i <= a.size(); ++i) {
+        for (size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            }
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// The names a mistyped word may have meant: the subcommands at the top level,
+// the listed options of a command.
+std::vector<std::string> KnownNames(const CLI::App& top, const CLI::App* command) {
+    std::vector<std::string> names;
+    if (command == nullptr) {
+        for (const CLI::App* sub : top.get_subcommands([](const CLI::App*) { return true; })) {
+            names.push_back(sub->get_name());
+        }
+    }
+    const CLI::App& app = command == nullptr ? top : *command;
+    for (const CLI::Option* option : app.get_options()) {
+        if (!option->nonpositional() || option->get_group().empty()) {
+            continue; // positionals, and the options hidden from people
+        }
+        for (const std::string& name : option->get_lnames()) {
+            names.push_back("--" + name);
+        }
+    }
+    return names;
+}
+
+// " (did you mean 'convert'?)" for the one name closest to `typed`, when it
+// is close enough to be a slip of the keyboard.
+std::string Suggestion(const std::string& typed, const std::vector<std::string>& names) {
+    std::string best;
+    size_t bestDistance = 0;
+    const std::string bare = typed.substr(0, typed.find('='));
+    for (const std::string& name : names) {
+        const size_t distance = EditDistance(bare, name);
+        if (best.empty() || distance < bestDistance) {
+            best = name;
+            bestDistance = distance;
+        }
+    }
+    const size_t allowed = bare.size() <= 4 ? 1 : 2;
+    return best.empty() || bestDistance > allowed ? "" : " (did you mean '" + best + "'?)";
+}
+
 // What the parser could not place: an option nobody has, or one positional
 // argument too many.
-std::string DescribeExtra(const CLI::App* command, const std::string& extra) {
+std::string DescribeExtra(const CLI::App& top, const CLI::App* command, const std::string& extra) {
+    const std::string hint = Suggestion(extra, KnownNames(top, command));
     if (extra.size() > 1 && extra[0] == '-') {
-        return command == nullptr ? "Unknown command or option '" + extra + "'" : "unknown option '" + extra + "'";
+        return (command == nullptr ? "unknown command or option '" : "unknown option '") + extra + "'" + hint;
     }
     if (command == nullptr) {
-        return "Unknown command or option '" + extra + "'";
+        return "unknown command '" + extra + "'" + hint;
     }
     return "more than one file given ('" + extra + "')";
 }
@@ -195,7 +256,7 @@ int CommandLine::Dispatch(const std::vector<std::string>& arguments) {
     } catch (const CLI::ExtrasError&) {
         CLI::App* command = SelectedCommand(*top_);
         const auto extras = (command == nullptr ? top_.get() : command)->remaining();
-        return ReportUsageError(command, DescribeExtra(command, extras.empty() ? "" : extras.front()));
+        return ReportUsageError(command, DescribeExtra(*top_, command, extras.empty() ? "" : extras.front()));
     } catch (const CLI::ArgumentMismatch& error) {
         // With TakeLast everywhere, the one mismatch left is a missing value.
         const std::string what = error.what();
@@ -232,7 +293,7 @@ int CommandLine::Dispatch(const std::vector<std::string>& arguments) {
         return command->run();
     } catch (const std::bad_alloc&) {
         // Whatever was being written was a temporary file, which is gone.
-        std::fprintf(stderr, "gridmint %s: out of memory; no file was written\n", selected->get_name().c_str());
+        PrintError("gridmint " + selected->get_name(), "out of memory; no file was written");
         return kExitFailure;
     }
 }

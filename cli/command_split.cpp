@@ -19,6 +19,7 @@
 #include "cli/command_line.h"
 #include "cli/exit_codes.h"
 #include "cli/interruption_watch.h"
+#include "cli/json_summary.h"
 #include "cli/progress_line.h"
 #include "cli/result_record.h"
 #include "cli/terminal_text.h"
@@ -88,7 +89,7 @@ int RunSplitChecked(const SplitOptions& options) {
     // The progress line counts the bytes of both.
     std::error_code sizeError;
     const auto fileBytes = static_cast<int64_t>(std::filesystem::file_size(options.map, sizeError));
-    ProgressLine reading(2, sizeError ? 0 : 2 * fileBytes, "readings");
+    ProgressLine reading(2, sizeError ? 0 : 2 * fileBytes, "readings", !options.quiet);
     split::MapSplitter splitter(
         options.map, options.maxBytes,
         [&](int pass, int64_t bytesRead) {
@@ -132,7 +133,7 @@ int RunSplitChecked(const SplitOptions& options) {
     for (const split::Tile& tile : plan.tiles) {
         tileBytes += tile.mapBytes;
     }
-    ProgressLine progress(static_cast<int>(count), tileBytes, "tiles");
+    ProgressLine progress(static_cast<int>(count), tileBytes, "tiles", !options.quiet);
     {
         ChildProcesses children;
         size_t next = 0;
@@ -177,6 +178,8 @@ int RunSplitChecked(const SplitOptions& options) {
     int failed = 0;
     ConversionResult total;
     std::vector<std::string> lines;
+    std::vector<ConversionResult> results(count);
+    std::vector<WrittenTile> written;
     for (size_t t = 0; t < count; ++t) {
         const split::Tile& tile = plan.tiles[t];
         const ChildOutcome& outcome = *outcomes[t];
@@ -206,6 +209,8 @@ int RunSplitChecked(const SplitOptions& options) {
         lines.push_back(ResultLine(Shown(output), *result) +
                         (tile.cutFrom.empty() ? "" : " [cut from listed tile " + Shown(tile.cutFrom) + "]"));
         total.Add(*result);
+        results[t] = *result;
+        written.push_back({output, &results[t]});
     }
     if (failed == 0) {
         AtomicFileWriter list(InFolder(options.outputFolder, "tiles.txt"));
@@ -232,6 +237,10 @@ int RunSplitChecked(const SplitOptions& options) {
             PrintMessage("read " + std::to_string(splitter.stream().widenedLineEnds()) +
                          " line feeds without a carriage return as CR LF");
         }
+    }
+    if (options.json) {
+        WriteSplitSummary(options.map, options.outputFolder, written, failed, total,
+                          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
     if (failed > 0) {
         PrintMessage("gridmint: " + options.map + ": " + Plural(failed, "tile", "tiles") +
@@ -292,7 +301,7 @@ void RegisterSplitCommand(CommandLine& commandLine) {
     auto options = std::make_shared<SplitOptions>();
     Command& command = commandLine.Add(
         "split", "Cut a map of any size into tiles and convert each",
-        "gridmint split MAP.mp -d OUTDIR [--max-bytes N] [--tiles LIST] [--keep-maps] [-j N] [--quiet]",
+        "gridmint split MAP.mp -d OUTDIR [--max-bytes N] [--tiles LIST] [--keep-maps] [-j N] [--quiet] [--json]",
         "Cuts the Polish map MAP.mp, of any size, into tiles on its grid and converts\n"
         "each tile into OUTDIR/NAME.mpi, byte for byte the file that gridmint convert\n"
         "writes for that tile's map. A tile is a rectangle of whole 0.1-degree cells of\n"
@@ -336,7 +345,12 @@ void RegisterSplitCommand(CommandLine& commandLine) {
     command.Flag("--keep-maps", options->keepMaps, "also keep each tile's map as OUTDIR/NAME.mp");
     command.Option("-j,--jobs", options->jobs, "N", "convert up to N tiles at once (default: one per core)",
                    WholeNumberCheck(1, kMostJobs));
-    command.Flag("-q,--quiet", options->quiet, "print no summary (errors still go to standard error)");
+    command.Flag("-q,--quiet", options->quiet,
+                 "print no summary and no progress (errors still go to\n"
+                 "standard error)");
+    command.Flag("--json", options->json,
+                 "write the summary as one JSON object to standard output:\n"
+                 "map, output_dir, ok, the totals and each tile's figures");
     command.check = [options] { CheckSplitOptions(*options); };
     command.run = [options] { return RunSplit(*options); };
 }

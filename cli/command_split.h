@@ -19,6 +19,7 @@ struct SplitOptions {
     bool keepMaps = false;    // keep each tile's .mp beside its .mpi
     int jobs = 0;             // 0: one per core
     bool quiet = false;
+    bool json = false;        // the summary as one JSON object on standard output
 };
 
 void RegisterSplitCommand(CommandLine& commandLine);
