@@ -69,11 +69,7 @@ bool MissedTheMapName() {
 } // namespace
 
 std::string DefaultOutputPath(const std::string& input) {
-    const auto slash = input.find_last_of('/');
-    const auto dot = input.find_last_of('.');
-    const bool hasExtension = dot != std::string::npos &&
-                              (slash == std::string::npos || dot > slash + 1);
-    return (hasExtension ? input.substr(0, dot) : input) + ".mpi";
+    return IndexedMapPathFor(input);
 }
 
 bool MakeOutputFolder(const std::string& command, const std::string& folder) {

@@ -99,7 +99,10 @@ std::string Suggestion(const std::string& typed, const std::vector<std::string>&
             bestDistance = distance;
         }
     }
-    const size_t allowed = bare.size() <= 4 ? 1 : 2;
+    // Slips are counted in the word itself, not its dashes: "--deep" is not
+    // a slip of "--help".
+    const size_t letters = bare.size() - std::min(bare.find_first_not_of('-'), bare.size());
+    const size_t allowed = letters <= 4 ? 1 : 2;
     return best.empty() || bestDistance > allowed ? "" : " (did you mean '" + best + "'?)";
 }
 
@@ -158,12 +161,46 @@ CommandLine::CommandLine() : top_(std::make_unique<CLI::App>("Converts maps in t
     top_->set_help_flag("-h,--help", "show this help")->group(kOptionsGroup);
     top_->set_version_flag("-V,--version", std::string("gridmint ") + GRIDMINT_VERSION, "show the version")
         ->group(kOptionsGroup);
-    top_->footer("Run 'gridmint COMMAND --help' for the options of a command.\n"
+    // The headings become sections of the manual page of their own.
+    top_->footer("Run 'gridmint COMMAND --help' for the options of a command. Every command\n"
+                 "takes several files, and -d OUTDIR (made if missing) where it writes files;\n"
+                 "'-' is standard input or output where a stream makes sense.\n"
+                 "\n"
+                 "EXAMPLES\n"
+                 "  gridmint convert map.mp                    writes map.mpi beside map.mp\n"
+                 "  gridmint convert maps/*.mp -d out -j 4     many maps, four at a time\n"
+                 "  gridmint convert map.mp --report           what was left out, as MAP:LINE: why\n"
+                 "  gridmint convert - -o map.mpi < map.mp     the map from standard input\n"
+                 "  gridmint convert map.mp -o - | gzip        the indexed map to a pipe\n"
+                 "  gridmint convert map.mp -o /dev/null       a dry run: read and convert only\n"
+                 "  gridmint convert maps/*.mp -q --json       one JSON object per map (for jq)\n"
+                 "  gridmint split big.mp -d tiles             a map of any size, cut into tiles\n"
+                 "  gridmint split big.mp -d tiles --tiles tiles/tiles.txt\n"
+                 "                                             the next release, on the same tiles\n"
+                 "  gridmint verify tiles/*.mpi                check every tile\n"
+                 "  gridmint dump map.mpi | head               the first cells and records\n"
+                 "  gridmint render map.mpi other.mp -d pictures\n"
+                 "                                             pictures/map.png, pictures/other.png\n"
                  "\n"
                  "EXIT STATUS\n"
                  "  0  success\n"
                  "  1  an input or output failed (the message names the file)\n"
-                 "  2  bad usage");
+                 "  2  bad usage (the message says what is wrong)\n"
+                 "  A reader of standard output that goes away (| head) ends a command quietly,\n"
+                 "  by the signal SIGPIPE, as it ends cat.\n"
+                 "\n"
+                 "FILES\n"
+                 "  MAP.mpi            convert's output, beside MAP.mp unless -o or -d says otherwise\n"
+                 "  OUTDIR/tiles.txt   written by split once every tile is: each tile's name,\n"
+                 "                     extent, the bytes of its map and its objects; given to\n"
+                 "                     --tiles, it keeps a later split on the same tiles\n"
+                 "  .gridmint-XXXXXX   the temporary file beside an output being written; it\n"
+                 "                     replaces the output whole, or is removed on a failure\n"
+                 "\n"
+                 "SEE ALSO\n"
+                 "  jq(1), which reads what --json writes; gridmint-window, the window started\n"
+                 "  by gridmint without arguments (package gridmint-window);\n"
+                 "  /usr/share/doc/gridmint/README.md.");
 }
 
 CommandLine::~CommandLine() = default;

@@ -21,6 +21,7 @@
 #include "cli/interruption_watch.h"
 #include "cli/json_summary.h"
 #include "cli/progress_line.h"
+#include "cli/standard_streams.h"
 #include "cli/result_record.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
@@ -76,8 +77,8 @@ int RunSplitChecked(const SplitOptions& options) {
     std::error_code error;
     std::filesystem::create_directories(options.outputFolder, error);
     if (error || !std::filesystem::is_directory(options.outputFolder)) {
-        PrintMessage("gridmint: Cannot create folder " + options.outputFolder + ": " +
-                     (error ? error.message() : "a file of that name is in the way"));
+        PrintError("gridmint", "cannot create folder " + options.outputFolder + ": " +
+                                   (error ? error.message() : "a file of that name is in the way"));
         return kExitFailure;
     }
     std::optional<std::vector<split::ListedTile>> listed;
@@ -201,7 +202,7 @@ int RunSplitChecked(const SplitOptions& options) {
         if (options.keepMaps) {
             const std::string kept = InFolder(options.outputFolder, tile.name + ".mp");
             if (::rename(tileMaps[t].c_str(), kept.c_str()) != 0) {
-                PrintMessage("gridmint: Cannot create file " + kept + ": " + std::strerror(errno));
+                PrintError("gridmint", "cannot create file " + kept + ": " + std::strerror(errno));
                 ++failed;
                 continue;
             }
@@ -259,6 +260,9 @@ void CheckSplitOptions(SplitOptions& options) {
     if (options.outputFolder.empty()) {
         throw UsageError("-d OUTDIR is required: the tiles go into a folder");
     }
+    // The map is read twice, which a stream cannot be.
+    RefuseStandardStream({options.map}, "the map to split");
+    RefuseStandardStream({options.outputFolder, options.tileList}, "a folder or a tile list");
     if (!options.maxBytesText.empty()) {
         const std::string& text = options.maxBytesText;
         const bool digits = text.size() <= 8 && text.find_first_not_of("0123456789") == std::string::npos;
@@ -291,7 +295,7 @@ int RunSplit(const SplitOptions& options) {
         PrintMessage("gridmint split: out of memory; no tile list was written");
         return kExitFailure;
     } catch (const Exception& failure) {
-        PrintMessage("gridmint: " + failure.FullMessage());
+        PrintError("gridmint", failure.FullMessage());
         return kExitFailure;
     }
     InterruptionWatch::EndBySignal();

@@ -44,7 +44,10 @@ int main(int argc, char** argv) {
     // Only the bare program opens the window; every subcommand runs without
     // loading Qt, so it works with no display and no sound, and starts fast.
     if (arguments.empty()) {
-        return gridmint::cli::LaunchWindow(argv);
+        const int launched = gridmint::cli::LaunchWindow(argv);
+        if (launched != gridmint::cli::kWindowNotInstalled) {
+            return launched;
+        }
     }
 #endif
     gridmint::InstallTemporaryFileCleanup();

@@ -29,8 +29,16 @@ void RefuseStandardStream(const std::vector<std::string>& paths, const std::stri
 }
 
 bool ReadAsStream(const std::string& path) {
-    struct stat info {};
-    return IsStandardStream(path) || (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode));
+    if (IsStandardStream(path)) {
+        return true;
+    }
+    // Standard input by another name (/dev/stdin, /dev/fd/0) when it is a
+    // pipe. Any other pipe or device stays refused as a map is: opening a
+    // named pipe nobody writes to would wait forever.
+    struct stat named {};
+    struct stat input {};
+    return ::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && ::fstat(STDIN_FILENO, &input) == 0 &&
+           named.st_dev == input.st_dev && named.st_ino == input.st_ino;
 }
 
 std::vector<unsigned char> ReadWholeStream(const std::string& path, int64_t limit, bool& tooLarge) {

@@ -25,9 +25,9 @@ std::string OutputName(const std::string& path);
 // named files (`what` says which argument, "a map").
 void RefuseStandardStream(const std::vector<std::string>& paths, const std::string& what);
 
-// Whether `path` is "-" or names something that is not a regular file (a
-// pipe, /dev/stdin): such an input is read to its end rather than measured
-// first.
+// Whether `path` is "-", or standard input by another name (/dev/stdin) that
+// is not a regular file: such an input is read to its end rather than
+// measured first.
 bool ReadAsStream(const std::string& path);
 
 // Reads all of standard input ("-") or the file `path`, at most `limit`
