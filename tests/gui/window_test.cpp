@@ -245,7 +245,8 @@ TEST_F(WindowTest, LoadThenConvertWritesWhatTheCommandLineWrites) {
     EXPECT_EQ(Form1->dlgOpen->FileName, map_.string());
     // The save dialog proposes the map's name with .mpi, beside the map.
     EXPECT_EQ(Form1->SaveDialog1->FileName, (folder_ / "valley.mpi").string());
-    const std::string summary = Convert(folder_ / "window.mpi");
+    // Under "DONE!", what the command line's summary says of the map.
+    EXPECT_EQ(Convert(folder_ / "window.mpi"), "5 records written, 0 objects left out");
 
     const std::string written = ReadFile(folder_ / "window.mpi");
     const std::string expected = ConvertWithCommandLine(map_, folder_ / "cli.mpi");
@@ -269,6 +270,17 @@ TEST_F(WindowTest, LoadThenConvertWritesWhatTheCommandLineWrites) {
     Convert(folder_ / "typed");
     EXPECT_EQ(Form1->SaveDialog1->FileName, (folder_ / "typed.mpi").string());
     EXPECT_EQ(ReadFile(folder_ / "typed.mpi"), expected);
+}
+
+// An object left out is told under "DONE!" with its reason, as the command
+// line's summary counts it.
+TEST_F(WindowTest, DoneTellsTheObjectsLeftOutWithTheFirstReason) {
+    WriteFile(map_, std::string(kMap) +
+                        "\r\n[POLYGON]\r\nType=0x0050\r\nLabel=FAR\r\n"
+                        "Data0=(46.51,-121.50),(46.52,-121.49),(46.53,-121.50)\r\n[END]\r\n");
+    OpenWindow();
+    Load(map_);
+    EXPECT_EQ(Convert(folder_ / "far.mpi"), "5 records written, 1 object left out: 1 first point outside the grid");
 }
 
 // Nothing to convert: the box says so before any dialog opens, and nothing is

@@ -129,7 +129,9 @@ TEST(Usage, CommandLinesThatCannotBeRunExitWithTwo) {
         const char* message;
     } cases[] = {
         {{"render"}, "no map file given"},
-        {{"render", kShapes, indexed}, "more than one file given"},
+        // Several maps each get their own picture: -o names one.
+        {{"render", kShapes, indexed, "-o", "both.png"}, "-o names the picture of one map; with several maps, use -d OUTDIR"},
+        {{"render", kShapes, "-o", "a.png", "-d", "out"}, "-o and -d cannot be used together"},
         {{"render", indexed, "--left-out"}, "--left-out needs a Polish map (.mp)"},
         {{"render", kShapes, "--width", "199"}, "'--width' must be a whole number of pixels from 200 to 8192"},
         {{"render", kShapes, "--width=8193"}, "from 200 to 8192, not '8193'"},
