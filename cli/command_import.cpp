@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "cli/command_import.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
+#include "cli/command_convert.h"
 #include "cli/command_line.h"
 #include "cli/exit_codes.h"
 #include "cli/interruption_watch.h"
 #include "cli/progress_line.h"
+#include "cli/standard_streams.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "import/osm_import.h"
@@ -71,26 +75,20 @@ void PrintSummary(const ImportOptions& options, const std::string& map, const im
 int RunImportChecked(const ImportOptions& options) {
     const auto started = std::chrono::steady_clock::now();
     if (!options.output.empty() && SameFile(options.extract, options.output)) {
-        PrintMessage("gridmint: Cannot create file " + options.output + ": it is the extract being read");
+        PrintError("gridmint", "cannot create file " + options.output + ": it is the extract being read");
         return kExitUsage;
     }
     const int codePage = std::stoi(options.codePage);
     if (const std::string problem = import::CheckCodePage(codePage); !problem.empty()) {
-        PrintMessage("gridmint: " + options.extract + ": " + problem + "; nothing was written");
+        PrintError("gridmint", options.extract + ": " + problem + "; nothing was written");
         return kExitFailure;
     }
     const import::Style style =
         options.style.empty() ? import::Style::Default() : import::Style::ReadFile(options.style);
 
     // OUTDIR is made first, so that a name in its way fails before the import.
-    if (!options.outputFolder.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(options.outputFolder, error);
-        if (error || !std::filesystem::is_directory(options.outputFolder)) {
-            PrintMessage("gridmint: Cannot create folder " + options.outputFolder + ": " +
-                         (error ? error.message() : "a file of that name is in the way"));
-            return kExitFailure;
-        }
+    if (!options.outputFolder.empty() && !MakeOutputFolder("gridmint", options.outputFolder)) {
+        return kExitFailure;
     }
 
     import::ImportSettings settings;
@@ -123,7 +121,7 @@ int RunImportChecked(const ImportOptions& options) {
         }
         import::ImportCounts counts;
         {
-            ProgressLine progress(2, sizeError ? 0 : 2 * fileBytes, "readings");
+            ProgressLine progress(2, sizeError ? 0 : 2 * fileBytes, "readings", !options.quiet);
             settings.onProgress = [&](int reading, int64_t bytesRead) {
                 InterruptionWatch::Check();
                 progress.Update(reading - 1, (reading - 1) * fileBytes + bytesRead);
@@ -131,7 +129,10 @@ int RunImportChecked(const ImportOptions& options) {
             counts = import::ImportOsm(settings);
         }
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            PrintMessage("gridmint: Cannot write the report to standard output");
+            const int reason = errno;
+            EndQuietlyOnClosedPipe(reason);
+            PrintError("gridmint", std::string("cannot write the report to standard output: ") +
+                                       std::strerror(reason));
             return kExitFailure;
         }
         if (!options.quiet) {
@@ -162,6 +163,9 @@ void CheckImportOptions(ImportOptions& options) {
     if (options.output.empty() && options.outputFolder.empty()) {
         throw UsageError("-o MAP.mp or -d OUTDIR is required: say where the map goes");
     }
+    // The extract is read twice, which a stream cannot be.
+    RefuseStandardStream({options.extract}, "the OSM extract");
+    RefuseStandardStream({options.output, options.outputFolder, options.style}, "the map, a folder or a style");
     const std::string& page = options.codePage;
     if (page.empty() || page.size() > 5 || page.find_first_not_of("0123456789") != std::string::npos) {
         throw UsageError("--codepage expects a code page number (1252, 1250, 65001 for UTF-8), not '" + page + "'");
@@ -196,7 +200,7 @@ int RunImport(const ImportOptions& options) {
     } catch (const std::bad_alloc&) {
         PrintMessage("gridmint import: out of memory; no map was written (try --index sparse_file_array)");
     } catch (const Exception& failure) {
-        PrintMessage("gridmint: " + failure.FullMessage());
+        PrintError("gridmint", failure.FullMessage());
     }
     return kExitFailure;
 }
@@ -264,7 +268,9 @@ void RegisterImportCommand(CommandLine& commandLine) {
     command.Flag("--report", options->report,
                  "list every OSM object left out on standard output,\n"
                  "by kind, id and reason");
-    command.Flag("-q,--quiet", options->quiet, "print no summary (errors still go to standard error)");
+    command.Flag("-q,--quiet", options->quiet,
+                 "print no summary and no progress (errors still go to\n"
+                 "standard error)");
     command.Option("--max-bytes", options->split.maxBytesText, "N",
                    "with -d: the most bytes a tile's map may hold");
     command.Option("--tiles", options->split.tileList, "LIST", "with -d: keep the tiles of an earlier run's tiles.txt");

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "cli/exit_codes.h"
+#include "cli/terminal_text.h"
 #include "engine/engine_errors.h"
 #include "platform/same_file.h"
 #include "reader/code_page.h"
@@ -24,13 +25,13 @@ bool ReadIndexedMapFile(const std::string& path, render::DrawableMap& map) {
     std::vector<unsigned char> bytes;
     std::string error;
     if (!reader::ReadWholeFile(path, bytes, error)) {
-        std::fprintf(stderr, "gridmint render: %s\n", error.c_str());
+        PrintError("gridmint render", error);
         return false;
     }
     const reader::ReadResult result = render::ReadDrawableMap(bytes, map);
     if (!result.valid) {
-        std::fprintf(stderr, "gridmint render: %s: offset %" PRId64 ": %s\n", path.c_str(), result.fault.offset,
-                     result.fault.message.c_str());
+        PrintError("gridmint render",
+                   path + ": offset " + std::to_string(result.fault.offset) + ": " + result.fault.message);
         return false;
     }
     return true;
@@ -40,8 +41,7 @@ bool ReadIndexedMapFile(const std::string& path, render::DrawableMap& map) {
 
 int DrawRenderPicture(const RenderOptions& options) {
     if (SameFile(options.input, options.output)) {
-        std::fprintf(stderr, "gridmint render: Cannot create file %s: it is the map being drawn\n",
-                     options.output.c_str());
+        PrintError("gridmint render", "cannot create file " + options.output + ": it is the map being drawn");
         return kExitUsage;
     }
     const auto started = std::chrono::steady_clock::now();
@@ -76,40 +76,42 @@ int DrawRenderPicture(const RenderOptions& options) {
         if (options.cell >= 0) {
             const auto cell = static_cast<size_t>(options.cell);
             if (cell >= map.cells.size() || !map.cells[cell].placed) {
-                std::fprintf(stderr, "gridmint render: %s: %s\n", options.input.c_str(),
-                             cell >= map.cells.size()
-                                 ? ("there is no cell " + std::to_string(cell) + ": the map has " +
-                                    std::to_string(map.cells.size()) + (map.cells.size() == 1 ? " cell" : " cells"))
-                                       .c_str()
-                                 : ("cell " + std::to_string(cell) + " holds no records, so where it lies is not known")
-                                       .c_str());
+                PrintError("gridmint render",
+                           options.input + ": " +
+                               (cell >= map.cells.size()
+                                    ? "there is no cell " + std::to_string(cell) + ": the map has " +
+                                          Plural(static_cast<int64_t>(map.cells.size()), "cell", "cells")
+                                    : "cell " + std::to_string(cell) +
+                                          " holds no records, so where it lies is not known"));
                 return kExitFailure;
             }
             picture.zoom = map.cells[cell].extent;
         }
         summary = render::WriteMapPicture(map, picture, options.output);
-        name = reader::EscapeText(map.name);
+        name = map.name;
         objects = map.objects.size();
     } catch (const EOutputOverflow& error) {
         // The engine's message says what does not fit, not which map.
-        std::fprintf(stderr, "gridmint render: Cannot convert %s: %s\n", options.input.c_str(), error.what());
+        PrintError("gridmint render", "cannot convert " + options.input + ": " + error.what());
         return kExitFailure;
     } catch (const Exception& error) {
-        std::fprintf(stderr, "gridmint render: %s\n", error.FullMessage().c_str());
+        PrintError("gridmint render", error.FullMessage());
         return kExitFailure;
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "gridmint render: Cannot draw %s: not enough memory\n", options.input.c_str());
+        PrintError("gridmint render", "cannot draw " + options.input + ": not enough memory");
         return kExitFailure;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     for (const std::string& warning : summary.warnings) {
         std::fprintf(stderr, "gridmint render: warning: %s: %s\n", options.input.c_str(), warning.c_str());
     }
-    std::fprintf(stderr,
-                 "%s -> %s: map \"%s\", %" PRId64 " of %zu objects drawn, %" PRId64
-                 " labels, %d x %d pixels in %.3f s\n",
-                 options.input.c_str(), options.output.c_str(), name.c_str(), summary.objectsDrawn, objects,
-                 summary.labelsDrawn, summary.width, summary.height, seconds);
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f s", seconds);
+    PrintMessage(options.input + " -> " + options.output + ": map \"" + name + "\", " +
+                 std::to_string(summary.objectsDrawn) + " of " +
+                 Plural(static_cast<int64_t>(objects), "object", "objects") + " drawn, " +
+                 Plural(summary.labelsDrawn, "label", "labels") + ", " + std::to_string(summary.width) + " x " +
+                 std::to_string(summary.height) + " pixels in " + time);
     for (const std::string& note : summary.notes) {
         std::fprintf(stderr, "%s\n", note.c_str());
     }

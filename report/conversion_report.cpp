@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "reader/indexed_map_reader.h"
+#include "reader/words.h"
 
 namespace gridmint::report {
 
@@ -162,8 +163,7 @@ std::vector<LeftOutObject> ConversionReport::leftOut() const {
 
 std::string ConversionReport::SummaryLine() const {
     const int32_t left = leftOutCount();
-    std::string line = std::to_string(objectsFound_) + (objectsFound_ == 1 ? " object" : " objects") +
-                       " found, ";
+    std::string line = reader::Plural(objectsFound_, "object", "objects") + " found, ";
     if (left == 0) {
         return line + (objectsFound_ == 0 ? "none written" : "all written");
     }
@@ -183,8 +183,7 @@ std::string ConversionReport::OtherSectionsLine() const {
     if (otherSections_ == 0) {
         return {};
     }
-    std::string line = std::to_string(otherSections_) +
-                       (otherSections_ == 1 ? " section is not an object" : " sections are not objects") +
+    std::string line = reader::Plural(otherSections_, "section is not an object", "sections are not objects") +
                        " to this program (not \"[PO\"):";
     const char* separator = " ";
     int kinds = 0;
@@ -199,18 +198,20 @@ std::string ConversionReport::OtherSectionsLine() const {
     return line;
 }
 
-std::string ConversionReport::ListLine(const Entry& entry) const {
+std::string ConversionReport::ListLine(const std::string& map, const Entry& entry) const {
     std::string reason = DescribeReason(entry.reason);
     const std::string before = "the object before it";
     const auto at = reason.find(before);
     if (entry.relatedLine > 0 && at != std::string::npos) {
         reason.replace(at, before.size(), "the object at line " + std::to_string(entry.relatedLine));
     }
-    std::string line = "line " + std::to_string(entry.line);
+    // MAP:LINE: as compilers begin their messages, so that editors jump to
+    // the object and grep can pick one map's lines out of a batch.
+    std::string line = map + ":" + std::to_string(entry.line) + ": ";
     if (entry.count > 1) {
-        line += ", " + std::to_string(entry.count) + " objects alike";
+        line += std::to_string(entry.count) + " objects alike: ";
     }
-    line += ": " + reader::EscapeText(std::string_view(headerPool_).substr(entry.headerOffset, entry.headerLength)) +
+    line += reader::EscapeText(std::string_view(headerPool_).substr(entry.headerOffset, entry.headerLength)) +
             ": " + reason;
     if (entry.hasPair) {
         line += "; first pair " + FormatPair(entry.latitude, entry.longitude);
@@ -219,30 +220,30 @@ std::string ConversionReport::ListLine(const Entry& entry) const {
 }
 
 template <typename Write>
-bool ConversionReport::ForEachListLine(Write write) const {
+bool ConversionReport::ForEachListLine(const std::string& map, Write write) const {
     for (const Entry& entry : entries_) {
-        if (!write(ListLine(entry))) {
+        if (!write(ListLine(map, entry))) {
             return false;
         }
     }
     for (const auto& [header, count] : otherSectionHeaders_) {
-        if (!write("other section " + reader::EscapeText(header) + ": " + std::to_string(count) + "\n")) {
+        if (!write(map + ": other section " + reader::EscapeText(header) + ": " + std::to_string(count) + "\n")) {
             return false;
         }
     }
     if (otherSectionsOfUntrackedKinds_ > 0) {
-        return write("other sections of further kinds: " + std::to_string(otherSectionsOfUntrackedKinds_) + "\n");
+        return write(map + ": other sections of further kinds: " + std::to_string(otherSectionsOfUntrackedKinds_) + "\n");
     }
     return true;
 }
 
-bool ConversionReport::WriteList(std::FILE* out) const {
-    return ForEachListLine([out](const std::string& line) { return std::fputs(line.c_str(), out) >= 0; });
+bool ConversionReport::WriteList(std::FILE* out, const std::string& map) const {
+    return ForEachListLine(reader::EscapeText(map), [out](const std::string& line) { return std::fputs(line.c_str(), out) >= 0; });
 }
 
-std::string ConversionReport::List() const {
+std::string ConversionReport::List(const std::string& map) const {
     std::string list;
-    ForEachListLine([&list](const std::string& line) {
+    ForEachListLine(reader::EscapeText(map), [&list](const std::string& line) {
         list += line;
         return true;
     });

@@ -70,8 +70,10 @@ public:
     // One line per object left out (or objects alike), in text order, then
     // the other sections; written to `out` as it is made, since a map can
     // leave out millions of objects. Returns whether every write succeeded.
-    bool WriteList(std::FILE* out) const;
-    std::string List() const;
+    // Each line begins "MAP:LINE: " (or "MAP: " for the other sections),
+    // with `map` escaped for the terminal.
+    bool WriteList(std::FILE* out, const std::string& map) const;
+    std::string List(const std::string& map) const;
 
     void OnObject(const ObjectOutcome& outcome) override;
     void OnOtherSection(int32_t position, int32_t line, std::string_view header) override;
@@ -94,9 +96,9 @@ private:
         float latitude;
         float longitude;
     };
-    std::string ListLine(const Entry& entry) const;
+    std::string ListLine(const std::string& map, const Entry& entry) const;
     template <typename Write>
-    bool ForEachListLine(Write write) const;
+    bool ForEachListLine(const std::string& map, Write write) const;
 
     ReportDetail detail_;
     bool listening_ = false;

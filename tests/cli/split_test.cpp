@@ -279,7 +279,7 @@ TEST_F(Split, FailuresNameTheFileAndLeaveNoTileBehind) {
         {{"split", "missing.mp", "-d", "out"}, 1, "missing.mp"},
         {{"split", "empty.mp", "-d", "out"}, 1, "the map holds no object"},
         {{"split", "long.mp", "-d", "out", "--max-bytes", "2000"}, 1, "the object at line 9 holds more than 2000"},
-        {{"split", "map.mp", "-d", "a-file/out"}, 1, "Cannot create folder a-file/out"},
+        {{"split", "map.mp", "-d", "a-file/out"}, 1, "cannot create folder a-file/out"},
         {{"split", "crowded.mp", "-d", "out", "--max-bytes", "1000"}, 1, "crowded.mp: the cell N01.2E002.2-N01.3E002.3 alone holds 5 objects"},
         {{"split", "map.mp", "-d", "out", "--tiles", "bad-list.txt"}, 1, "bad-list.txt: line 1"},
         {{"split", "map.mp", "-d", "out", "--max-bytes", "12"}, 2, "--max-bytes"},
