@@ -34,6 +34,15 @@ if dpkg-deb --field "$deb" Depends | grep -Eq 'libqt|libsdl'; then
   echo "gridmint depends on Qt or SDL" >&2
   exit 1
 fi
+# render's Pango and import's OSM readers come with the command line, not the window.
+if ! dpkg-deb --field "$deb" Depends | grep -q 'libpango'; then
+  echo "gridmint does not depend on Pango, which render needs" >&2
+  exit 1
+fi
+if dpkg-deb --field "$window_deb" Depends | grep -Eq 'libpango|libexpat|libbz2'; then
+  echo "gridmint-window depends on what only the command line needs" >&2
+  exit 1
+fi
 # Lintian-clean: no error, no warning (its informational notes may stay).
 lintian --fail-on error,warning "$deb" "$window_deb"
 echo "lintian: both packages clean"
@@ -67,6 +76,9 @@ test -s "$work/installed.png"
 # The installed program splits too (its children are the installed program).
 /usr/bin/gridmint split examples/example.mp -d "$work/tiles" --max-bytes 20000 --quiet
 test -s "$work/tiles/tiles.txt"
+# The installed program imports an extract (OSM XML read through expat).
+/usr/bin/gridmint import tests/import/fixtures/small.osm -o "$work/small.mp" --quiet
+grep -q '^\[POLYLINE\]' "$work/small.mp"
 if ! DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$PWD/$window_deb" >"$work/apt.log" 2>&1; then
   cat "$work/apt.log"
   exit 1
