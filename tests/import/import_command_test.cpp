@@ -243,7 +243,7 @@ TEST_P(SharedExtract, ImportsWithTheStylesCountsAndConvertsWithNothingLeftOut) {
     const std::string indexed = folder / (GetParam() + ".mpi");
     const ChildResult converted = RunGridmint({"convert", map, "-o", indexed, "--report"});
     ASSERT_EQ(converted.exitCode, 0) << converted.err;
-    EXPECT_EQ(converted.out, "other section [IMG ID]: 1\n");
+    EXPECT_EQ(converted.out, map + ": other section [IMG ID]: 1\n");
     EXPECT_TRUE(Contains(converted.err, " objects found, all written")) << converted.err;
     ExpectValidIndexedMap(indexed);
 }
