@@ -198,7 +198,7 @@ int RunImport(const ImportOptions& options) {
     try {
         return RunImportChecked(options);
     } catch (const std::bad_alloc&) {
-        PrintMessage("gridmint import: out of memory; no map was written (try --index sparse_file_array)");
+        PrintError("gridmint import", "out of memory; no map was written (try --index sparse_file_array)");
     } catch (const Exception& failure) {
         PrintError("gridmint", failure.FullMessage());
     }

@@ -376,7 +376,7 @@ int RunSplit(const SplitOptions& options) {
         // Leaving the scopes has removed the temporary folder and collected
         // the children.
     } catch (const std::bad_alloc&) {
-        PrintMessage("gridmint split: out of memory; no tile list was written");
+        PrintError("gridmint split", "out of memory; no tile list was written");
         return kExitFailure;
     } catch (const Exception& failure) {
         PrintError("gridmint", failure.FullMessage());
