@@ -8,22 +8,31 @@ namespace gridmint::cli {
 namespace {
 
 // How bash-completion's _filedir completes a value of this kind ("" for
-// nothing to complete).
+// nothing to complete): a name with an extension (MAP.mp, OUT.mpi) offers
+// such files, *DIR folders, a PICTURE the kinds render writes, a FILE (a map
+// of either kind) .mp and .mpi files, a LIST (tiles.txt, named as the user
+// chose) every file.
 std::string FileCompletion(const std::string& valueName) {
+    // An extract's several kinds (.osm.pbf, .osm, compressed .osm): not the
+    // one extension its value name shows.
     if (valueName.ends_with(".osm.pbf")) {
         return "_filedir '@(pbf|osm|gz|bz2)'";
     }
-    if (valueName.ends_with(".toml")) {
-        return "_filedir toml";
-    }
-    if (valueName.ends_with(".mpi")) {
-        return "_filedir mpi";
-    }
-    if (valueName.ends_with(".mp")) {
-        return "_filedir mp";
-    }
     if (valueName.ends_with("DIR")) {
         return "_filedir -d";
+    }
+    const size_t dot = valueName.find('.');
+    if (dot != std::string::npos && dot + 1 < valueName.size()) {
+        return "_filedir '" + valueName.substr(dot + 1) + "'";
+    }
+    if (valueName == "PICTURE") {
+        return "_filedir '@(png|svg)'";
+    }
+    if (valueName == "FILE") {
+        return "_filedir '@(mp|mpi)'";
+    }
+    if (valueName == "LIST") {
+        return "_filedir";
     }
     return "";
 }

@@ -12,15 +12,19 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "cli/child_processes.h"
 #include "cli/command_line.h"
 #include "cli/convert_batch.h"
 #include "cli/exit_codes.h"
+#include "cli/json_summary.h"
 #include "cli/result_record.h"
+#include "cli/standard_streams.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "engine/engine.h"
+#include "engine/engine_errors.h"
 #include "engine/text_check.h"
 #include "platform/same_file.h"
 #include "report/conversion_report.h"
@@ -65,11 +69,23 @@ bool MissedTheMapName() {
 } // namespace
 
 std::string DefaultOutputPath(const std::string& input) {
-    const auto slash = input.find_last_of('/');
-    const auto dot = input.find_last_of('.');
-    const bool hasExtension = dot != std::string::npos &&
-                              (slash == std::string::npos || dot > slash + 1);
-    return (hasExtension ? input.substr(0, dot) : input) + ".mpi";
+    return IndexedMapPathFor(input);
+}
+
+bool MakeOutputFolder(const std::string& command, const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder)) {
+        PrintError(command, "cannot create folder " + folder + ": " +
+                                (error ? error.message() : "a file of that name is in the way"));
+        return false;
+    }
+    return true;
+}
+
+std::string TooLargeAdvice(const std::string& map) {
+    return IsStandardStream(map) ? "; save it to a file and cut it into tiles with 'gridmint split MAP.mp -d DIR'"
+                                 : "; cut it into tiles with 'gridmint split " + map + " -d DIR'";
 }
 
 void CheckConvertOptions(ConvertOptions& options) {
@@ -84,6 +100,22 @@ void CheckConvertOptions(ConvertOptions& options) {
     }
     if (!options.output.empty() && !options.outputFolder.empty()) {
         throw UsageError("-o and -d cannot be used together");
+    }
+    RefuseStandardStream({options.outputFolder}, "the output folder");
+    if (options.maps.size() > 1) {
+        RefuseStandardStream(options.maps, "one of several maps");
+    } else if (IsStandardStream(options.maps.front()) && options.output.empty()) {
+        throw UsageError("a map read from standard input ('-') needs -o OUT.mpi (or -o - for standard output)");
+    }
+    if (IsStandardStream(options.output)) {
+        if (::isatty(STDOUT_FILENO) == 1) {
+            throw UsageError("-o - writes the indexed map to standard output, which is a terminal; "
+                             "redirect it to a file or a pipe");
+        }
+        if (options.report || options.json) {
+            throw UsageError(std::string("-o - writes the indexed map to standard output, where ") +
+                             (options.report ? "--report" : "--json") + " writes too");
+        }
     }
     options.outputs.clear();
     for (const std::string& map : options.maps) {
@@ -101,7 +133,7 @@ void CheckConvertOptions(ConvertOptions& options) {
     // map that writes that same output.)
     for (size_t i = 0; i < options.maps.size(); ++i) {
         for (size_t j = i + 1; j < options.maps.size(); ++j) {
-            if (Normal(options.outputs[i]) == Normal(options.outputs[j])) {
+            if (Normal(options.outputs[i]) == Normal(options.outputs[j]) && !WritesStraight(options.outputs[i])) {
                 throw UsageError("'" + options.maps[i] + "' and '" + options.maps[j] + "' would both write '" +
                                  options.outputs[i] + "'");
             }
@@ -109,12 +141,59 @@ void CheckConvertOptions(ConvertOptions& options) {
     }
 }
 
+namespace {
+
+// Loads the map: a named file as the window loads it; standard input and
+// other streams (a pipe, /dev/stdin) read to their end first, as they cannot
+// be measured.
+void LoadMap(const std::string& input) {
+    if (!ReadAsStream(input)) {
+        LoadMapFile(input);
+        return;
+    }
+    bool tooLarge = false;
+    const std::vector<unsigned char> bytes = ReadWholeStream(input, kMapTextSize, tooLarge);
+    if (tooLarge) {
+        throw EMapTooLarge("Cannot load " + InputName(input) + ": it holds more than the 17000000 bytes a map may have");
+    }
+    LoadMapBytes(bytes.data(), static_cast<int64_t>(bytes.size()), InputName(input));
+}
+
+void SaveOutput(const std::string& output) {
+    if (WritesStraight(output)) {
+        WriteStraight(output, indexedMap, int64_t{outputLength} + kTrailingBytes);
+    } else {
+        SaveIndexedMap(output);
+    }
+}
+
+// With --json, a map that failed still gets its object, saying why.
+void WriteFailure(const ConvertOptions& options, const std::string& input, const std::string& output,
+                  const std::string& error) {
+    if (options.json) {
+        JsonSummary()
+            .Set("map", input)
+            .Set("output", output)
+            .Set("ok", false)
+            .Set("error", error)
+            .Write();
+    }
+}
+
+} // namespace
+
 int RunConvert(const ConvertOptions& options) {
     const std::string& input = options.maps.front();
     const std::string& output = options.outputs.front();
-    if (SameFile(input, output)) {
-        PrintMessage("gridmint: Cannot create file " + output + ": it is the map being converted");
+    const std::string inputName = InputName(input);
+    const std::string outputName = OutputName(output);
+    if (!IsStandardStream(input) && !WritesStraight(output) && SameFile(input, output)) {
+        PrintError("gridmint", "cannot create file " + output + ": it is the map being converted");
         return kExitUsage;
+    }
+    if (!options.outputFolder.empty() && !options.resultRecord && !MakeOutputFolder("gridmint", options.outputFolder)) {
+        WriteFailure(options, input, output, "cannot create folder " + options.outputFolder);
+        return kExitFailure;
     }
     objectSearch = options.plainSearch ? ObjectSearch::kPlain : ObjectSearch::kFast;
     const auto started = std::chrono::steady_clock::now();
@@ -131,12 +210,12 @@ int RunConvert(const ConvertOptions& options) {
         wholeGridCheck.emplace(*split::ParseWholeGridArgument(options.wholeGrid));
     }
     try {
-        LoadMapFile(input);
-        warnings = WarningsAfterLoad(input);
+        LoadMap(input);
+        warnings = WarningsAfterLoad(inputName);
         report.Begin();
         ScanNameAndBounds();
         if (warnings.empty() && MissedTheMapName()) {
-            warnings.push_back(input + ": no map name found (no \"Name=\" line near the start); the file names the map \"ERROR\"");
+            warnings.push_back(inputName + ": no map name found (no \"Name=\" line near the start); the file names the map \"ERROR\"");
         }
         {
             std::optional<BuildSubscription> subscription;
@@ -147,12 +226,18 @@ int RunConvert(const ConvertOptions& options) {
             BuildIndexedMap();
         }
         report.Finish();
-        SaveIndexedMap(output);
+        SaveOutput(output);
+    } catch (const EMapTooLarge& error) {
+        PrintError("gridmint", error.FullMessage() + TooLargeAdvice(input));
+        WriteFailure(options, input, output, error.FullMessage());
+        return kExitFailure;
     } catch (const EOutputOverflow& error) {
-        PrintMessage("gridmint: Cannot create file " + output + ": " + error.what());
+        PrintError("gridmint", "cannot create file " + outputName + ": " + error.what());
+        WriteFailure(options, input, output, error.what());
         return kExitFailure;
     } catch (const Exception& error) {
-        PrintMessage("gridmint: " + error.FullMessage());
+        PrintError("gridmint", error.FullMessage());
+        WriteFailure(options, input, output, error.FullMessage());
         return kExitFailure;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -160,57 +245,66 @@ int RunConvert(const ConvertOptions& options) {
     if (recordCount == 0 && warnings.empty()) {
         const int32_t found = report.objectsFound();
         if (found > 0) {
-            warnings.push_back(input + ": no record was written although " + std::to_string(found) +
-                               (found == 1 ? " object was" : " objects were") + " found");
+            warnings.push_back(inputName + ": no record was written although " +
+                               Plural(found, "object was", "objects were") + " found");
         }
     }
     for (const std::string& warning : warnings) {
         PrintWarning(warning);
     }
     const int leftOut = report.leftOutCount();
+    ConversionResult result;
+    result.name = Shown(name);
+    result.cells = cellHeaderCount;
+    result.records = recordCount;
+    result.bytes = outputLength + kTrailingBytes;
+    result.found = report.objectsFound();
+    result.leftOut = leftOut;
+    result.hasReasons = true;
+    for (const auto& [reason, count] : report.leftOutByReason()) {
+        result.byReason[reason] = count;
+    }
+    if (wholeGridCheck) {
+        result.byTileExtent = wholeGridCheck->leftOutByTileExtent();
+        result.placedApartLines = wholeGridCheck->placedApartLines();
+    }
     if (options.resultRecord) {
         // A batch's or a split's child: the parent prints the line and adds
         // up the totals.
-        ConversionResult result;
-        result.name = Shown(name);
-        result.cells = cellHeaderCount;
-        result.records = recordCount;
-        result.bytes = outputLength + kTrailingBytes;
-        result.found = report.objectsFound();
-        result.leftOut = leftOut;
-        if (wholeGridCheck) {
-            result.hasReasons = true;
-            for (const auto& [reason, count] : report.leftOutByReason()) {
-                result.byReason[reason] = count;
-            }
-            result.byTileExtent = wholeGridCheck->leftOutByTileExtent();
-            result.placedApartLines = wholeGridCheck->placedApartLines();
-        }
         const std::string record = FormatResultRecord(result);
         if (::write(kChildResultDescriptor, record.data(), record.size()) != static_cast<ssize_t>(record.size())) {
-            PrintMessage("gridmint: " + input + ": cannot hand the summary to the batch: " + std::strerror(errno));
+            PrintError("gridmint", inputName + ": cannot hand the summary to the batch: " + std::strerror(errno));
             return kExitFailure;
         }
     } else if (!options.quiet) {
-        char counts[128];
-        std::snprintf(counts, sizeof counts, "%d cells, %d records, %d bytes in %.3f s", cellHeaderCount, recordCount,
-                      outputLength + kTrailingBytes, seconds);
-        PrintMessage(input + " -> " + output + ": map \"" + name + "\", " + counts);
+        char time[32];
+        std::snprintf(time, sizeof time, "%.3f s", seconds);
+        PrintMessage(inputName + " -> " + outputName + ": map \"" + name + "\", " + Plural(cellHeaderCount, "cell", "cells") +
+                     ", " + Plural(recordCount, "record", "records") + ", " +
+                     Plural(outputLength + kTrailingBytes, "byte", "bytes") + " in " + time);
         if (widenedLineEnds > 0) {
-            PrintMessage("read " + std::to_string(widenedLineEnds) + " line feeds without a carriage return as CR LF");
+            PrintMessage("read " + Plural(widenedLineEnds, "line feed", "line feeds") + " without a carriage return as CR LF");
         }
         PrintMessage(report.SummaryLine());
         if (report.otherSections() > 0) {
             PrintMessage(report.OtherSectionsLine());
         }
     }
-    if (options.report) {
-        report.WriteList(stdout);
+    if (options.report && !report.WriteList(stdout, inputName)) {
+        EndQuietlyOnClosedPipe(errno);
     }
-    if (options.strict && (!warnings.empty() || leftOut > 0)) {
-        PrintMessage("gridmint: " + input + ": failed by --strict (" + std::to_string(warnings.size()) +
-                     (warnings.size() == 1 ? " warning, " : " warnings, ") + std::to_string(leftOut) +
-                     (leftOut == 1 ? " object" : " objects") + " left out); " + output + " was written whole");
+    const bool failedByStrict = options.strict && (!warnings.empty() || leftOut > 0);
+    if (options.json) {
+        JsonSummary summary;
+        summary.Set("map", input).Set("output", output).Set("ok", !failedByStrict).SetConversion(result);
+        summary.Set("warnings", warnings).SetSeconds("seconds", seconds);
+        summary.Write();
+    }
+    if (failedByStrict) {
+        PrintError("gridmint", inputName + ": failed by --strict (" +
+                                   Plural(static_cast<int64_t>(warnings.size()), "warning", "warnings") + ", " +
+                                   Plural(leftOut, "object", "objects") + " left out); " + outputName +
+                                   " was written whole");
         return kExitFailure;
     }
     return kExitOkay;
@@ -220,8 +314,10 @@ void RegisterConvertCommand(CommandLine& commandLine) {
     auto options = std::make_shared<ConvertOptions>();
     Command& command = commandLine.Add(
         "convert", "Convert Polish maps (.mp) into indexed maps (.mpi)",
-        "gridmint convert MAP.mp [-o OUT.mpi] [--quiet] [--report] [--strict]\n"
-        "gridmint convert MAP.mp... [-d OUTDIR] [-j N] [--keep-going] [--quiet] [--report] [--strict]",
+        "gridmint convert MAP.mp [-o OUT.mpi] [--quiet] [--report] [--strict] [--json]\n"
+        "gridmint convert MAP.mp... [-d OUTDIR] [-j N] [--keep-going] [--quiet] [--report] [--strict] [--json]\n"
+        "gridmint convert - -o OUT.mpi        (the map from standard input)\n"
+        "gridmint convert MAP.mp -o - | ...   (the indexed map to standard output)",
         "Converts the Polish map MAP.mp into an Indexed Polish Format Map. The file\n"
         "written is byte for byte the one the window's CONVERT TO MPI writes. Several\n"
         "maps are converted one after another, or N at a time with -j, each in a\n"
@@ -234,12 +330,17 @@ void RegisterConvertCommand(CommandLine& commandLine) {
         "\n"
         "A map that does not look like text, has no map name, or gives no record\n"
         "although it has objects gets a line \"gridmint: warning: ...\" on standard\n"
-        "error; the file is written all the same.\n"
+        "error; the file is written all the same. A map of more than 17000000 bytes\n"
+        "is refused: 'gridmint split MAP.mp -d DIR' cuts it into tiles.\n"
+        "\n"
+        "'-' as the map reads it from standard input (give -o); '-o -' writes the\n"
+        "indexed map to standard output when that is not a terminal. An output that\n"
+        "is not a regular file (/dev/null for a dry run, a pipe) is written straight.\n"
         "\n"
         "With several maps, the first failure stops the batch (maps already started\n"
         "finish) unless --keep-going is given. Two maps may not write the same output.\n"
         "While maps are converted, a line on standard error shows the maps done, their\n"
-        "bytes and the time, when standard error is a terminal.\n"
+        "bytes and the time, when standard error is a terminal and --quiet is not given.\n"
         "\n"
         "Every option may be given once; an empty file name is bad usage.\n"
         "\n"
@@ -248,27 +349,32 @@ void RegisterConvertCommand(CommandLine& commandLine) {
         "  1  a map could not be read or its output could not be written (the message\n"
         "     names the file; no output file is left behind), or --strict failed it\n"
         "  2  bad usage");
-    command.Positionals("MAP.mp", options->maps, "the maps to convert");
+    command.Positionals("MAP.mp", options->maps, "the maps to convert ('-': standard input)");
     command.Option("-o,--output", options->output, "OUT.mpi",
                    "write to OUT.mpi (default: MAP with the extension .mpi);\n"
-                   "only with one map");
+                   "only with one map; '-' is standard output");
     command.Option("-d,--output-dir", options->outputFolder, "OUTDIR",
-                   "write each output into OUTDIR (default: beside its map)");
+                   "write each output into OUTDIR, made if missing\n"
+                   "(default: beside its map)");
     command.Option("-j,--jobs", options->jobs, "N", "convert up to N maps at once (default: 1)",
                    WholeNumberCheck(1, kMostJobs));
     command.Flag("-k,--keep-going", options->keepGoing,
                  "after a map fails, convert the others all the same\n"
                  "(the exit status is 1 at the end)");
     command.Flag("-q,--quiet", options->quiet,
-                 "print no summary (warnings and errors still go to\n"
-                 "standard error)");
+                 "print no summary and no progress (warnings and errors\n"
+                 "still go to standard error)");
     command.Flag("--report", options->report,
                  "list every object left out of the file on standard\n"
-                 "output: its line in the map, its section header, why,\n"
-                 "and its first pair where it has one");
+                 "output, one a line as MAP:LINE: HEADER: why, with its\n"
+                 "first pair where it has one");
     command.Flag("--strict", options->strict,
                  "exit with status 1 after any warning or any object\n"
                  "left out (the file is still written whole)");
+    command.Flag("--json", options->json,
+                 "write one JSON object per map to standard output: map,\n"
+                 "output, ok, name, cells, records, bytes, objects_found,\n"
+                 "left_out, left_out_by_reason, warnings, seconds");
     command.Flag("--plain-search", options->plainSearch,
                  "find the objects with the plain reference search, which\n"
                  "passes over the whole map once per cell and per object;\n"

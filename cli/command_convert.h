@@ -18,6 +18,7 @@ struct ConvertOptions {
     bool quiet = false;
     bool report = false;      // list every object left out, on standard output
     bool strict = false;      // a warning or an object left out fails the conversion
+    bool json = false;        // one JSON object per map on standard output
     bool plainSearch = false; // debugging: the reference object search
     bool resultRecord = false; // a batch's child: the summary as a record on descriptor 3
     std::string wholeGrid;    // a split's child: the whole map's grid edges
@@ -31,6 +32,14 @@ void CheckConvertOptions(ConvertOptions& options);
 
 // MAP.mp gives MAP.mpi; a name without an extension gets ".mpi" appended.
 std::string DefaultOutputPath(const std::string& input);
+
+// Makes the folder -d names, with its parents, as `split -d` does. Returns
+// false after saying why it could not.
+bool MakeOutputFolder(const std::string& command, const std::string& folder);
+
+// The refusal of a map too large for one file, with the next step: the
+// command that cuts it into tiles.
+std::string TooLargeAdvice(const std::string& map);
 
 // Converts options.maps[0] into options.outputs[0] in this process, exactly as
 // the window's CONVERT TO MPI after a LOAD MP FILE.

@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/command_verify.h"
-#include "cli/terminal_text.h"
 #include "cli/exit_codes.h"
+#include "cli/standard_streams.h"
+#include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "reader/code_page.h"
 #include "reader/indexed_map_reader.h"
@@ -28,12 +30,16 @@ public:
         std::printf("map \"%s\"\n", reader::EscapeText(decoder_.ToUtf8(name)).c_str());
     }
     void OnCell(int64_t rank, int64_t offset, int64_t next) override {
+        // A reader that has gone (`| head`) wants no more of a long dump.
+        if (std::ferror(stdout) && std::fflush(stdout) != 0) {
+            EndQuietlyOnClosedPipe(errno);
+        }
         std::printf("cell %" PRId64 " at %" PRId64 ", next %" PRId64 "\n", rank, offset, next);
     }
     void OnRecord(int64_t offset, std::string_view leadingText,
                   const std::vector<reader::Pair>& pairs) override {
-        std::printf("  record at %" PRId64 ", %zu %s\n", offset, pairs.size(),
-                    pairs.size() == 1 ? "pair" : "pairs");
+        std::printf("  record at %" PRId64 ", %s\n", offset,
+                    Plural(static_cast<int64_t>(pairs.size()), "pair", "pairs").c_str());
         std::printf("    text %s\n", reader::EscapeText(decoder_.ToUtf8(leadingText)).c_str());
         for (const reader::Pair& pair : pairs) {
             std::printf("    pair %.9g %.9g\n", static_cast<double>(pair.latitude),
@@ -61,37 +67,50 @@ void CheckCodePageOption(const std::string& codePage) {
     }
 }
 
-int RunDump(const std::string& file, const std::string& codePage) {
+bool DumpOne(const std::string& file, bool named, reader::TextDecoder& decoder) {
+    const std::string name = InputName(file);
     std::vector<unsigned char> bytes;
     std::string error;
-    if (!reader::ReadWholeFile(file, bytes, error)) {
-        PrintMessage("gridmint dump: " + error);
-        return kExitFailure;
+    if (!ReadIndexedMapArgument(file, bytes, error)) {
+        PrintError("gridmint dump", error);
+        return false;
     }
-    const std::unique_ptr<reader::TextDecoder> decoder = DumpDecoder(codePage);
-    DumpPrinter printer(*decoder);
+    if (named) {
+        std::printf("file \"%s\"\n", Shown(name).c_str());
+    }
+    DumpPrinter printer(decoder);
     const reader::ReadResult result = reader::ReadIndexedMap(bytes, &printer);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        PrintMessage("gridmint dump: Cannot write the dump of " + file + " to standard output: " +
-                     std::strerror(errno));
-        return kExitFailure;
+        const int reason = errno;
+        EndQuietlyOnClosedPipe(reason);
+        PrintError("gridmint dump", "cannot write the dump of " + name + " to standard output: " + std::strerror(reason));
+        return false;
     }
     if (!result.valid) {
-        PrintMessage("gridmint dump: " + file + ": offset " + std::to_string(result.fault.offset) + ": " +
-                     result.fault.message);
-        return kExitFailure;
+        PrintError("gridmint dump", name + ": offset " + std::to_string(result.fault.offset) + ": " +
+                                        result.fault.message);
+        return false;
     }
-    return kExitOkay;
+    return true;
+}
+
+int RunDump(const std::vector<std::string>& files, const std::string& codePage) {
+    const std::unique_ptr<reader::TextDecoder> decoder = DumpDecoder(codePage);
+    bool allDumped = true;
+    for (const std::string& file : files) {
+        allDumped = DumpOne(file, files.size() > 1, *decoder) && allDumped;
+    }
+    return allDumped ? kExitOkay : kExitFailure;
 }
 
 } // namespace
 
 void RegisterDumpCommand(CommandLine& commandLine) {
-    auto file = std::make_shared<std::string>();
+    auto files = std::make_shared<std::vector<std::string>>();
     auto codePage = std::make_shared<std::string>("auto");
     Command& command = commandLine.Add(
-        "dump", "Print the name, cells, records and pairs of an indexed map (.mpi)",
-        "gridmint dump FILE.mpi [--codepage auto|N|raw]",
+        "dump", "Print the name, cells, records and pairs of indexed maps (.mpi)",
+        "gridmint dump FILE.mpi... [--codepage auto|N|raw]",
         "Prints what a device reads from the indexed map FILE.mpi, following the chain\n"
         "of cell headers by their offsets:\n"
         "\n"
@@ -106,22 +125,28 @@ void RegisterDumpCommand(CommandLine& commandLine) {
         "If the file breaks a promise of the format, the dump stops there and the\n"
         "fault and its offset go to standard error, as with 'gridmint verify'. A file\n"
         "longer than the largest indexed map (17092488 bytes) is refused before it is\n"
-        "read.\n"
+        "read. With several files, each dump begins with a line file \"FILE\"; '-'\n"
+        "reads standard input. A reader that stops early (| head) ends the dump\n"
+        "quietly.\n"
         "\n"
         "Text (the name, labels) is shown in UTF-8: --codepage N reads it in code page\n"
         "N (1250 to 1258, 65001, any iconv knows); auto, the default, takes text that\n"
         "is well-formed UTF-8 as such and any other as 1252, as an indexed map does\n"
         "not keep its map's CodePage=; raw shows the bytes, escaped.",
-        "");
-    command.Positional("FILE.mpi", *file, "the indexed map to print");
+        "EXIT STATUS\n"
+        "  0  every file was printed whole\n"
+        "  1  a file cannot be read or breaks a promise (the message names the file\n"
+        "     and the offset), or standard output could not be written\n"
+        "  2  bad usage");
+    command.Positionals("FILE.mpi", *files, "the indexed maps to print ('-': standard input)");
     command.Option("--codepage", *codePage, "auto|N|raw",
                    "read text in code page N, or auto (UTF-8, else\n"
                    "1252), or raw (bytes escaped); default auto");
-    command.check = [file, codePage] {
-        CheckIndexedMapArgument(*file);
+    command.check = [files, codePage] {
+        CheckIndexedMapArguments(*files);
         CheckCodePageOption(*codePage);
     };
-    command.run = [file, codePage] { return RunDump(*file, *codePage); };
+    command.run = [files, codePage] { return RunDump(*files, *codePage); };
 }
 
 } // namespace gridmint::cli

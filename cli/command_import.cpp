@@ -5,17 +5,21 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "cli/command_convert.h"
 #include "cli/command_line.h"
 #include "cli/exit_codes.h"
 #include "cli/interruption_watch.h"
 #include "cli/progress_line.h"
+#include "cli/standard_streams.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "import/osm_import.h"
@@ -131,14 +135,14 @@ int RunImportChecked(const ImportOptions& options) {
         };
         for (const auto& [path, what] : taken) {
             if (!path.empty() && SameFile(path, options.output)) {
-                PrintMessage("gridmint: Cannot create file " + options.output + ": " + what);
+                PrintError("gridmint", "cannot create file " + options.output + ": " + what);
                 return kExitUsage;
             }
         }
     }
     const int codePage = std::stoi(options.codePage);
     if (const std::string problem = import::CheckCodePage(codePage); !problem.empty()) {
-        PrintMessage("gridmint: " + options.extract + ": " + problem + "; nothing was written");
+        PrintError("gridmint", options.extract + ": " + problem + "; nothing was written");
         return kExitFailure;
     }
     const import::Style style =
@@ -146,19 +150,16 @@ int RunImportChecked(const ImportOptions& options) {
 
     // OUTDIR is made first, so that a name in its way fails before the import.
     if (!options.outputFolder.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(options.outputFolder, error);
-        if (error || !std::filesystem::is_directory(options.outputFolder)) {
-            PrintMessage("gridmint: Cannot create folder " + options.outputFolder + ": " +
-                         (error ? error.message() : "a file of that name is in the way"));
+        if (!MakeOutputFolder("gridmint", options.outputFolder)) {
             return kExitFailure;
         }
+        std::error_code error;
         // Nor may the map replace the tile list the split writes after it
         // (the folder exists now, so both names resolve alike).
         const std::filesystem::path list = std::filesystem::path(options.outputFolder) / "tiles.txt";
         if (!options.output.empty() &&
             std::filesystem::weakly_canonical(options.output, error) == std::filesystem::weakly_canonical(list, error)) {
-            PrintMessage("gridmint: Cannot create file " + options.output + ": the split writes its tile list there");
+            PrintError("gridmint", "cannot create file " + options.output + ": the split writes its tile list there");
             return kExitUsage;
         }
     }
@@ -199,7 +200,7 @@ int RunImportChecked(const ImportOptions& options) {
         }
         import::ImportCounts counts;
         {
-            ProgressLine progress(2, sizeError ? 0 : 2 * fileBytes, "readings");
+            ProgressLine progress(2, sizeError ? 0 : 2 * fileBytes, "readings", !options.quiet);
             settings.onProgress = [&](int reading, int64_t bytesRead) {
                 InterruptionWatch::Check();
                 progress.Update(reading - 1, (reading - 1) * fileBytes + bytesRead);
@@ -207,7 +208,10 @@ int RunImportChecked(const ImportOptions& options) {
             counts = import::ImportOsm(settings);
         }
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            PrintMessage("gridmint: Cannot write the report to standard output");
+            const int reason = errno;
+            EndQuietlyOnClosedPipe(reason);
+            PrintError("gridmint", std::string("cannot write the report to standard output: ") +
+                                       std::strerror(reason));
             return kExitFailure;
         }
         if (!options.quiet) {
@@ -238,6 +242,9 @@ void CheckImportOptions(ImportOptions& options) {
     if (options.output.empty() && options.outputFolder.empty()) {
         throw UsageError("-o MAP.mp or -d OUTDIR is required: say where the map goes");
     }
+    // The extract is read twice, which a stream cannot be.
+    RefuseStandardStream({options.extract}, "the OSM extract");
+    RefuseStandardStream({options.output, options.outputFolder, options.style}, "the map, a folder or a style");
     const std::string& page = options.codePage;
     if (page.empty() || page.size() > 5 || page.find_first_not_of("0123456789") != std::string::npos) {
         throw UsageError("--codepage expects a code page number (1252, 1250, 65001 for UTF-8), not '" + page + "'");
@@ -270,9 +277,9 @@ int RunImport(const ImportOptions& options) {
     try {
         return RunImportChecked(options);
     } catch (const std::bad_alloc&) {
-        PrintMessage("gridmint import: out of memory; no map was written (try --index sparse_file_array)");
+        PrintError("gridmint import", "out of memory; no map was written (try --index sparse_file_array)");
     } catch (const Exception& failure) {
-        PrintMessage("gridmint: " + failure.FullMessage());
+        PrintError("gridmint", failure.FullMessage());
     }
     return kExitFailure;
 }
@@ -340,7 +347,9 @@ void RegisterImportCommand(CommandLine& commandLine) {
     command.Flag("--report", options->report,
                  "list every OSM object left out on standard output,\n"
                  "by kind, id and reason");
-    command.Flag("-q,--quiet", options->quiet, "print no summary (errors still go to standard error)");
+    command.Flag("-q,--quiet", options->quiet,
+                 "print no summary and no progress (errors still go to\n"
+                 "standard error)");
     command.Option("--max-bytes", options->split.maxBytesText, "N",
                    "with -d: the most bytes a tile's map may hold");
     command.Option("--tiles", options->split.tileList, "LIST", "with -d: keep the tiles of an earlier run's tiles.txt");

@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <new>
@@ -30,7 +31,7 @@ private:
 // A usage error, told as "gridmint[ COMMAND]: what. Try '... --help'.".
 int ReportUsageError(const CLI::App* command, const std::string& message) {
     const std::string who = command == nullptr ? "gridmint" : "gridmint " + command->get_name();
-    PrintMessage(who + ": " + message + ". Try '" + who + " --help'.");
+    PrintError(who, message + ". Try '" + who + " --help'.");
     return kExitUsage;
 }
 
@@ -44,14 +45,77 @@ std::string OptionName(const CLI::Option& option) {
     return option.get_lnames().empty() ? "-" + option.get_snames().front() : "--" + option.get_lnames().front();
 }
 
+// How many single-byte edits (insert, delete, replace, swap of neighbours)
+// turn one word into the other.
+size_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) {
+        d[i][0] = i;
+    }
+    for (size_t j = 0; j <= b.size(); ++j) {
+        d[0][j] = j;
+    }
+    for (size_t i = 1; i <= a.size(); ++i) {
+        for (size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            }
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// The names a mistyped word may have meant: the subcommands at the top level,
+// the listed options of a command.
+std::vector<std::string> KnownNames(const CLI::App& top, const CLI::App* command) {
+    std::vector<std::string> names;
+    if (command == nullptr) {
+        for (const CLI::App* sub : top.get_subcommands([](const CLI::App*) { return true; })) {
+            names.push_back(sub->get_name());
+        }
+    }
+    const CLI::App& app = command == nullptr ? top : *command;
+    for (const CLI::Option* option : app.get_options()) {
+        if (!option->nonpositional() || option->get_group().empty()) {
+            continue; // positionals, and the options hidden from people
+        }
+        for (const std::string& name : option->get_lnames()) {
+            names.push_back("--" + name);
+        }
+    }
+    return names;
+}
+
+// " (did you mean 'convert'?)" for the one name closest to `typed`, when it
+// is close enough to be a slip of the keyboard.
+std::string Suggestion(const std::string& typed, const std::vector<std::string>& names) {
+    std::string best;
+    size_t bestDistance = 0;
+    const std::string bare = typed.substr(0, typed.find('='));
+    for (const std::string& name : names) {
+        const size_t distance = EditDistance(bare, name);
+        if (best.empty() || distance < bestDistance) {
+            best = name;
+            bestDistance = distance;
+        }
+    }
+    // Slips are counted in the word itself, not its dashes: "--deep" is not
+    // a slip of "--help".
+    const size_t letters = bare.size() - std::min(bare.find_first_not_of('-'), bare.size());
+    const size_t allowed = letters <= 4 ? 1 : 2;
+    return best.empty() || bestDistance > allowed ? "" : " (did you mean '" + best + "'?)";
+}
+
 // What the parser could not place: an option nobody has, or one positional
 // argument too many.
-std::string DescribeExtra(const CLI::App* command, const std::string& extra) {
+std::string DescribeExtra(const CLI::App& top, const CLI::App* command, const std::string& extra) {
+    const std::string hint = Suggestion(extra, KnownNames(top, command));
     if (extra.size() > 1 && extra[0] == '-') {
-        return command == nullptr ? "Unknown command or option '" + extra + "'" : "unknown option '" + extra + "'";
+        return (command == nullptr ? "unknown command or option '" : "unknown option '") + extra + "'" + hint;
     }
     if (command == nullptr) {
-        return "Unknown command or option '" + extra + "'";
+        return "unknown command '" + extra + "'" + hint;
     }
     return "more than one file given ('" + extra + "')";
 }
@@ -98,12 +162,57 @@ CommandLine::CommandLine() : top_(std::make_unique<CLI::App>("Converts maps in t
     top_->set_help_flag("-h,--help", "show this help")->group(kOptionsGroup);
     top_->set_version_flag("-V,--version", std::string("gridmint ") + GRIDMINT_VERSION, "show the version")
         ->group(kOptionsGroup);
-    top_->footer("Run 'gridmint COMMAND --help' for the options of a command.\n"
+    // The headings become sections of the manual page of their own.
+    top_->footer("Run 'gridmint COMMAND --help' for the options of a command. Every command\n"
+                 "takes several files, and -d OUTDIR (made if missing) where it writes files;\n"
+                 "'-' is standard input or output where a stream makes sense.\n"
+                 "\n"
+                 "EXAMPLES\n"
+                 "  gridmint convert map.mp                    writes map.mpi beside map.mp\n"
+                 "  gridmint convert maps/*.mp -d out -j 4     many maps, four at a time\n"
+                 "  gridmint convert map.mp --report           what was left out, as MAP:LINE: why\n"
+                 "  gridmint convert - -o map.mpi < map.mp     the map from standard input\n"
+                 "  gridmint convert map.mp -o - | gzip        the indexed map to a pipe\n"
+                 "  gridmint convert map.mp -o /dev/null       a dry run: read and convert only\n"
+                 "  gridmint convert maps/*.mp -q --json       one JSON object per map (for jq)\n"
+                 "  gridmint split big.mp -d tiles             a map of any size, cut into tiles\n"
+                 "  gridmint split big.mp -d tiles --tiles tiles/tiles.txt\n"
+                 "                                             the next release, on the same tiles\n"
+                 "  gridmint split big.mp -d tiles --json      the summary as one JSON object\n"
+                 "  gridmint import area.osm.pbf -o area.mp    an OpenStreetMap extract as a Polish map\n"
+                 "  gridmint import area.osm.pbf -d tiles      imported, cut into tiles and converted\n"
+                 "  gridmint verify tiles/*.mpi                check every tile\n"
+                 "  gridmint dump map.mpi | head               the first cells and records\n"
+                 "  gridmint render map.mpi other.mp -d pictures\n"
+                 "                                             pictures/map.png, pictures/other.png\n"
+                 "  gridmint render big.mp --bbox 47.1,8.1,47.3,8.4 -o zoom.svg\n"
+                 "                                             one part of a map, as SVG\n"
                  "\n"
                  "EXIT STATUS\n"
                  "  0  success\n"
                  "  1  an input or output failed (the message names the file)\n"
-                 "  2  bad usage");
+                 "  2  bad usage (the message says what is wrong)\n"
+                 "  A reader of standard output that goes away (| head) ends a command quietly,\n"
+                 "  by the signal SIGPIPE, as it ends cat.\n"
+                 "\n"
+                 "FILES\n"
+                 "  MAP.mpi            convert's output, beside MAP.mp unless -o or -d says otherwise\n"
+                 "  OUTDIR/tiles.txt   written by split once every tile is: each tile's name,\n"
+                 "                     extent, the bytes of its map and its objects; given to\n"
+                 "                     --tiles, it keeps a later split on the same tiles\n"
+                 "  OUTDIR/.gridmint-split.journal, OUTDIR/.gridmint-split-XXXXXX\n"
+                 "                     a split's journal and the folder of its new tiles while\n"
+                 "                     it puts them in place; the next split into OUTDIR\n"
+                 "                     completes or removes what a killed one left\n"
+                 "  /usr/share/gridmint/default-style.toml\n"
+                 "                     import's default style; --style STYLE.toml replaces it\n"
+                 "  .gridmint-XXXXXX   the temporary file beside an output being written; it\n"
+                 "                     replaces the output whole, or is removed on a failure\n"
+                 "\n"
+                 "SEE ALSO\n"
+                 "  jq(1), which reads what --json writes; gridmint-window, the window started\n"
+                 "  by gridmint without arguments (package gridmint-window);\n"
+                 "  /usr/share/doc/gridmint/README.md.");
 }
 
 CommandLine::~CommandLine() = default;
@@ -196,7 +305,7 @@ int CommandLine::Dispatch(const std::vector<std::string>& arguments) {
     } catch (const CLI::ExtrasError&) {
         CLI::App* command = SelectedCommand(*top_);
         const auto extras = (command == nullptr ? top_.get() : command)->remaining();
-        return ReportUsageError(command, DescribeExtra(command, extras.empty() ? "" : extras.front()));
+        return ReportUsageError(command, DescribeExtra(*top_, command, extras.empty() ? "" : extras.front()));
     } catch (const CLI::ArgumentMismatch& error) {
         // With TakeLast everywhere, the one mismatch left is a missing value.
         const std::string what = error.what();
@@ -233,7 +342,7 @@ int CommandLine::Dispatch(const std::vector<std::string>& arguments) {
         return command->run();
     } catch (const std::bad_alloc&) {
         // Whatever was being written was a temporary file, which is gone.
-        std::fprintf(stderr, "gridmint %s: out of memory; no file was written\n", selected->get_name().c_str());
+        PrintError("gridmint " + selected->get_name(), "out of memory; no file was written");
         return kExitFailure;
     }
 }

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "cli/command_render.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "cli/command_convert.h"
 #include "cli/command_line.h"
 #include "cli/companion_program.h"
 #include "cli/exit_codes.h"
+#include "cli/standard_streams.h"
 #include "cli/usage_error.h"
 #include "reader/code_page.h"
 #include "render/picture_limits.h"
@@ -82,6 +85,34 @@ bool ReadCorner(const std::string& text, double& latitude, double& longitude) {
     return true;
 }
 
+// With -d, the default picture's name in OUTDIR.
+std::string PictureOf(const RenderOptions& options, const std::string& input) {
+    const std::string picture = DefaultPicturePath(input);
+    if (options.outputFolder.empty()) {
+        return picture;
+    }
+    return (std::filesystem::path(options.outputFolder) / std::filesystem::path(picture).filename()).string();
+}
+
+int DrawEach(const RenderOptions& options, int (*run)(const RenderOptions&)) {
+    if (!options.outputFolder.empty() && !MakeOutputFolder("gridmint render", options.outputFolder)) {
+        return kExitFailure;
+    }
+    if (options.inputs.size() <= 1) {
+        return run(options);
+    }
+    // Every map is drawn, also after one that failed; the worst outcome is
+    // the exit status.
+    int worst = kExitOkay;
+    for (const std::string& input : options.inputs) {
+        RenderOptions one = options;
+        one.input = input;
+        one.output = PictureOf(options, input);
+        worst = std::max(worst, run(one));
+    }
+    return worst;
+}
+
 } // namespace
 
 ZoomBox ParseZoomBox(const std::string& text) {
@@ -132,7 +163,13 @@ bool NamesPolishMap(const std::string& input) { return EndsWithIgnoringCase(inpu
 bool NamesSvgPicture(const std::string& output) { return EndsWithIgnoringCase(output, ".svg"); }
 
 std::vector<std::string> RenderProgramArguments(const RenderOptions& options) {
-    std::vector<std::string> arguments = {"--output", options.output, "--width", std::to_string(options.width)};
+    std::vector<std::string> arguments = {"--width", std::to_string(options.width)};
+    if (options.inputs.size() <= 1 && options.outputFolder.empty()) {
+        arguments.insert(arguments.end(), {"--output", options.output});
+    }
+    if (!options.outputFolder.empty()) {
+        arguments.insert(arguments.end(), {"--output-dir", options.outputFolder});
+    }
     if (options.grid) {
         arguments.push_back("--grid");
     }
@@ -153,7 +190,10 @@ std::vector<std::string> RenderProgramArguments(const RenderOptions& options) {
     }
     arguments.insert(arguments.end(), {"--codepage", options.codePage});
     arguments.push_back("--");
-    arguments.push_back(options.input);
+    if (options.inputs.empty()) {
+        arguments.push_back(options.input);
+    }
+    arguments.insert(arguments.end(), options.inputs.begin(), options.inputs.end());
     return arguments;
 }
 
@@ -172,22 +212,30 @@ int RunRender(const RenderOptions& options) {
 }
 
 void CheckRenderOptions(RenderOptions& options) {
-    if (options.input.empty()) {
+    if (options.inputs.empty()) {
         throw UsageError("no map file given");
     }
-    const bool polish = NamesPolishMap(options.input);
-    if (!polish && !EndsWithIgnoringCase(options.input, ".mpi")) {
-        throw UsageError("cannot tell what kind of map '" + options.input +
-                         "' is; name a Polish map (.mp) or an indexed map (.mpi)");
+    RefuseStandardStream(options.inputs, "a map to draw");
+    RefuseStandardStream({options.output}, "the picture");
+    RefuseStandardStream({options.outputFolder}, "the output folder");
+    if (options.inputs.size() > 1 && !options.output.empty()) {
+        throw UsageError("-o names the picture of one map; with several maps, use -d OUTDIR");
     }
-    if (options.leftOut && !polish) {
-        throw UsageError("--left-out needs a Polish map (.mp): an indexed map does not record what its "
-                         "conversion left out");
+    if (!options.output.empty() && !options.outputFolder.empty()) {
+        throw UsageError("-o and -d cannot be used together");
     }
-    if (options.output.empty()) {
-        options.output = DefaultPicturePath(options.input);
+    for (const std::string& input : options.inputs) {
+        const bool polish = NamesPolishMap(input);
+        if (!polish && !EndsWithIgnoringCase(input, ".mpi")) {
+            throw UsageError("cannot tell what kind of map '" + input +
+                             "' is; name a Polish map (.mp) or an indexed map (.mpi)");
+        }
+        if (options.leftOut && !polish) {
+            throw UsageError("--left-out needs a Polish map (.mp): an indexed map does not record what its "
+                             "conversion left out");
+        }
     }
-    if (!EndsWithIgnoringCase(options.output, ".png") && !NamesSvgPicture(options.output)) {
+    if (!options.output.empty() && !EndsWithIgnoringCase(options.output, ".png") && !NamesSvgPicture(options.output)) {
         throw UsageError("the picture '" + options.output + "' must end in .png or .svg");
     }
     if (!options.bbox.empty() && options.cell >= 0) {
@@ -204,6 +252,10 @@ void CheckRenderOptions(RenderOptions& options) {
         throw UsageError("--codepage must be auto, raw or a code page number (1250, 65001), not '" +
                          options.codePage + "'");
     }
+    options.input = options.inputs.front();
+    if (options.output.empty()) {
+        options.output = PictureOf(options, options.input);
+    }
 }
 
 void RegisterRenderCommand(CommandLine& commandLine, int (*run)(const RenderOptions&)) {
@@ -212,7 +264,8 @@ void RegisterRenderCommand(CommandLine& commandLine, int (*run)(const RenderOpti
         "render", "Draw a map (.mpi or .mp) into a PNG or SVG picture",
         "gridmint render FILE [-o PICTURE] [--width PIXELS] [--height PIXELS]\n"
         "       [--bbox S,W,N,E | --bbox TILE | --cell N] [--grid] [--left-out]\n"
-        "       [--no-labels] [--codepage auto|N|raw]",
+        "       [--no-labels] [--codepage auto|N|raw]\n"
+        "gridmint render FILE... [-d OUTDIR] [same options]",
         "Draws a map into a PNG or SVG picture, styled by the Type= of each object:\n"
         "roads by class, tracks and paths dashed, railways, rivers and streams by\n"
         "size, contours thin and brown (major ones darker), water, forest, parks,\n"
@@ -226,7 +279,9 @@ void RegisterRenderCommand(CommandLine& commandLine, int (*run)(const RenderOpti
         "\n"
         "FILE is an indexed map (.mpi), read and checked as 'gridmint verify' does,\n"
         "or a Polish map (.mp), converted in memory first exactly as 'gridmint\n"
-        "convert' converts it; only the picture is written.",
+        "convert' converts it; only the picture is written. Several maps are drawn one\n"
+        "after another, each into its own picture (with -d, into OUTDIR); a map that\n"
+        "fails does not stop the others.",
         "WHERE THE CELLS ARE\n"
         "  An indexed map stores its cells in order but not where its grid lies. For\n"
         "  a .mpi, each cell is drawn on the 0.1-degree square, on the whole tenths of\n"
@@ -244,10 +299,13 @@ void RegisterRenderCommand(CommandLine& commandLine, int (*run)(const RenderOpti
         "     'gridmint verify' names) or the picture could not be written; nothing\n"
         "     is left behind\n"
         "  2  bad usage");
-    command.Positional("FILE", options->input, "the map to draw: an indexed map (.mpi) or a Polish map (.mp)");
+    command.Positionals("FILE", options->inputs, "the maps to draw: indexed maps (.mpi) or Polish maps (.mp)");
     command.Option("-o,--output", options->output, "PICTURE",
                    "write to PICTURE, ending in .png or .svg (default:\n"
-                   "FILE with the extension .png)");
+                   "FILE with the extension .png); only with one map");
+    command.Option("-d,--output-dir", options->outputFolder, "OUTDIR",
+                   "write each picture (FILE with .png) into OUTDIR,\n"
+                   "made if missing (default: beside its map)");
     command.Option("-w,--width", options->width, "PIXELS",
                    "the picture's width, " + std::to_string(render::kMinimumWidth) + " to " +
                        std::to_string(render::kMaximumSide) + " (default " + std::to_string(render::kDefaultWidth) +
@@ -292,7 +350,9 @@ void RegisterRenderCommand(CommandLine& commandLine, int (*run)(const RenderOpti
                  "with the reasons and their counts in the legend,\n"
                  "numbered by their lines in the map when few");
     command.check = [options] { CheckRenderOptions(*options); };
-    command.run = [options, run] { return run(*options); };
+    // `gridmint` hands the whole command line on at once; the drawing
+    // program draws each map.
+    command.run = [options, run] { return run == RunRender ? run(*options) : DrawEach(*options, run); };
 }
 
 } // namespace gridmint::cli

@@ -13,7 +13,9 @@
 namespace gridmint::cli {
 
 struct RenderOptions {
-    std::string input;     // an indexed map (.mpi) or a Polish map (.mp)
+    std::vector<std::string> inputs;  // the maps given, drawn one after another
+    std::string outputFolder;         // -d: where every picture goes
+    std::string input;     // the map being drawn: an indexed map (.mpi) or a Polish map (.mp)
     std::string output;    // .png or .svg; defaults to the input with .png
     int width = render::kDefaultWidth; // pixels
     bool grid = false;     // cells shaded by size, the largest named

@@ -17,9 +17,11 @@
 #include "cli/command_line.h"
 #include "cli/exit_codes.h"
 #include "cli/interruption_watch.h"
+#include "cli/json_summary.h"
 #include "cli/progress_line.h"
 #include "cli/result_record.h"
 #include "cli/split_folder.h"
+#include "cli/standard_streams.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "engine/workspace.h"
@@ -75,7 +77,7 @@ int RunSplitChecked(const SplitOptions& options) {
     // The progress line counts the bytes of both.
     std::error_code sizeError;
     const auto fileBytes = static_cast<int64_t>(std::filesystem::file_size(options.map, sizeError));
-    ProgressLine reading(2, sizeError ? 0 : 2 * fileBytes, "readings");
+    ProgressLine reading(2, sizeError ? 0 : 2 * fileBytes, "readings", !options.quiet);
     split::MapSplitter splitter(
         options.map, options.maxBytes,
         [&](int pass, int64_t bytesRead) {
@@ -87,12 +89,12 @@ int RunSplitChecked(const SplitOptions& options) {
     try {
         survey = &splitter.Survey();
     } catch (const split::ECellTooLarge& tooLarge) {
-        PrintMessage("gridmint: " + mapName + ": " + tooLarge.what() + "; no tile was written");
+        PrintError("gridmint", mapName + ": " + tooLarge.what() + "; no tile was written");
         return kExitFailure;
     }
     if (survey->objects == 0) {
-        PrintMessage("gridmint: " + mapName + ": the map holds no object (no line begins with \"[PO\"); "
-                     "there is nothing to split and no tile was written");
+        PrintError("gridmint", mapName + ": the map holds no object (no line begins with \"[PO\"); "
+                               "there is nothing to split and no tile was written");
         return kExitFailure;
     }
     split::TileLimits limits;
@@ -104,7 +106,7 @@ int RunSplitChecked(const SplitOptions& options) {
     try {
         plan = split::PlanTiles(survey->loads, survey->grid, limits, listed ? &*listed : nullptr);
     } catch (const split::ECellTooLarge& tooLarge) {
-        PrintMessage("gridmint: " + mapName + ": " + tooLarge.what() + "; no tile was written");
+        PrintError("gridmint", mapName + ": " + tooLarge.what() + "; no tile was written");
         return kExitFailure;
     }
     const size_t count = plan.tiles.size();
@@ -165,7 +167,7 @@ int RunSplitChecked(const SplitOptions& options) {
     for (const split::Tile& tile : plan.tiles) {
         tileBytes += tile.mapBytes;
     }
-    ProgressLine progress(static_cast<int>(count), tileBytes, "tiles");
+    ProgressLine progress(static_cast<int>(count), tileBytes, "tiles", !options.quiet);
     {
         ChildProcesses children;
         size_t next = 0;
@@ -209,6 +211,8 @@ int RunSplitChecked(const SplitOptions& options) {
     int64_t placedApart = 0;
     ConversionResult total;
     std::vector<std::string> lines;
+    std::vector<ConversionResult> results(count);
+    std::vector<WrittenTile> written;
     for (size_t t = 0; t < count; ++t) {
         const split::Tile& tile = plan.tiles[t];
         const ChildOutcome& outcome = *outcomes[t];
@@ -225,14 +229,17 @@ int RunSplitChecked(const SplitOptions& options) {
             total.found += tile.objects;
             objectsInFailedTiles += tile.objects;
             if (messages.empty()) {
-                PrintMessage("gridmint: " + shownOutput(t) + ": the conversion failed" +
-                             (outcome.signal != 0 ? " (signal " + std::to_string(outcome.signal) + ")"
-                                                  : " (exit status " + std::to_string(outcome.exitCode) + ")"));
+                PrintError("gridmint", shownOutput(t) + ": the conversion failed" +
+                                           (outcome.signal != 0
+                                                ? " (signal " + std::to_string(outcome.signal) + ")"
+                                                : " (exit status " + std::to_string(outcome.exitCode) + ")"));
             }
             continue;
         }
         std::string line = ResultLine(shownOutput(t), *result) +
                            (tile.cutFrom.empty() ? "" : " [cut from listed tile " + tile.cutFrom + "]");
+        results[t] = *result;
+        written.push_back({shownOutput(t), &results[t], tile.cutFrom, {}});
         if (!result->placedApartLines.empty()) {
             const std::vector<int64_t> mapLines = splitter.MapLinesOf(
                 static_cast<int32_t>(t), options.keepNames ? survey->header : headers[t], result->placedApartLines);
@@ -245,6 +252,7 @@ int RunSplitChecked(const SplitOptions& options) {
                     " otherwise than the whole map's (a first pair on a cell edge of one grid only), so " +
                     (mapLines.size() == 1 ? "its" : "their") + " outcome may differ from the direct conversion";
             placedApart += static_cast<int64_t>(mapLines.size());
+            written.back().placedApartMapLines = mapLines;
         }
         lines.push_back(line);
         total.Add(*result);
@@ -302,9 +310,24 @@ int RunSplitChecked(const SplitOptions& options) {
                          " line feeds without a carriage return as CR LF");
         }
     }
+    if (options.json) {
+        SplitSummary summary;
+        summary.map = mapName;
+        summary.folder = options.outputFolder;
+        // A run with a failed tile puts none of its tiles in place.
+        if (failed == 0) {
+            summary.tiles = written;
+        }
+        summary.failed = failed;
+        summary.objectsInFailedTiles = objectsInFailedTiles;
+        summary.stray = survey->stray;
+        summary.placedApart = placedApart;
+        summary.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        WriteSplitSummary(summary, total);
+    }
     if (failed > 0) {
-        PrintMessage("gridmint: " + mapName + ": " + Plural(failed, "tile", "tiles") + " failed; " +
-                     options.outputFolder + " keeps the tiles it held before");
+        PrintError("gridmint", mapName + ": " + Plural(failed, "tile", "tiles") + " failed; " +
+                                   options.outputFolder + " keeps the tiles it held before");
         return kExitFailure;
     }
     // A signal that came during the commit ends the run now, as it would have.
@@ -321,6 +344,9 @@ void CheckSplitOptions(SplitOptions& options) {
     if (options.outputFolder.empty()) {
         throw UsageError("-d OUTDIR is required: the tiles go into a folder");
     }
+    // The map is read twice, which a stream cannot be.
+    RefuseStandardStream({options.map}, "the map to split");
+    RefuseStandardStream({options.outputFolder, options.tileList}, "a folder or a tile list");
     if (!options.maxBytesText.empty()) {
         const std::string& text = options.maxBytesText;
         const bool digits = text.size() <= 8 && text.find_first_not_of("0123456789") == std::string::npos;
@@ -350,10 +376,10 @@ int RunSplit(const SplitOptions& options) {
         // Leaving the scopes has removed the temporary folder and collected
         // the children.
     } catch (const std::bad_alloc&) {
-        PrintMessage("gridmint split: out of memory; no tile list was written");
+        PrintError("gridmint split", "out of memory; no tile list was written");
         return kExitFailure;
     } catch (const Exception& failure) {
-        PrintMessage("gridmint: " + failure.FullMessage());
+        PrintError("gridmint", failure.FullMessage());
         return kExitFailure;
     }
     InterruptionWatch::EndBySignal();
@@ -364,7 +390,7 @@ void RegisterSplitCommand(CommandLine& commandLine) {
     Command& command = commandLine.Add(
         "split", "Cut a map of any size into tiles and convert each",
         "gridmint split MAP.mp -d OUTDIR [--max-bytes N] [--tiles LIST] [--keep-maps] [--keep-names] "
-        "[--overwrite] [-j N] [--quiet]",
+        "[--overwrite] [-j N] [--quiet] [--json]",
         "Cuts the Polish map MAP.mp, of any size, into tiles on its grid and converts\n"
         "each tile into OUTDIR/NAME.mpi, byte for byte the file that gridmint convert\n"
         "writes for that tile's map. A tile is a rectangle of whole 0.1-degree cells of\n"
@@ -429,7 +455,12 @@ void RegisterSplitCommand(CommandLine& commandLine) {
     command.Flag("--overwrite", options->overwrite, "replace files in OUTDIR that no split made");
     command.Option("-j,--jobs", options->jobs, "N", "convert up to N tiles at once (default: one per core)",
                    WholeNumberCheck(1, kMostJobs));
-    command.Flag("-q,--quiet", options->quiet, "print no summary (errors still go to standard error)");
+    command.Flag("-q,--quiet", options->quiet,
+                 "print no summary and no progress (errors still go to\n"
+                 "standard error)");
+    command.Flag("--json", options->json,
+                 "write the summary as one JSON object to standard output:\n"
+                 "map, output_dir, ok, the totals and each tile's figures");
     command.check = [options] { CheckSplitOptions(*options); };
     command.run = [options] { return RunSplit(*options); };
 }

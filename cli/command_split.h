@@ -22,6 +22,7 @@ struct SplitOptions {
     bool overwrite = false;   // replace files in OUTDIR that no split made
     int jobs = 0;             // 0: one per core
     bool quiet = false;
+    bool json = false;        // the summary as one JSON object on standard output
 };
 
 void RegisterSplitCommand(CommandLine& commandLine);

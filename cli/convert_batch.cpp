@@ -8,7 +8,9 @@
 #include <optional>
 
 #include "cli/child_processes.h"
+#include "cli/command_convert.h"
 #include "cli/exit_codes.h"
+#include "cli/json_summary.h"
 #include "cli/progress_line.h"
 #include "cli/result_record.h"
 #include "cli/terminal_text.h"
@@ -33,6 +35,13 @@ std::vector<std::string> ChildArguments(const ConvertOptions& options, size_t ma
     return arguments;
 }
 
+// The child's first error, without the program's name, for --json.
+std::string FirstError(const std::string& err) {
+    const std::string line = err.substr(0, err.find('\n'));
+    const std::string prefix = "gridmint: ";
+    return line.starts_with(prefix) ? line.substr(prefix.size()) : line;
+}
+
 int64_t FileSize(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
@@ -48,8 +57,11 @@ int RunConvertBatch(const ConvertOptions& options) {
         sizes[i] = FileSize(options.maps[i]);
         totalBytes += sizes[i];
     }
+    if (!options.outputFolder.empty() && !MakeOutputFolder("gridmint", options.outputFolder)) {
+        return kExitFailure;
+    }
     const auto started = std::chrono::steady_clock::now();
-    ProgressLine progress(static_cast<int>(count), totalBytes, "maps");
+    ProgressLine progress(static_cast<int>(count), totalBytes, "maps", !options.quiet);
     std::vector<std::optional<ChildOutcome>> outcomes(count);
     size_t nextToStart = 0;
     size_t nextToPrint = 0;
@@ -70,13 +82,27 @@ int RunConvertBatch(const ConvertOptions& options) {
             std::fflush(stdout);
             std::fputs(outcome.err.c_str(), stderr);
             const std::optional<ConversionResult> result = ParseResultRecord(outcome.result);
+            std::string failure;
             if (outcome.signal != 0) {
-                PrintMessage("gridmint: " + map + ": the conversion was ended by signal " + std::to_string(outcome.signal));
+                failure = map + ": the conversion was ended by signal " + std::to_string(outcome.signal);
+                PrintError("gridmint", failure);
             } else if (outcome.exitCode != kExitOkay || !result) {
+                failure = FirstError(outcome.err);
                 if (outcome.err.empty()) {
-                    PrintMessage("gridmint: " + map + ": the conversion failed (exit status " +
-                                 std::to_string(outcome.exitCode) + ")");
+                    failure = map + ": the conversion failed (exit status " + std::to_string(outcome.exitCode) + ")";
+                    PrintError("gridmint", failure);
                 }
+            }
+            if (options.json) {
+                JsonSummary summary;
+                summary.Set("map", map).Set("output", options.outputs[nextToPrint]).Set("ok", failure.empty());
+                if (result) {
+                    summary.SetConversion(*result);
+                }
+                if (!failure.empty()) {
+                    summary.Set("error", failure);
+                }
+                summary.Write();
             }
             if (result) {
                 if (!options.quiet) {
@@ -140,7 +166,7 @@ int RunConvertBatch(const ConvertOptions& options) {
     progress.Clear();
     const size_t notStarted = count - nextToStart;
     if (notStarted > 0) {
-        PrintMessage("gridmint: stopped after a failure; " + Plural(static_cast<int64_t>(notStarted), "map was", "maps were") +
+        PrintError("gridmint", "stopped after a failure; " + Plural(static_cast<int64_t>(notStarted), "map was", "maps were") +
                      " not converted (--keep-going converts them all the same)");
     }
     if (!options.quiet) {

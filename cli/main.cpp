@@ -9,19 +9,22 @@
 #include "cli/command_line.h"
 #include "cli/command_registry.h"
 #include "cli/exit_codes.h"
+#include "cli/standard_streams.h"
+#include "cli/terminal_text.h"
 #include "cli/window_launch.h"
 #include "platform/temporary_file_cleanup.h"
 
 namespace {
 
-// Output that did not reach standard output (a full disk, a closed pipe) is
-// a failure, whatever the command did before; a command that failed has
-// already said why.
+// Output that did not reach standard output (a full disk) is a failure,
+// whatever the command did before; a command that failed has already said
+// why. A reader that went away (`| head`) ends the program quietly, as `cat`.
 int FinishStandardOutput(int exitCode) {
     const bool lost = std::fflush(stdout) != 0 || std::ferror(stdout);
     if (lost && exitCode == gridmint::cli::kExitOkay) {
         const int reason = errno;
-        std::fprintf(stderr, "gridmint: Cannot write to standard output: %s\n", std::strerror(reason));
+        gridmint::cli::EndQuietlyOnClosedPipe(reason);
+        gridmint::cli::PrintError("gridmint", std::string("cannot write to standard output: ") + std::strerror(reason));
         return gridmint::cli::kExitFailure;
     }
     return exitCode;
@@ -31,7 +34,9 @@ int FinishStandardOutput(int exitCode) {
 
 int main(int argc, char** argv) {
     // A file size limit then makes the write fail with a message instead of
-    // killing the program halfway through a save; a closed pipe likewise.
+    // killing the program halfway through a save; a closed pipe likewise,
+    // and a closed standard output is then told apart and ends quietly
+    // (EndQuietlyOnClosedPipe).
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -39,7 +44,10 @@ int main(int argc, char** argv) {
     // Only the bare program opens the window; every subcommand runs without
     // loading Qt, so it works with no display and no sound, and starts fast.
     if (arguments.empty()) {
-        return gridmint::cli::LaunchWindow(argv);
+        const int launched = gridmint::cli::LaunchWindow(argv);
+        if (launched != gridmint::cli::kWindowNotInstalled) {
+            return launched;
+        }
     }
 #endif
     gridmint::InstallTemporaryFileCleanup();

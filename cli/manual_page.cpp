@@ -95,6 +95,21 @@ std::string Paragraphs(const std::string& text) {
     return out;
 }
 
+// A block of lines kept as they are, two spaces of indentation taken off.
+std::string IndentedBlock(const std::string& text) {
+    std::string out;
+    for (std::string line : Lines(text)) {
+        if (line.starts_with("  ")) {
+            line.erase(0, 2);
+        }
+        out += line.empty() ? "\n" : Roff(line) + "\n";
+    }
+    while (out.ends_with("\n\n")) {
+        out.pop_back();
+    }
+    return out;
+}
+
 std::string Synopsis(const std::string& synopsis) {
     std::string out = ".nf\n";
     for (const std::string& line : Lines(synopsis)) {
@@ -123,6 +138,29 @@ std::string Options(const CommandDescription& command) {
     return out;
 }
 
+// The top level's footer: what comes before its first heading ends the
+// description; each heading (EXAMPLES, EXIT STATUS, FILES, SEE ALSO) is a
+// section of the page.
+std::string TopSections(const std::string& footer, std::string& description) {
+    std::string sections;
+    std::string* into = &description;
+    std::string block;
+    std::vector<std::string> lines = Lines(footer);
+    for (size_t i = 0; i <= lines.size(); ++i) {
+        if (i < lines.size() && !IsHeading(lines[i])) {
+            block += lines[i] + "\n";
+            continue;
+        }
+        *into += into == &description ? Paragraphs(block) : ".nf\n" + IndentedBlock(block) + ".fi\n";
+        block.clear();
+        if (i < lines.size()) {
+            sections += ".SH " + Roff(lines[i]) + "\n";
+            into = &sections;
+        }
+    }
+    return sections;
+}
+
 } // namespace
 
 std::string ManualPage(const CommandLine& commandLine, const std::string& version) {
@@ -136,9 +174,12 @@ std::string ManualPage(const CommandLine& commandLine, const std::string& versio
     for (const CommandDescription& command : commands) {
         page += Synopsis(command.synopsis);
     }
-    page += ".SH DESCRIPTION\n" + Paragraphs(top.description);
-    page += Paragraphs("Started without arguments, gridmint opens its window, where it was built\n"
-                       "with it. The commands below never load the window's libraries.");
+    std::string description = Paragraphs(top.description);
+    description += Paragraphs("Started without arguments, gridmint opens its window, where it was built\n"
+                              "with it (package gridmint-window). The commands below never load the\n"
+                              "window's libraries.");
+    const std::string sections = TopSections(top.footer, description);
+    page += ".SH DESCRIPTION\n" + description;
     page += ".SH OPTIONS\n" + Options(top);
     page += ".SH COMMANDS\n";
     for (const CommandDescription& command : commands) {
@@ -149,7 +190,7 @@ std::string ManualPage(const CommandLine& commandLine, const std::string& versio
         page += Options(command);
         page += Paragraphs(command.footer);
     }
-    page += ".SH NOTES\n" + Paragraphs(top.footer);
+    page += sections;
     return page;
 }
 

@@ -6,9 +6,9 @@
 
 namespace gridmint::cli {
 
-ProgressLine::ProgressLine(int totalItems, int64_t totalBytes, std::string noun)
+ProgressLine::ProgressLine(int totalItems, int64_t totalBytes, std::string noun, bool wanted)
     : totalItems_(totalItems), totalBytes_(totalBytes), noun_(std::move(noun)),
-      shown_(::isatty(STDERR_FILENO) == 1), started_(std::chrono::steady_clock::now()) {}
+      shown_(wanted && ::isatty(STDERR_FILENO) == 1), started_(std::chrono::steady_clock::now()) {}
 
 ProgressLine::~ProgressLine() {
     Clear();

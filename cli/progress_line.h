@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // One line of progress on standard error, redrawn in place: items done of
 // all, bytes done of all, time elapsed. Shown only when standard error is a
-// terminal; otherwise every call does nothing, so logs and pipes get no
-// carriage returns.
+// terminal and the command is not quiet; otherwise every call does nothing,
+// so logs and pipes get no carriage returns.
 #pragma once
 
 #include <chrono>
@@ -13,8 +13,9 @@ namespace gridmint::cli {
 
 class ProgressLine {
 public:
-    // `noun` names the items ("maps", "tiles").
-    ProgressLine(int totalItems, int64_t totalBytes, std::string noun);
+    // `noun` names the items ("maps", "tiles"). A command given --quiet
+    // passes `wanted` false: quiet means no progress either.
+    ProgressLine(int totalItems, int64_t totalBytes, std::string noun, bool wanted = true);
     ~ProgressLine();
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;

@@ -25,13 +25,13 @@ bool ReadIndexedMapFile(const std::string& path, render::DrawableMap& map) {
     std::vector<unsigned char> bytes;
     std::string error;
     if (!reader::ReadWholeFile(path, bytes, error)) {
-        PrintMessage("gridmint render: " + error);
+        PrintError("gridmint render", error);
         return false;
     }
     const reader::ReadResult result = render::ReadDrawableMap(bytes, map);
     if (!result.valid) {
-        PrintMessage("gridmint render: " + path + ": offset " + std::to_string(result.fault.offset) + ": " +
-                     result.fault.message);
+        PrintError("gridmint render",
+                   path + ": offset " + std::to_string(result.fault.offset) + ": " + result.fault.message);
         return false;
     }
     return true;
@@ -41,7 +41,7 @@ bool ReadIndexedMapFile(const std::string& path, render::DrawableMap& map) {
 
 int DrawRenderPicture(const RenderOptions& options) {
     if (SameFile(options.input, options.output)) {
-        PrintMessage("gridmint render: Cannot create file " + options.output + ": it is the map being drawn");
+        PrintError("gridmint render", "cannot create file " + options.output + ": it is the map being drawn");
         return kExitUsage;
     }
     const auto started = std::chrono::steady_clock::now();
@@ -76,11 +76,13 @@ int DrawRenderPicture(const RenderOptions& options) {
         if (options.cell >= 0) {
             const auto cell = static_cast<size_t>(options.cell);
             if (cell >= map.cells.size() || !map.cells[cell].placed) {
-                PrintMessage("gridmint render: " + options.input + ": " +
-                             (cell >= map.cells.size()
-                                  ? "there is no cell " + std::to_string(cell) + ": the map has " +
-                                        Plural(static_cast<int64_t>(map.cells.size()), "cell", "cells")
-                                  : "cell " + std::to_string(cell) + " holds no records, so where it lies is not known"));
+                PrintError("gridmint render",
+                           options.input + ": " +
+                               (cell >= map.cells.size()
+                                    ? "there is no cell " + std::to_string(cell) + ": the map has " +
+                                          Plural(static_cast<int64_t>(map.cells.size()), "cell", "cells")
+                                    : "cell " + std::to_string(cell) +
+                                          " holds no records, so where it lies is not known"));
                 return kExitFailure;
             }
             picture.zoom = map.cells[cell].extent;
@@ -90,24 +92,26 @@ int DrawRenderPicture(const RenderOptions& options) {
         objects = map.objects.size();
     } catch (const EOutputOverflow& error) {
         // The engine's message says what does not fit, not which map.
-        PrintMessage("gridmint render: Cannot convert " + options.input + ": " + error.what());
+        PrintError("gridmint render", "cannot convert " + options.input + ": " + error.what());
         return kExitFailure;
     } catch (const Exception& error) {
-        PrintMessage("gridmint render: " + error.FullMessage());
+        PrintError("gridmint render", error.FullMessage());
         return kExitFailure;
     } catch (const std::bad_alloc&) {
-        PrintMessage("gridmint render: Cannot draw " + options.input + ": not enough memory");
+        PrintError("gridmint render", "cannot draw " + options.input + ": not enough memory");
         return kExitFailure;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     for (const std::string& warning : summary.warnings) {
         PrintMessage("gridmint render: warning: " + options.input + ": " + warning);
     }
-    char figures[160];
-    std::snprintf(figures, sizeof figures,
-                  "%" PRId64 " of %zu objects drawn, %" PRId64 " labels, %d x %d pixels in %.3f s", summary.objectsDrawn,
-                  objects, summary.labelsDrawn, summary.width, summary.height, seconds);
-    PrintMessage(options.input + " -> " + options.output + ": map \"" + name + "\", " + figures);
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f s", seconds);
+    PrintMessage(options.input + " -> " + options.output + ": map \"" + name + "\", " +
+                 std::to_string(summary.objectsDrawn) + " of " +
+                 Plural(static_cast<int64_t>(objects), "object", "objects") + " drawn, " +
+                 Plural(summary.labelsDrawn, "label", "labels") + ", " + std::to_string(summary.width) + " x " +
+                 std::to_string(summary.height) + " pixels in " + time);
     for (const std::string& note : summary.notes) {
         PrintMessage(note);
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "reader/indexed_map_reader.h"
+#include "reader/words.h"
 
 namespace gridmint::cli {
 
@@ -20,8 +21,16 @@ void PrintWarning(std::string_view text) {
     PrintMessage("gridmint: warning: " + std::string(text));
 }
 
+void PrintError(std::string_view who, std::string_view text) {
+    std::string sentence(text);
+    if (sentence.size() > 1 && sentence[0] >= 'A' && sentence[0] <= 'Z' && sentence[1] >= 'a' && sentence[1] <= 'z') {
+        sentence[0] = static_cast<char>(sentence[0] - 'A' + 'a');
+    }
+    PrintMessage(std::string(who) + ": " + sentence);
+}
+
 std::string Plural(int64_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
+    return reader::Plural(count, one, many);
 }
 
 } // namespace gridmint::cli

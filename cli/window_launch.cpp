@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/window_launch.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +12,12 @@ namespace gridmint::cli {
 
 int LaunchWindow(char** argv) {
     const CompanionFailure failure = ExecCompanion("gridmint-window", argv);
+    if (failure.reason == ENOENT) {
+        std::fputs("gridmint: the window is not installed (it is in the package gridmint-window); "
+                   "the commands:\n",
+                   stderr);
+        return kWindowNotInstalled;
+    }
     std::fprintf(stderr, "gridmint: cannot start the window (%s): %s\n", failure.path.c_str(),
                  std::strerror(failure.reason));
     return kExitFailure;

@@ -16,4 +16,11 @@ void SaveIndexedMap(const std::string& path) {
     file.Commit();
 }
 
+std::string IndexedMapPathFor(const std::string& mapPath) {
+    const auto slash = mapPath.find_last_of('/');
+    const auto dot = mapPath.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    return (hasExtension ? mapPath.substr(0, dot) : mapPath) + ".mpi";
+}
+
 } // namespace gridmint

@@ -12,4 +12,10 @@ namespace gridmint {
 // SIGINT, SIGTERM or SIGHUP during the save.
 void SaveIndexedMap(const std::string& path);
 
+// Where a map's indexed map goes unless told otherwise: beside the map, with
+// .mpi in place of its extension (MAP.mp gives MAP.mpi; a name without an
+// extension gets ".mpi" appended). The command line's default output and the
+// window's proposed name alike.
+std::string IndexedMapPathFor(const std::string& mapPath);
+
 } // namespace gridmint

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "reader/indexed_map_reader.h"
 
+#include "reader/words.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -309,8 +311,8 @@ ReadResult VerifyIndexedMapFile(const std::string& path) {
 }
 
 std::string DescribeSummary(const MapSummary& summary) {
-    return "map \"" + EscapeText(summary.name) + "\", " + std::to_string(summary.cells) + " cells, " +
-           std::to_string(summary.records) + " records, " + std::to_string(summary.pairs) + " pairs";
+    return "map \"" + EscapeText(summary.name) + "\", " + Plural(summary.cells, "cell", "cells") + ", " +
+           Plural(summary.records, "record", "records") + ", " + Plural(summary.pairs, "pair", "pairs");
 }
 
 namespace {

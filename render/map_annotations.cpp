@@ -8,6 +8,7 @@
 #include <map>
 #include <numbers>
 
+#include "reader/words.h"
 #include "render/map_layers.h"
 #include "render/picture_text.h"
 
@@ -135,7 +136,7 @@ void DrawSwatch(Painter& painter, const LegendItem& item, double x, double middl
 }
 
 std::string Plural(int64_t count, const char* one, const char* many) {
-    return GroupDigits(count) + " " + (count == 1 ? one : many);
+    return GroupDigits(count) + " " + reader::PluralWord(count, one, many);
 }
 
 void AddGridNotes(const DrawableMap& map, int64_t largest, std::vector<LegendItem>& notes) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/atomic_file.h"
+#include "reader/words.h"
 #include "render/map_annotations.h"
 #include "render/map_layers.h"
 #include "render/map_projection.h"
@@ -216,8 +217,8 @@ PictureSummary WriteMapPicture(const DrawableMap& map, const PictureOptions& opt
         int64_t pointsHidden = 0;
         summary.objectsDrawn = DrawObjects(p, map, projection, sizes, inner, &pointsHidden);
         if (pointsHidden > 0) {
-            summary.notes.push_back(GroupDigits(pointsHidden) +
-                                    (pointsHidden == 1 ? " point of interest" : " points of interest") +
+            summary.notes.push_back(GroupDigits(pointsHidden) + " " +
+                                    reader::PluralWord(pointsHidden, "point of interest", "points of interest") +
                                     " not marked: each would cover the symbol of one marked before it");
         }
         // The grid's hatching under the labels, so that they stay readable;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "reader/indexed_map_reader.h"
+#include "reader/words.h"
 
 namespace gridmint::report {
 
@@ -167,8 +168,7 @@ std::vector<LeftOutObject> ConversionReport::leftOut() const {
 
 std::string ConversionReport::SummaryLine() const {
     const int32_t left = leftOutCount();
-    std::string line = std::to_string(objectsFound_) + (objectsFound_ == 1 ? " object" : " objects") +
-                       " found, ";
+    std::string line = reader::Plural(objectsFound_, "object", "objects") + " found, ";
     if (left == 0) {
         return line + (objectsFound_ == 0 ? "none written" : "all written");
     }
@@ -188,8 +188,7 @@ std::string ConversionReport::OtherSectionsLine() const {
     if (otherSections_ == 0) {
         return {};
     }
-    std::string line = std::to_string(otherSections_) +
-                       (otherSections_ == 1 ? " section is not an object" : " sections are not objects") +
+    std::string line = reader::Plural(otherSections_, "section is not an object", "sections are not objects") +
                        " to this program (not \"[PO\"):";
     const char* separator = " ";
     int kinds = 0;
@@ -213,15 +212,17 @@ void AppendNumber(std::string& text, int64_t number) {
 
 } // namespace
 
-void ConversionReport::AppendListLine(const Entry& entry, std::string& line) const {
-    line += "line ";
+void ConversionReport::AppendListLine(const std::string& map, const Entry& entry, std::string& line) const {
+    // MAP:LINE: as compilers begin their messages, so that editors jump to
+    // the object and grep can pick one map's lines out of a batch.
+    line += map;
+    line += ':';
     AppendNumber(line, entry.line);
-    if (entry.count > 1) {
-        line += ", ";
-        AppendNumber(line, entry.count);
-        line += " objects alike";
-    }
     line += ": ";
+    if (entry.count > 1) {
+        AppendNumber(line, entry.count);
+        line += " objects alike: ";
+    }
     line += reader::EscapeText(std::string_view(headerPool_).substr(entry.headerOffset, entry.headerLength));
     line += ": ";
     const std::string_view reason = DescribeReason(entry.reason);
@@ -243,33 +244,33 @@ void ConversionReport::AppendListLine(const Entry& entry, std::string& line) con
 }
 
 template <typename Write>
-bool ConversionReport::ForEachListLine(Write write) const {
+bool ConversionReport::ForEachListLine(const std::string& map, Write write) const {
     std::string line;
     for (const Entry& entry : entries_) {
         line.clear();
-        AppendListLine(entry, line);
+        AppendListLine(map, entry, line);
         if (!write(line)) {
             return false;
         }
     }
     for (const auto& [header, count] : otherSectionHeaders_) {
-        if (!write("other section " + reader::EscapeText(header) + ": " + std::to_string(count) + "\n")) {
+        if (!write(map + ": other section " + reader::EscapeText(header) + ": " + std::to_string(count) + "\n")) {
             return false;
         }
     }
     if (otherSectionsOfUntrackedKinds_ > 0) {
-        return write("other sections of further kinds: " + std::to_string(otherSectionsOfUntrackedKinds_) + "\n");
+        return write(map + ": other sections of further kinds: " + std::to_string(otherSectionsOfUntrackedKinds_) + "\n");
     }
     return true;
 }
 
-bool ConversionReport::WriteList(std::FILE* out) const {
-    return ForEachListLine([out](const std::string& line) { return std::fputs(line.c_str(), out) >= 0; });
+bool ConversionReport::WriteList(std::FILE* out, const std::string& map) const {
+    return ForEachListLine(reader::EscapeText(map), [out](const std::string& line) { return std::fputs(line.c_str(), out) >= 0; });
 }
 
-std::string ConversionReport::List() const {
+std::string ConversionReport::List(const std::string& map) const {
     std::string list;
-    ForEachListLine([&list](const std::string& line) {
+    ForEachListLine(reader::EscapeText(map), [&list](const std::string& line) {
         list += line;
         return true;
     });

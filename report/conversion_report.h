@@ -70,8 +70,10 @@ public:
     // One line per object left out (or objects alike), in text order, then
     // the other sections; written to `out` as it is made, since a map can
     // leave out millions of objects. Returns whether every write succeeded.
-    bool WriteList(std::FILE* out) const;
-    std::string List() const;
+    // Each line begins "MAP:LINE: " (or "MAP: " for the other sections),
+    // with `map` escaped for the terminal.
+    bool WriteList(std::FILE* out, const std::string& map) const;
+    std::string List(const std::string& map) const;
 
     void OnObject(const ObjectOutcome& outcome) override;
     void OnOtherSection(int32_t position, int32_t line, std::string_view header) override;
@@ -96,9 +98,9 @@ private:
     };
     // Appends the entry's line to `line`, which the caller reuses from line
     // to line: a report can list one for nearly every object of a map.
-    void AppendListLine(const Entry& entry, std::string& line) const;
+    void AppendListLine(const std::string& map, const Entry& entry, std::string& line) const;
     template <typename Write>
-    bool ForEachListLine(Write write) const;
+    bool ForEachListLine(const std::string& map, Write write) const;
 
     ReportDetail detail_;
     bool listening_ = false;

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages Gridmint needs, only those missing.
 #
-#   scripts/install-deps.sh        what building and running the program need
-#   scripts/install-deps.sh --all  also the tests, fuzzing, benchmarks and the package
+#   scripts/install-deps.sh --cli  what building and running the command line need
+#   scripts/install-deps.sh        also the window (Qt 6, SDL2)
+#   scripts/install-deps.sh --all  also the tests, fuzzing, benchmarks and the packages
 #
 # apt's own output goes to build/install-deps.log, which is named on failure.
 set -euo pipefail
@@ -12,10 +13,8 @@ cd "$(dirname "$0")/.."
 packages=(
   # compiler and build
   build-essential cmake ninja-build
-  # the command line's argument parser (header only)
-  libcli11-dev
-  # the window: Qt 6 Widgets, SDL2 audio
-  qt6-base-dev libsdl2-dev
+  # the command line's argument parser and its JSON writer (header only)
+  libcli11-dev nlohmann-json3-dev
   # gridmint render: Cairo draws the pictures, Pango shapes their text,
   # libpng encodes the PNG
   libcairo2-dev libpango1.0-dev libpng-dev
@@ -25,6 +24,12 @@ packages=(
   # the same
   libosmium2-dev libprotozero-dev zlib1g-dev libbz2-dev libexpat1-dev libtomlplusplus-dev
 )
+if [[ ${1:-} != --cli ]]; then
+  packages+=(
+    # the window: Qt 6 Widgets, SDL2 audio
+    qt6-base-dev libsdl2-dev
+  )
+fi
 if [[ ${1:-} == --all ]]; then
   packages+=(
     # tests and benchmarks
@@ -35,12 +40,12 @@ if [[ ${1:-} == --all ]]; then
     xvfb xauth
     # the Debian package (dpkg-shlibdeps computes its dependencies) and the
     # checks of its manual page and completion
-    dpkg-dev file man-db bash-completion
+    dpkg-dev file man-db bash-completion lintian
     # the import's benchmark reads the same extracts with osmium export
     osmium-tool
   )
-elif [[ $# -gt 0 ]]; then
-  echo "Usage: scripts/install-deps.sh [--all]" >&2
+elif [[ $# -gt 0 && $1 != --cli ]]; then
+  echo "Usage: scripts/install-deps.sh [--cli | --all]" >&2
   exit 2
 fi
 

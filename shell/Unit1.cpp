@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include "engine/engine.h"
+#include "reader/words.h"
+#include "report/conversion_report.h"
 #include "platform/file_stream.h"
 #include "platform/same_file.h"
 
@@ -22,6 +24,22 @@ using namespace vcl;
 TForm1* Form1 = nullptr;
 
 namespace {
+
+// What the command line's summary says, in one line under "DONE!": the
+// records written, and the objects left out with the first reason the
+// summary counts ("..." when more follow).
+std::string DoneSummary(const gridmint::report::ConversionReport& report) {
+    using gridmint::reader::Plural;
+    std::string line = Plural(report.recordsWritten(), "record", "records") + " written, " +
+                       Plural(report.leftOutCount(), "object", "objects") + " left out";
+    const auto& reasons = report.leftOutByReason();
+    if (!reasons.empty()) {
+        const auto& [reason, count] = *reasons.begin();
+        line += ": " + std::to_string(count) + " " + gridmint::report::ShortReason(reason) +
+                (reasons.size() > 1 ? ", ..." : "");
+    }
+    return line;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -233,6 +251,8 @@ void TForm1::Button7Click(TObject* /*Sender*/) {
     loadedText_ = gridmint::CopyOfLoadedMap();
     loadedPath_ = dlgOpen->FileName;
     loadedTextConsumed_ = false;
+    // The save dialog proposes what the command line writes by default.
+    SaveDialog1->FileName = gridmint::IndexedMapPathFor(loadedPath_);
 }
 
 void TForm1::Button6Click(TObject* /*Sender*/) {
@@ -253,6 +273,10 @@ void TForm1::Button6Click(TObject* /*Sender*/) {
         gridmint::LoadMapBytes(loadedText_.data(), static_cast<int64_t>(loadedText_.size()), loadedPath_);
     }
     loadedTextConsumed_ = true;
+    // Listens to the build as the command line's summary does; the file is
+    // the same with it.
+    gridmint::report::ConversionReport report(gridmint::report::ReportDetail::kCounts);
+    report.Begin();
     gridmint::ScanNameAndBounds();
     {
         CaptionFeed feed(this);
@@ -262,8 +286,9 @@ void TForm1::Button6Click(TObject* /*Sender*/) {
             throw gridmint::EOutputOverflow("Cannot create file " + path, error.what());
         }
     }
+    report.Finish();
     gridmint::SaveIndexedMap(path);
-    ShowMessage("DONE!");
+    ShowMessage("DONE!\n" + DoneSummary(report));
 }
 
 void TForm1::Timer2Timer(TObject* /*Sender*/) {

@@ -12,6 +12,7 @@
 
 #include "engine/name_and_bounds.h"
 #include "engine/workspace.h"
+#include "reader/words.h"
 
 namespace gridmint::split {
 
@@ -171,10 +172,6 @@ private:
     std::vector<Tile> tiles_;
 };
 
-std::string Plural(size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 } // namespace
 
 std::string TileName(const TileExtent& extent) {
@@ -270,13 +267,13 @@ TilePlan PlanTiles(CellLoads& loads, const GridLines& grid, const TileLimits& li
             }
             const int parts = planner.Cut(group.begin(), group.end(), BoxOf(group.begin(), group.end()), tile.name);
             plan.notes.push_back("listed tile " + tile.name + " no longer fits; it was cut into " +
-                                 Plural(static_cast<size_t>(parts), "tile", "tiles"));
+                                 reader::Plural(parts, "tile", "tiles"));
         }
         if (!outside.empty()) {
             const int parts = planner.Cut(outside.begin(), outside.end(), BoxOf(outside.begin(), outside.end()), "");
-            plan.notes.push_back(Plural(outside.size(), "cell", "cells") + " with objects lie outside the listed tiles; " +
-                                 (parts == 1 ? "they went into 1 new tile" : "they went into " +
-                                                                                 std::to_string(parts) + " new tiles"));
+            plan.notes.push_back(reader::Plural(static_cast<int64_t>(outside.size()), "cell", "cells") +
+                                 " with objects lie outside the listed tiles; they went into " +
+                                 reader::Plural(parts, "new tile", "new tiles"));
         }
     }
     plan.tiles = planner.TakeTiles();

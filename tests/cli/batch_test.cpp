@@ -76,14 +76,14 @@ TEST_F(Batch, EveryMapConvertsAsAloneWithOneLineEachInTheOrderGiven) {
 TEST_F(Batch, TheFirstFailureStopsTheBatchUnlessKeepGoing) {
     ChildResult run = Gridmint({"convert", "missing.mp", "worked_example.mp", "lf_only.mp", "-d", "out"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(Contains(run.err, "gridmint: Cannot open file missing.mp: No such file or directory\n")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "gridmint: cannot open file missing.mp: No such file or directory\n")) << run.err;
     EXPECT_TRUE(Contains(run.err, "gridmint: stopped after a failure; 2 maps were not converted")) << run.err;
     EXPECT_TRUE(Contains(run.err, "0 maps converted, 1 failed, 2 not started: ")) << run.err;
     EXPECT_TRUE(Outputs().empty());
 
     run = Gridmint({"convert", "missing.mp", "worked_example.mp", "lf_only.mp", "-d", "out", "--keep-going", "-j", "2"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(Contains(run.err, "gridmint: Cannot open file missing.mp: No such file or directory\n")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "gridmint: cannot open file missing.mp: No such file or directory\n")) << run.err;
     EXPECT_TRUE(Contains(run.err, "2 maps converted, 1 failed: ")) << run.err;
     EXPECT_EQ(Outputs(), (std::set<std::string>{"lf_only.mpi", "worked_example.mpi"}));
 }
@@ -94,7 +94,8 @@ TEST_F(Batch, ReportsWarningsAndStrictComeMapByMapInOrder) {
     WriteFile(work / "empty.mp", "");
     const ChildResult run = Gridmint({"convert", noEnd, "empty.mp", noKey, "-d", "out", "-j", "2", "--report", "-q"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, ReadFile(TrustFixture("left_out/no_end.report")) + ReadFile(TrustFixture("left_out/no_key.report")));
+    // Each report line names its map, so a batch's lines can be told apart.
+    EXPECT_EQ(run.out, ReportOfFixture("no_end", noEnd) + ReportOfFixture("no_key", noKey));
     // --quiet: the warning, without the lines and the total.
     EXPECT_EQ(run.err, "gridmint: warning: empty.mp: the file is empty\n");
 

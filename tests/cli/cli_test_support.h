@@ -38,6 +38,21 @@ inline std::string ConvertTrustFixture(const ScratchFolder& folder, const std::s
     return output;
 }
 
+// tests/trust/fixtures/left_out/NAME.report, the --report of NAME.mp, with
+// its lines naming the map as `map` (the report names the map as given).
+inline std::string ReportOfFixture(const std::string& name, const std::string& map) {
+    const std::string fixture = ReadFile(TrustFixture("left_out/" + name + ".report"));
+    const std::string given = name + ".mp";
+    std::string report;
+    for (size_t at = 0; at < fixture.size();) {
+        const size_t end = fixture.find('\n', at) + 1;
+        const std::string line = fixture.substr(at, end - at);
+        report += line.starts_with(given) ? map + line.substr(given.size()) : line;
+        at = end;
+    }
+    return report;
+}
+
 inline bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }

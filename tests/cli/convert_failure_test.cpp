@@ -44,14 +44,14 @@ std::string SmallMap(const ScratchFolder& folder) {
 const FailureCase kCases[] = {
     {"InputMissing",
      [](const ScratchFolder& f, std::string& out) { out = f / "out.mpi"; return (f / "missing.mp").string(); },
-     false, "Cannot open file "},
+     false, "cannot open file "},
     {"InputIsAFolder",
      [](const ScratchFolder& f, std::string& out) {
          fs::create_directory(f / "folder.mp");
          out = f / "out.mpi";
          return (f / "folder.mp").string();
      },
-     false, "Cannot open file "},
+     false, "cannot open file "},
     {"InputOverTheLimit",
      [](const ScratchFolder& f, std::string& out) {
          WriteFile(f / "huge.mp", Map(Poi(45.25, -122.25)));
@@ -66,17 +66,17 @@ const FailureCase kCases[] = {
          out = f / "out.mpi";
          return (f / "pipe.mp").string();
      },
-     false, "Cannot open file "},
+     false, "cannot open file "},
     {"OutputInAMissingFolder",
      [](const ScratchFolder& f, std::string& out) { out = f / "missing" / "out.mpi"; return SmallMap(f); },
-     true, "Cannot create file ", false},
+     true, "cannot create file ", false},
     {"OutputIsAFolder",
      [](const ScratchFolder& f, std::string& out) {
          fs::create_directory(f / "out.mpi");
          out = f / "out.mpi";
          return SmallMap(f);
      },
-     true, "Cannot create file ", false},
+     true, "cannot create file ", false},
     {"DiskFull",
      [](const ScratchFolder& f, std::string& out) {
          std::string objects;
@@ -87,7 +87,7 @@ const FailureCase kCases[] = {
          out = f / "out.mpi";
          return (f / "map.mp").string();
      },
-     true, "Cannot write file ", true, 4096},
+     true, "cannot write file ", true, 4096},
     {"OutputThatCannotFit",
      [](const ScratchFolder& f, std::string& out) {
          // Two points of interest far apart: millions of cells of 16 bytes each.
@@ -228,7 +228,7 @@ TEST(ConvertStandardOutput, AFullDiskForTheReportIsAFailure) {
     const ChildResult result =
         RunGridmint({"convert", TrustFixture("left_out/no_end.mp"), "-o", folder / "out.mpi", "--report", "-q"}, options);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "gridmint: Cannot write to standard output: No space left on device\n");
+    EXPECT_EQ(result.err, "gridmint: cannot write to standard output: No space left on device\n");
     // The file itself was written.
     ExpectValidIndexedMap(folder / "out.mpi");
 }

@@ -50,7 +50,8 @@ TEST_P(LeftOutReport, ListsEachObjectLeftOutAndLeavesTheFileAsItWas) {
     const std::string reported = folder / "reported.mpi";
     const ChildResult result = RunGridmint({"convert", map, "-o", reported, "--report"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, ReadFile(TrustFixture(std::string("left_out/") + c.name + ".report")));
+    // Each line begins MAP:LINE:, the map named as given.
+    EXPECT_EQ(result.out, ReportOfFixture(c.name, map));
     EXPECT_NE(result.err.find(std::string("\n") + c.summary + "\n"), std::string::npos) << result.err;
     // Line ends read as CR LF are mentioned once, and only when there were any.
     const bool bareLineFeeds = std::string(c.name).ends_with("_lf");
@@ -63,7 +64,8 @@ TEST_P(LeftOutReport, ListsEachObjectLeftOutAndLeavesTheFileAsItWas) {
     std::smatch counts;
     ASSERT_TRUE(std::regex_search(result.err, counts, std::regex(R"((\d+) objects? found, (\d+) written, (\d+) left out)")));
     EXPECT_EQ(std::stoi(counts[1]), std::stoi(counts[2]) + std::stoi(counts[3]));
-    EXPECT_NE(RunGridmint({"verify", reported}).out.find(", " + counts[2].str() + " records, "), std::string::npos);
+    const std::string records = counts[2].str() + (counts[2].str() == "1" ? " record, " : " records, ");
+    EXPECT_NE(RunGridmint({"verify", reported}).out.find(", " + records), std::string::npos);
 
     // Neither the report nor the object search changes a byte of the file or the report.
     const std::string quiet = folder / "quiet.mpi";
@@ -83,7 +85,7 @@ TEST(LeftOutSummary, SaysWhenNothingWasLeftOutAndCountsOtherSectionsApart) {
     const ChildResult result =
         RunGridmint({"convert", TrustFixture("cafe_after_img_header.mp"), "-o", folder / "out.mpi", "--report"});
     ASSERT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "other section [IMG ID]: 1\n");
+    EXPECT_EQ(result.out, TrustFixture("cafe_after_img_header.mp") + ": other section [IMG ID]: 1\n");
     EXPECT_NE(result.err.find("\n1 object found, all written\n"
                               "1 section is not an object to this program (not \"[PO\"): 1 [IMG ID]\n"),
               std::string::npos)
@@ -92,7 +94,13 @@ TEST(LeftOutSummary, SaysWhenNothingWasLeftOutAndCountsOtherSectionsApart) {
     const ChildResult quiet =
         RunGridmint({"convert", TrustFixture("left_out/no_end.mp"), "-o", folder / "q.mpi", "--quiet", "--report"});
     EXPECT_EQ(quiet.err, "");
-    EXPECT_EQ(quiet.out, ReadFile(TrustFixture("left_out/no_end.report")));
+    EXPECT_EQ(quiet.out, ReportOfFixture("no_end", TrustFixture("left_out/no_end.mp")));
+    // The map is named as given, relative too: an editor or grep finds the line.
+    ChildOptions inFixtures;
+    inFixtures.workingFolder = TrustFixture("left_out");
+    const ChildResult relative =
+        RunGridmint({"convert", "no_end.mp", "-o", folder / "r.mpi", "--quiet", "--report"}, inFixtures);
+    EXPECT_EQ(relative.out, ReadFile(TrustFixture("left_out/no_end.report")));
 }
 
 } // namespace

@@ -51,8 +51,23 @@ TEST_F(Convert, BadUsageExitsTwoWithAMessageAndTouchesNothing) {
         {{"convert"}, "gridmint convert: no map file given. Try 'gridmint convert --help'.\n"},
         {{"convert", "--frobnicate", "MAP.mp"}, "gridmint convert: unknown option '--frobnicate'. Try 'gridmint convert --help'.\n"},
         {{"convert", "MAP.mp", "-o"}, "gridmint convert: option '--output' needs a value. Try 'gridmint convert --help'.\n"},
-        {{"frobnicate", "MAP.mp"}, "gridmint: Unknown command or option 'frobnicate'. Try 'gridmint --help'.\n"},
-        {{"--frobnicate"}, "gridmint: Unknown command or option '--frobnicate'. Try 'gridmint --help'.\n"},
+        {{"frobnicate", "MAP.mp"}, "gridmint: unknown command 'frobnicate'. Try 'gridmint --help'.\n"},
+        {{"--frobnicate"}, "gridmint: unknown command or option '--frobnicate'. Try 'gridmint --help'.\n"},
+        // A slip of the keyboard gets the name meant; hidden options are never offered.
+        {{"conver", "MAP.mp"}, "gridmint: unknown command 'conver' (did you mean 'convert'?). Try 'gridmint --help'.\n"},
+        {{"convert", "MAP.mp", "--qiet"}, "gridmint convert: unknown option '--qiet' (did you mean '--quiet'?)"},
+        {{"verify", "--jsno", "X.mpi"}, "gridmint verify: unknown option '--jsno' (did you mean '--json'?)"},
+        {{"convert", "MAP.mp", "--result-recod"}, "unknown option '--result-recod'. Try"},
+        // '-' is standard input or output only where a stream makes sense.
+        {{"convert", "-"}, "a map read from standard input ('-') needs -o OUT.mpi"},
+        {{"convert", "MAP.mp", "-", "-d", "out"}, "'-' (standard input or output) cannot be one of several maps here"},
+        {{"convert", "MAP.mp", "-d", "-"}, "'-' (standard input or output) cannot be the output folder here"},
+        {{"convert", "MAP.mp", "-o", "-", "--json"}, "-o - writes the indexed map to standard output, where --json writes too"},
+        {{"convert", "MAP.mp", "-o", "-", "--report"}, "where --report writes too"},
+        {{"split", "-", "-d", "out"}, "'-' (standard input or output) cannot be the map to split here"},
+        {{"render", "-"}, "'-' (standard input or output) cannot be a map to draw here"},
+        {{"render", "MAP.mp", "-o", "-"}, "cannot be the picture here"},
+        {{"dump", "-", "-"}, "'-' (standard input) can be read only once"},
         // -o names one file; several maps go to a folder.
         {{"convert", "MAP.mp", "OTHER.mp", "-o", "X.mpi"}, "-o names the output of one map; with several maps, use -d OUTDIR"},
         {{"convert", "MAP.mp", "-o", "X.mpi", "-d", "out"}, "-o and -d cannot be used together"},
@@ -89,7 +104,7 @@ TEST_F(Convert, WritesBesideTheMapAndSummarises) {
     EXPECT_EQ(ReadFile(work / "MAP.mpi"), ReadFile(EngineFixture("worked_example.mpi")));
     EXPECT_EQ(run.out, "");
     // Map name, cells, records and bytes written.
-    EXPECT_EQ(run.err.rfind("MAP.mp -> MAP.mpi: map \"Test\", 2 cells, 1 records, 109 bytes in ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind("MAP.mp -> MAP.mpi: map \"Test\", 2 cells, 1 record, 109 bytes in ", 0), 0u) << run.err;
 }
 
 TEST_F(Convert, OutputOptionAndQuiet) {
@@ -133,7 +148,7 @@ TEST_F(Convert, TheBundledExampleConvertsWhole) {
 TEST_F(Convert, AMissingMapFailsNamingItAndWritesNothing) {
     const ChildResult run = Gridmint({"convert", "nothere.mp"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(Contains(run.err, "Cannot open file nothere.mp")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "cannot open file nothere.mp")) << run.err;
     EXPECT_TRUE(Files().empty());
 }
 
@@ -141,7 +156,7 @@ TEST_F(Convert, AnOutputInAMissingFolderFailsAndLeavesNothing) {
     CopyFixture("worked_example.mp", "MAP.mp");
     const ChildResult run = Gridmint({"convert", "MAP.mp", "-o", "nofolder/OUT.mpi"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(Contains(run.err, "Cannot create file nofolder/OUT.mpi")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "cannot create file nofolder/OUT.mpi")) << run.err;
     EXPECT_EQ(Files(), std::set<std::string>{"MAP.mp"});
 }
 
@@ -159,8 +174,8 @@ TEST_F(Convert, AFailedConversionLeavesAnExistingOutputAsItWas) {
         const char* map;
         const char* message;
     } cases[] = {
-        {"missing.mp", "Cannot open file missing.mp"},
-        {"GLOBE.mp", "Cannot create file OUT.mpi"},
+        {"missing.mp", "cannot open file missing.mp"},
+        {"GLOBE.mp", "cannot create file OUT.mpi"},
         {"BIG.mp", "BIG.mp"},
     };
     for (const auto& c : cases) {
@@ -215,7 +230,7 @@ TEST_F(Convert, NamesAndPathsReachTheTerminalEscaped) {
     // And in a failure's message.
     const ChildResult missing = Gridmint({"convert", "gone\x1B[2J.mp"});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.err, "gridmint: Cannot open file gone\\x1B[2J.mp: No such file or directory\n");
+    EXPECT_EQ(missing.err, "gridmint: cannot open file gone\\x1B[2J.mp: No such file or directory\n");
 }
 
 struct WarningCase {

@@ -70,11 +70,12 @@ TEST(Dump, UnreadableFilesAndBadUsage) {
         std::string err;
     };
     const Case cases[] = {
-        {{"dump", missing}, 1, "gridmint dump: Cannot open file " + missing + ": No such file or directory\n"},
-        {{"dump", huge}, 1, "gridmint dump: Cannot read file " + huge +
+        {{"dump", missing}, 1, "gridmint dump: cannot open file " + missing + ": No such file or directory\n"},
+        {{"dump", huge}, 1, "gridmint dump: cannot read file " + huge +
                                 ": it is 2000000000 bytes long, more than the 17092488 bytes of the largest indexed map\n"},
         {{"dump"}, 2, "gridmint dump: no .mpi file given. Try 'gridmint dump --help'.\n"},
-        {{"dump", "a.mpi", "b.mpi"}, 2, "gridmint dump: more than one file given ('b.mpi'). Try 'gridmint dump --help'.\n"},
+        {{"dump", "a.mpi", "b.mpi"}, 1, "gridmint dump: cannot open file a.mpi: No such file or directory\n"
+                                        "gridmint dump: cannot open file b.mpi: No such file or directory\n"},
         {{"dump", "-x", "a.mpi"}, 2, "gridmint dump: unknown option '-x'. Try 'gridmint dump --help'.\n"},
     };
     for (const Case& c : cases) {
@@ -85,6 +86,16 @@ TEST(Dump, UnreadableFilesAndBadUsage) {
     }
 }
 
+TEST(Dump, SeveralFilesEachBeginWithTheirName) {
+    ScratchFolder folder;
+    const std::string file = ConvertTrustFixture(folder, "cafe_after_img_header.mp");
+    const std::string alone = RunGridmint({"dump", file}).out;
+    const ChildResult both = RunGridmint({"dump", file, file});
+    EXPECT_EQ(both.exitCode, 0) << both.err;
+    const std::string named = "file \"" + file + "\"\n" + alone;
+    EXPECT_EQ(both.out, named + named);
+}
+
 TEST(Dump, AFullStandardOutputIsAFailure) {
     ScratchFolder folder;
     const std::string file = ConvertTrustFixture(folder, "cafe_after_img_header.mp");
@@ -92,7 +103,7 @@ TEST(Dump, AFullStandardOutputIsAFailure) {
     options.standardOutput = "/dev/full";
     const ChildResult result = RunGridmint({"dump", file}, options);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "gridmint dump: Cannot write the dump of " + file + " to standard output: No space left on device\n");
+    EXPECT_EQ(result.err, "gridmint dump: cannot write the dump of " + file + " to standard output: No space left on device\n");
 }
 
 TEST(Dump, TextIsReadInTheCodePageAsked) {

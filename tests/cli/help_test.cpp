@@ -12,7 +12,7 @@
 namespace gridmint::clitest {
 namespace {
 
-const char* const kCommands[] = {"convert", "dump", "verify"};
+const char* const kCommands[] = {"convert", "dump", "render", "split", "verify"};
 
 TEST(Help, TopLevelListsEveryCommandAndExitsZero) {
     for (const char* asked : {"--help", "-h", "help"}) {
@@ -36,8 +36,10 @@ TEST(Help, EveryCommandHasItsOwnHelp) {
     } cases[] = {
         {"convert", "Usage: gridmint convert MAP.mp [-o OUT.mpi]", "--report"},
         {"convert", "       gridmint convert MAP.mp... [-d OUTDIR] [-j N] [--keep-going]", "\n  -j, --jobs N "},
-        {"dump", "Usage: gridmint dump FILE.mpi [--codepage auto|N|raw]\n", "--codepage"},
-        {"verify", "Usage: gridmint verify FILE.mpi\n", "-h, --help"},
+        {"dump", "Usage: gridmint dump FILE.mpi... [--codepage auto|N|raw]\n", "--codepage"},
+        {"verify", "Usage: gridmint verify FILE.mpi... [--json]\n", "--json"},
+        {"render", "       gridmint render FILE... [-d OUTDIR]", "-d, --output-dir OUTDIR"},
+        {"split", "Usage: gridmint split MAP.mp -d OUTDIR", "--json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -67,7 +69,7 @@ TEST(Help, AFullStandardOutputIsAFailure) {
     options.standardOutput = "/dev/full";
     const ChildResult result = RunGridmint({"--help"}, options);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "gridmint: Cannot write to standard output: No space left on device\n");
+    EXPECT_EQ(result.err, "gridmint: cannot write to standard output: No space left on device\n");
 }
 
 // Runs a shell command; returns its standard output.
@@ -89,10 +91,22 @@ TEST(Manual, RendersWithoutWarningsAndTellsEveryCommandAndOption) {
     EXPECT_EQ(warnings, "");
     const std::string page = Shell(std::string("MANWIDTH=100 man -l ") + GRIDMINT_MANUAL + " | col -b", status);
     EXPECT_EQ(status, 0) << page;
-    for (const char* part : {"gridmint convert", "gridmint dump", "gridmint verify", "--output-dir OUTDIR",
-                             "--keep-going", "--plain-search", "EXIT STATUS", "no arguments: opens the window"}) {
+    for (const char* part : {"gridmint convert", "gridmint dump", "gridmint verify", "gridmint render",
+                             "gridmint split", "--output-dir OUTDIR", "--keep-going", "--plain-search", "--json",
+                             "no arguments: opens the window", "gridmint convert map.mp -o /dev/null",
+                             "OUTDIR/tiles.txt", "jq(1)"}) {
         EXPECT_TRUE(Contains(page, part)) << part << " not in:\n" << page;
     }
+    // Sections of their own, in the order manual pages keep, NOTES no more.
+    size_t last = 0;
+    for (const char* section : {"\nNAME\n", "\nSYNOPSIS\n", "\nDESCRIPTION\n", "\nOPTIONS\n", "\nCOMMANDS\n",
+                                "\nEXAMPLES\n", "\nEXIT STATUS\n", "\nFILES\n", "\nSEE ALSO\n"}) {
+        const size_t at = page.find(section);
+        EXPECT_NE(at, std::string::npos) << section;
+        EXPECT_GT(at, last) << section << " out of order";
+        last = at == std::string::npos ? last : at;
+    }
+    EXPECT_FALSE(Contains(page, "\nNOTES\n"));
 }
 
 TEST(Completion, CompletesCommandsOptionsAndTheirFiles) {
@@ -101,7 +115,7 @@ TEST(Completion, CompletesCommandsOptionsAndTheirFiles) {
         GTEST_SKIP() << "bash-completion is not installed";
     }
     ScratchFolder folder;
-    for (const char* name : {"a.mp", "b.mpi", "c.txt", "e.osm.pbf", "s.toml"}) {
+    for (const char* name : {"a.mp", "b.mpi", "c.txt", "d.png", "e.svg", "f.osm.pbf", "s.toml"}) {
         WriteFile(folder / name, "");
     }
     std::filesystem::create_directory(folder / "dir");
@@ -126,9 +140,16 @@ TEST(Completion, CompletesCommandsOptionsAndTheirFiles) {
     EXPECT_EQ(complete("gridmint verify "), "b.mpi dir ");
     EXPECT_EQ(complete("gridmint split a.mp -d "), "dir ");
     EXPECT_EQ(complete("gridmint split a.mp --k"), "--keep-maps --keep-names ");
-    EXPECT_EQ(complete("gridmint import "), "dir e.osm.pbf ");
-    EXPECT_EQ(complete("gridmint import e.osm.pbf --style "), "dir s.toml ");
-    EXPECT_EQ(complete("gridmint import e.osm.pbf -o "), "a.mp dir ");
+    // Every command and option that takes a file completes one.
+    EXPECT_EQ(complete("gridmint render "), "a.mp b.mpi dir ");
+    EXPECT_EQ(complete("gridmint render a.mp -o "), "d.png dir e.svg ");
+    EXPECT_EQ(complete("gridmint render a.mp -d "), "dir ");
+    EXPECT_EQ(complete("gridmint split a.mp --tiles "),
+              "a.mp b.mpi c.txt complete.sh d.png dir e.svg f.osm.pbf s.toml ");
+    EXPECT_EQ(complete("gridmint dump "), "b.mpi dir ");
+    EXPECT_EQ(complete("gridmint import "), "dir f.osm.pbf ");
+    EXPECT_EQ(complete("gridmint import f.osm.pbf --style "), "dir s.toml ");
+    EXPECT_EQ(complete("gridmint import f.osm.pbf -o "), "a.mp dir ");
     // What a child of a split is told is not for people.
     EXPECT_EQ(complete("gridmint convert --w"), "");
 }

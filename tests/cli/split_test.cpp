@@ -4,6 +4,7 @@
 // summary names, borders are kept from one run to the next, and failures
 // leave nothing half written.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -206,6 +207,18 @@ TEST_F(Split, ObjectsOnACellEdgeOfOneGridOnlyAreNamedByTheirLines) {
     EXPECT_TRUE(Contains(split.err, "places the 2 objects at lines 12, 19 of map.mp otherwise than the whole map's"))
         << split.err;
     EXPECT_TRUE(Contains(split.err, "2 objects placed otherwise than by the whole map's grid")) << split.err;
+    // --json names the same lines, tile by tile, and counts them.
+    const ChildResult json = Gridmint({"split", "map.mp", "-d", "tiles", "--max-bytes", "1100", "--json", "-q"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const nlohmann::json summary = nlohmann::json::parse(json.out);
+    EXPECT_EQ(summary["objects_placed_apart"], 2);
+    std::vector<int64_t> placedApart;
+    for (const nlohmann::json& tile : summary["tiles"]) {
+        for (const nlohmann::json& line : tile["placed_apart_lines"]) {
+            placedApart.push_back(line.get<int64_t>());
+        }
+    }
+    EXPECT_EQ(placedApart, (std::vector<int64_t>{12, 19}));
     std::multiset<std::string> tiles;
     for (const std::string& name : FilesEndingIn(work / "tiles", ".mpi")) {
         const auto records = RecordsOf(work / "tiles" / name);
@@ -279,7 +292,7 @@ TEST_F(Split, FailuresNameTheFileAndLeaveNoTileBehind) {
         {{"split", "missing.mp", "-d", "out"}, 1, "missing.mp"},
         {{"split", "empty.mp", "-d", "out"}, 1, "the map holds no object"},
         {{"split", "long.mp", "-d", "out", "--max-bytes", "2000"}, 1, "the object at line 9 holds more than 2000"},
-        {{"split", "map.mp", "-d", "a-file/out"}, 1, "Cannot create folder a-file/out"},
+        {{"split", "map.mp", "-d", "a-file/out"}, 1, "cannot create folder a-file/out"},
         {{"split", "crowded.mp", "-d", "out", "--max-bytes", "1000"}, 1, "crowded.mp: the cell N01.2E002.2-N01.3E002.3 alone holds 5 objects"},
         {{"split", "map.mp", "-d", "out", "--tiles", "bad-list.txt"}, 1, "bad-list.txt: line 1"},
         {{"split", "map.mp", "-d", "out", "--max-bytes", "12"}, 2, "--max-bytes"},
@@ -488,6 +501,12 @@ TEST_F(Split, StrayObjectsAreLeftOutAndCountedAndEveryTileIsWritten) {
     EXPECT_TRUE(Contains(split.err, "1 object lies in no cell of the whole map's grid")) << split.err;
     EXPECT_TRUE(Contains(split.err, "4 objects found, 3 written, 1 left out (1 first point outside the grid)"))
         << split.err;
+    const ChildResult json = Gridmint({"split", "map.mp", "-d", "tiles", "--max-bytes", "1000", "--json", "-q"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const nlohmann::json summary = nlohmann::json::parse(json.out);
+    EXPECT_EQ(summary["objects_in_no_cell"], 1);
+    EXPECT_EQ(summary["objects_found"], 4);
+    EXPECT_EQ(summary["left_out"], 1);
     std::multiset<std::string> tiles;
     for (const std::string& name : FilesEndingIn(work / "tiles", ".mpi")) {
         const auto records = RecordsOf(work / "tiles" / name);

@@ -20,7 +20,7 @@ TEST(Verify, SummarisesASoundFile) {
     EXPECT_EQ(ReadFile(file).size(), 109u);
     const ChildResult verified = RunGridmint({"verify", file});
     EXPECT_EQ(verified.exitCode, 0);
-    EXPECT_EQ(verified.out, file + ": map \"Test\", 2 cells, 1 records, 1 pairs\n");
+    EXPECT_EQ(verified.out, file + ": map \"Test\", 2 cells, 1 record, 1 pair\n");
     EXPECT_EQ(verified.err, "");
 }
 
@@ -50,14 +50,16 @@ TEST(Verify, UnreadableFilesAndBadUsage) {
         std::string err;
     };
     const Case cases[] = {
-        {{"verify", missing}, 1, "gridmint verify: Cannot open file " + missing + ": No such file or directory\n"},
-        {{"verify", folder.path()}, 1, "gridmint verify: Cannot open file " + folder.path().string() + ": it is a folder\n"},
-        {{"verify", huge}, 1, "gridmint verify: Cannot read file " + huge +
+        {{"verify", missing}, 1, "gridmint verify: cannot open file " + missing + ": No such file or directory\n"},
+        {{"verify", folder.path()}, 1, "gridmint verify: cannot open file " + folder.path().string() + ": it is a folder\n"},
+        {{"verify", huge}, 1, "gridmint verify: cannot read file " + huge +
                                   ": it is 17092489 bytes long, more than the 17092488 bytes of the largest indexed map\n"},
-        {{"verify", "gone\x1B[2J.mpi"}, 1, "gridmint verify: Cannot open file gone\\x1B[2J.mpi: No such file or directory\n"},
+        {{"verify", "gone\x1B[2J.mpi"}, 1, "gridmint verify: cannot open file gone\\x1B[2J.mpi: No such file or directory\n"},
         {{"verify"}, 2, "gridmint verify: no .mpi file given. Try 'gridmint verify --help'.\n"},
         {{"verify", ""}, 2, "gridmint verify: an empty file name was given. Try 'gridmint verify --help'.\n"},
-        {{"verify", "a.mpi", "b.mpi"}, 2, "gridmint verify: more than one file given ('b.mpi'). Try 'gridmint verify --help'.\n"},
+        // Every file is checked, also after one that failed.
+        {{"verify", "a.mpi", "b.mpi"}, 1, "gridmint verify: cannot open file a.mpi: No such file or directory\n"
+                                          "gridmint verify: cannot open file b.mpi: No such file or directory\n"},
         {{"verify", "--deep", "a.mpi"}, 2, "gridmint verify: unknown option '--deep'. Try 'gridmint verify --help'.\n"},
     };
     for (const Case& c : cases) {
@@ -68,13 +70,27 @@ TEST(Verify, UnreadableFilesAndBadUsage) {
     }
 }
 
+TEST(Verify, ChecksEveryFileGivenAndSaysWhichFailed) {
+    ScratchFolder folder;
+    const std::string sound = ConvertTrustFixture(folder, "cafe_after_img_header.mp");
+    std::string bytes = ReadFile(sound);
+    bytes.replace(26, 2, "13");
+    const std::string broken = folder / "broken.mpi";
+    WriteFile(broken, bytes);
+    const ChildResult verified = RunGridmint({"verify", sound, broken, sound});
+    EXPECT_EQ(verified.exitCode, 1);
+    const std::string line = sound + ": map \"Test\", 2 cells, 1 record, 1 pair\n";
+    EXPECT_EQ(verified.out, line + line);
+    EXPECT_EQ(verified.err.rfind("gridmint verify: " + broken + ": offset 20: ", 0), 0u) << verified.err;
+}
+
 TEST(Verify, AFullStandardOutputIsAFailure) {
     ScratchFolder folder;
     ChildOptions options;
     options.standardOutput = "/dev/full";
     const ChildResult result = RunGridmint({"verify", ConvertTrustFixture(folder, "cafe_after_img_header.mp")}, options);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "gridmint: Cannot write to standard output: No space left on device\n");
+    EXPECT_EQ(result.err, "gridmint: cannot write to standard output: No space left on device\n");
 }
 
 // The engine's fixtures: their expected files, and what the program makes of

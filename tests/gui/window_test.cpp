@@ -138,16 +138,20 @@ protected:
         Click(Form1->Button7, script);
     }
 
-    // Converts into `output` and expects "DONE!".
-    void Convert(const fs::path& output) {
+    // Converts into `output` and expects "DONE!" with the summary's line;
+    // returns that line.
+    std::string Convert(const fs::path& output) {
         ModalScript script;
         SeenBox done;
         script.TypeIntoFileDialog(output.string()).AnswerBox(&done);
         Click(Form1->Button6, script);
-        EXPECT_EQ(done.text, "DONE!");
+        EXPECT_EQ(done.text.rfind("DONE!\n", 0), 0u) << done.text;
+        EXPECT_NE(done.text.find(" written, "), std::string::npos) << done.text;
         EXPECT_EQ(done.title, "Gridmint");
         EXPECT_EQ(done.icon, QMessageBox::NoIcon);
         EXPECT_EQ(done.buttons, 1);
+        const size_t feed = done.text.find('\n');
+        return feed == std::string::npos ? "" : done.text.substr(feed + 1);
     }
 
     fs::path folder_;
@@ -239,7 +243,10 @@ TEST_F(WindowTest, LoadThenConvertWritesWhatTheCommandLineWrites) {
     OpenWindow();
     Load(map_);
     EXPECT_EQ(Form1->dlgOpen->FileName, map_.string());
-    Convert(folder_ / "window.mpi");
+    // The save dialog proposes the map's name with .mpi, beside the map.
+    EXPECT_EQ(Form1->SaveDialog1->FileName, (folder_ / "valley.mpi").string());
+    // Under "DONE!", what the command line's summary says of the map.
+    EXPECT_EQ(Convert(folder_ / "window.mpi"), "5 records written, 0 objects left out");
 
     const std::string written = ReadFile(folder_ / "window.mpi");
     const std::string expected = ConvertWithCommandLine(map_, folder_ / "cli.mpi");
@@ -263,6 +270,17 @@ TEST_F(WindowTest, LoadThenConvertWritesWhatTheCommandLineWrites) {
     Convert(folder_ / "typed");
     EXPECT_EQ(Form1->SaveDialog1->FileName, (folder_ / "typed.mpi").string());
     EXPECT_EQ(ReadFile(folder_ / "typed.mpi"), expected);
+}
+
+// An object left out is told under "DONE!" with its reason, as the command
+// line's summary counts it.
+TEST_F(WindowTest, DoneTellsTheObjectsLeftOutWithTheFirstReason) {
+    WriteFile(map_, std::string(kMap) +
+                        "\r\n[POLYGON]\r\nType=0x0050\r\nLabel=FAR\r\n"
+                        "Data0=(46.51,-121.50),(46.52,-121.49),(46.53,-121.50)\r\n[END]\r\n");
+    OpenWindow();
+    Load(map_);
+    EXPECT_EQ(Convert(folder_ / "far.mpi"), "5 records written, 1 object left out: 1 first point outside the grid");
 }
 
 // Nothing to convert: the box says so before any dialog opens, and nothing is
@@ -379,7 +397,7 @@ TEST_F(WindowTest, OverwritingAnExistingFileAsksFirst) {
             .AnswerBox(nullptr, QMessageBox::Yes)
             .AnswerBox(&done);
         Click(Form1->Button6, script);
-        EXPECT_EQ(done.text, "DONE!");
+        EXPECT_EQ(done.text.rfind("DONE!\n", 0), 0u) << done.text;
     }
     EXPECT_EQ(ReadFile(existing), ConvertWithCommandLine(map_, folder_ / "cli.mpi"));
 }
@@ -404,7 +422,7 @@ TEST_F(WindowTest, CancelChangesNothing) {
     EXPECT_EQ(gridmint::outputLength, outputLength);
     EXPECT_EQ(Form1->Caption(), "Gridmint");
     EXPECT_EQ(QString::fromStdString(Form1->dlgOpen->FileName), dialogPath);
-    EXPECT_EQ(Form1->SaveDialog1->FileName, "*.mpi");
+    EXPECT_EQ(Form1->SaveDialog1->FileName, (folder_ / "valley.mpi").string());
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 

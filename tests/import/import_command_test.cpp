@@ -123,16 +123,16 @@ TEST(ImportCommand, BadInputsFailWithOneLineAndNoMap) {
     const std::string directory = folder / "folder.osm.pbf";
     std::filesystem::create_directory(directory);
     std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"import", notOsm, "-o", folder / "out.mp"}, "gridmint: Cannot read OSM file " + notOsm + ": "},
-        {{"import", badXml, "-o", folder / "out.mp"}, "gridmint: Cannot read OSM file " + badXml + ": "},
-        {{"import", folder / "missing.osm.pbf", "-o", folder / "out.mp"}, "gridmint: Cannot read OSM file " + (folder / "missing.osm.pbf").string() + ": "},
+        {{"import", notOsm, "-o", folder / "out.mp"}, "gridmint: cannot read OSM file " + notOsm + ": "},
+        {{"import", badXml, "-o", folder / "out.mp"}, "gridmint: cannot read OSM file " + badXml + ": "},
+        {{"import", folder / "missing.osm.pbf", "-o", folder / "out.mp"}, "gridmint: cannot read OSM file " + (folder / "missing.osm.pbf").string() + ": "},
         {{"import", unsorted, "-o", folder / "out.mp"},
-         "gridmint: Cannot read OSM file " + unsorted + ": node 1 comes after the ways; an extract holds its nodes first"},
+         "gridmint: cannot read OSM file " + unsorted + ": node 1 comes after the ways; an extract holds its nodes first"},
         {{"import", pipe, "-o", folder / "out.mp"},
-         "gridmint: Cannot read OSM file " + pipe + ": it is not a regular file (the extract is read twice)\n"},
-        {{"import", directory, "-o", folder / "out.mp"}, "gridmint: Cannot read OSM file " + directory + ": it is a folder\n"},
+         "gridmint: cannot read OSM file " + pipe + ": it is not a regular file (the extract is read twice)\n"},
+        {{"import", directory, "-o", folder / "out.mp"}, "gridmint: cannot read OSM file " + directory + ": it is a folder\n"},
         {{"import", kSmall, "-o", folder / "out.mp", "--style", style},
-         "gridmint: Cannot read style " + style + ": line 4: unknown key 'icon' in a [[poi]] rule"},
+         "gridmint: cannot read style " + style + ": line 4: unknown key 'icon' in a [[poi]] rule"},
         {{"import", kSmall, "-o", folder / "out.mp", "--codepage", "4242"},
          "gridmint: " + kSmall + ": unknown code page 4242 (iconv has no CP4242); nothing was written"},
     };
@@ -141,7 +141,7 @@ TEST(ImportCommand, BadInputsFailWithOneLineAndNoMap) {
         const std::string whole = ReadFile(kSharedOsm / "monaco.osm.pbf");
         const std::string cut = folder / "cut.osm.pbf";
         WriteFile(cut, whole.substr(0, whole.size() / 2));
-        cases.push_back({{"import", cut, "-o", folder / "out.mp"}, "gridmint: Cannot read OSM file " + cut + ": "});
+        cases.push_back({{"import", cut, "-o", folder / "out.mp"}, "gridmint: cannot read OSM file " + cut + ": "});
     }
     for (const auto& [arguments, message] : cases) {
         const ChildResult result = RunGridmint(arguments);
@@ -210,7 +210,7 @@ TEST(ImportCommand, TheMapNeverReplacesAnInput) {
     for (const auto& [arguments, message] : cases) {
         const ChildResult result = RunGridmint(arguments);
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_EQ(result.err, "gridmint: Cannot create file " + message + "\n");
+        EXPECT_EQ(result.err, "gridmint: cannot create file " + message + "\n");
     }
     EXPECT_EQ(ReadFile(extract), ReadFile(kSmall));
     EXPECT_TRUE(Contains(ReadFile(style), "[[poi]]"));
@@ -280,7 +280,7 @@ TEST_P(SharedExtract, ImportsWithTheStylesCountsAndConvertsWithNothingLeftOut) {
     const std::string indexed = folder / (GetParam() + ".mpi");
     const ChildResult converted = RunGridmint({"convert", map, "-o", indexed, "--report"});
     ASSERT_EQ(converted.exitCode, 0) << converted.err;
-    EXPECT_EQ(converted.out, "other section [IMG ID]: 1\n");
+    EXPECT_EQ(converted.out, map + ": other section [IMG ID]: 1\n");
     EXPECT_TRUE(Contains(converted.err, " objects found, all written")) << converted.err;
     ExpectValidIndexedMap(indexed);
 }

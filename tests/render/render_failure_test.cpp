@@ -66,17 +66,17 @@ struct FailureCase {
 
 const FailureCase kCases[] = {
     {"PictureInAMissingFolder", [](const ScratchFolder& f) { return (f / "missing" / "map.png").string(); }, "png",
-     "gridmint render: Cannot create file ", false},
+     "gridmint render: cannot create file ", false},
     {"PictureIsAFolder",
      [](const ScratchFolder& f) {
          fs::create_directory(f / "map.png");
          return (f / "map.png").string();
      },
-     "png", "gridmint render: Cannot create file ", false},
+     "png", "gridmint render: cannot create file ", false},
     {"DiskFullPng", [](const ScratchFolder& f) { return (f / "map.png").string(); }, "png",
-     "gridmint render: Cannot write file ", true, 20000},
+     "gridmint render: cannot write file ", true, 20000},
     {"DiskFullSvg", [](const ScratchFolder& f) { return (f / "map.svg").string(); }, "svg",
-     "gridmint render: Cannot write file ", true, 4000},
+     "gridmint render: cannot write file ", true, 4000},
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -122,7 +122,7 @@ TEST(MapFailure, AMissingMapIsNamed) {
     for (const std::string name : {"missing.mp", "missing.mpi"}) {
         const ChildResult result = RunGridmint({"render", folder / name});
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.err.rfind("gridmint render: Cannot open file " + (folder / name).string() + ": ", 0), 0u)
+        EXPECT_EQ(result.err.rfind("gridmint render: cannot open file " + (folder / name).string() + ": ", 0), 0u)
             << result.err;
         EXPECT_TRUE(folder.Names().empty());
     }
@@ -136,7 +136,9 @@ TEST(Usage, CommandLinesThatCannotBeRunExitWithTwo) {
         const char* message;
     } cases[] = {
         {{"render"}, "no map file given"},
-        {{"render", kShapes, indexed}, "more than one file given"},
+        // Several maps each get their own picture: -o names one.
+        {{"render", kShapes, indexed, "-o", "both.png"}, "-o names the picture of one map; with several maps, use -d OUTDIR"},
+        {{"render", kShapes, "-o", "a.png", "-d", "out"}, "-o and -d cannot be used together"},
         {{"render", indexed, "--left-out"}, "--left-out needs a Polish map (.mp)"},
         {{"render", kShapes, "--width", "199"}, "'--width' must be a whole number of pixels from 200 to 8192"},
         {{"render", kShapes, "--width=8193"}, "from 200 to 8192, not '8193'"},

@@ -55,7 +55,7 @@ TEST_P(ObjectsByPixel, EachObjectInItsFamilysColourWhereItsPairsPutIt) {
     const std::string input = Input(folder, "shapes", GetParam());
     const ChildResult result = RunGridmint({"render", input, "-o", folder / "shapes.png"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(result.err.find("13 of 13 objects drawn, 1 labels, 1600 x "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("13 of 13 objects drawn, 1 label, 1600 x "), std::string::npos) << result.err;
 
     const PngPicture picture(folder / "shapes.png");
     EXPECT_EQ(picture.width(), 1600);
@@ -223,7 +223,7 @@ TEST(MapName, InWindows1252IsDrawnAsWellAsInUtf8) {
                                                   "\r\n[END-IMG ID]\r\n[POI]\r\nType=0x2f06\r\nData0=(47.37,8.54)\r\n[END]\r\n");
         const ChildResult result = RunGridmint({"render", folder / "named.mp"});
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_NE(result.err.find("map \"" + shown + "\", 1 of 1 objects drawn"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("map \"" + shown + "\", 1 of 1 object drawn"), std::string::npos) << result.err;
     }
 }
 

@@ -150,7 +150,7 @@ TEST(Inputs, APipeOrADeviceIsRefusedAtOnce) {
     for (const std::string name : {"pipe.mp", "pipe.mpi", "zero.mp", "zero.mpi"}) {
         const ChildResult result = RunGridmint({"render", folder / name, "-o", folder / "out.png"});
         EXPECT_EQ(result.exitCode, 1) << name;
-        EXPECT_EQ(result.err, "gridmint render: Cannot open file " + (folder / name).string() +
+        EXPECT_EQ(result.err, "gridmint render: cannot open file " + (folder / name).string() +
                                   ": it is not a regular file\n");
         EXPECT_FALSE(std::filesystem::exists(folder / "out.png"));
     }

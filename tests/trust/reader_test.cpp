@@ -100,7 +100,7 @@ TEST(Reader, ReadsTheWorkedExampleByItsChain) {
               "cell 0 13 81\n"
               "record 29 39 45.25,-122.25\n"
               "cell 1 81 0\n");
-    EXPECT_EQ(reader::DescribeSummary(result.summary), "map \"Test\", 2 cells, 1 records, 1 pairs");
+    EXPECT_EQ(reader::DescribeSummary(result.summary), "map \"Test\", 2 cells, 1 record, 1 pair");
     EXPECT_EQ(result.summary.contentLength, 97);
 }
 
