@@ -9,10 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 #include "cli/child_processes.h"
@@ -27,6 +25,7 @@
 #include "cli/usage_error.h"
 #include "engine/workspace.h"
 #include "platform/atomic_file.h"
+#include "platform/file_stream.h"
 #include "platform/temporary_folder.h"
 #include "report/conversion_report.h"
 #include "split/map_splitter.h"
@@ -40,17 +39,13 @@ std::string InFolder(const std::string& folder, const std::string& name) {
     return (std::filesystem::path(folder) / name).string();
 }
 
+// The tile list, refused unless it is a regular file: a pipe or a device
+// would hang the split or fill its memory.
 std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw EFOpenError("Cannot open file " + path + ": " + std::strerror(errno));
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        throw EStreamError("Cannot read file " + path);
-    }
-    return text.str();
+    TFileStream file(path, fmOpenRead);
+    std::string text(static_cast<size_t>(file.Size()), '\0');
+    text.resize(static_cast<size_t>(file.Read(text.data(), static_cast<int64_t>(text.size()))));
+    return text;
 }
 
 std::string ResultLine(const std::string& what, const ConversionResult& result) {

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "split/map_stream.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -28,18 +25,9 @@ int64_t CountLineFeeds(const unsigned char* text, int64_t length) {
 } // namespace
 
 MapStream::MapStream(const std::string& path, int64_t longestPiece, int64_t readBlock)
-    : path_(path), longestPiece_(longestPiece), readBlock_(readBlock) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-        throw EFOpenError("Cannot open file " + path + ": " + std::strerror(errno));
-    }
-}
+    : path_(path), file_(path, fmOpenRead), longestPiece_(longestPiece), readBlock_(readBlock) {}
 
-MapStream::~MapStream() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
+MapStream::~MapStream() = default;
 
 void MapStream::Run(const std::function<int64_t(const StreamWindow&)>& visit) {
     std::vector<unsigned char> raw(static_cast<size_t>(readBlock_));
@@ -70,13 +58,7 @@ void MapStream::Run(const std::function<int64_t(const StreamWindow&)>& visit) {
     };
 
     for (;;) {
-        ssize_t got;
-        do {
-            got = ::pread(fd_, raw.data(), static_cast<size_t>(readBlock_), offset);
-        } while (got < 0 && errno == EINTR);
-        if (got < 0) {
-            throw EStreamError("Cannot read file " + path_ + ": " + std::strerror(errno));
-        }
+        const int64_t got = file_.ReadAt(raw.data(), readBlock_, offset);
         const bool atEnd = got == 0;
         if (!atEnd) {
             if (held.size() < static_cast<size_t>(size + 2 * got)) {

@@ -15,6 +15,7 @@
 
 #include "engine/byte_view.h"
 #include "platform/exceptions.h"
+#include "platform/file_stream.h"
 
 namespace gridmint::split {
 
@@ -57,7 +58,8 @@ public:
 
     static constexpr int64_t kReadBlock = int64_t{4} << 20;
 
-    // Raises EFOpenError when the file cannot be opened. Tests read in tiny
+    // Raises EFOpenError when the file cannot be opened or is no regular file
+    // (a pipe, /dev/zero: read twice, or without end). Tests read in tiny
     // blocks to reach every way a piece can straddle two reads.
     MapStream(const std::string& path, int64_t longestPiece, int64_t readBlock = kReadBlock);
     ~MapStream();
@@ -81,7 +83,7 @@ public:
 
 private:
     std::string path_;
-    int fd_ = -1;
+    TFileStream file_;
     int64_t longestPiece_;
     int64_t readBlock_;
     int64_t fileBytes_ = 0;
