@@ -90,12 +90,7 @@ std::string JsonSummary::Line() const {
 }
 
 bool JsonSummary::Write() const {
-    const std::string line = Line() + "\n";
-    if (std::fputs(line.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-        EndQuietlyOnClosedPipe(errno);
-        return false;
-    }
-    return true;
+    return WriteStandardOutput(Line() + "\n");
 }
 
 void WriteSplitSummary(const std::string& map, const std::string& folder, const std::vector<WrittenTile>& tiles,
