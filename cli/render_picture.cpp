@@ -2,11 +2,11 @@
 #include "cli/render_picture.h"
 
 #include <chrono>
-#include <cinttypes>
 #include <cstdio>
 #include <sys/stat.h>
 
 #include "cli/exit_codes.h"
+#include "cli/terminal_text.h"
 #include "engine/engine_errors.h"
 #include "platform/same_file.h"
 #include "reader/indexed_map_reader.h"
@@ -18,18 +18,19 @@ namespace gridmint::cli {
 
 namespace {
 
+constexpr const char* kWho = "gridmint render";
+
 // Reads an indexed map, refusing a damaged one with the fault verify names.
 bool ReadIndexedMapFile(const std::string& path, render::DrawableMap& map) {
     std::vector<unsigned char> bytes;
     std::string error;
     if (!reader::ReadWholeFile(path, bytes, error)) {
-        std::fprintf(stderr, "gridmint render: %s\n", error.c_str());
+        PrintError(kWho, error);
         return false;
     }
     const reader::ReadResult result = render::ReadDrawableMap(bytes, map);
     if (!result.valid) {
-        std::fprintf(stderr, "gridmint render: %s: offset %" PRId64 ": %s\n", path.c_str(), result.fault.offset,
-                     result.fault.message.c_str());
+        PrintError(kWho, path + ": offset " + std::to_string(result.fault.offset) + ": " + result.fault.message);
         return false;
     }
     return true;
@@ -39,8 +40,7 @@ bool ReadIndexedMapFile(const std::string& path, render::DrawableMap& map) {
 
 int DrawRenderPicture(const RenderOptions& options) {
     if (SameFile(options.input, options.output)) {
-        std::fprintf(stderr, "gridmint render: Cannot create file %s: it is the map being drawn\n",
-                     options.output.c_str());
+        PrintError(kWho, "cannot create file " + options.output + ": it is the map being drawn");
         return kExitUsage;
     }
     const auto started = std::chrono::steady_clock::now();
@@ -60,25 +60,27 @@ int DrawRenderPicture(const RenderOptions& options) {
             return kExitFailure;
         }
         summary = render::WriteMapPicture(map, picture, options.output);
-        name = reader::EscapeText(map.name);
+        name = map.name;
         objects = map.objects.size();
     } catch (const EOutputOverflow& error) {
         // The engine's message says what does not fit, not which map.
-        std::fprintf(stderr, "gridmint render: Cannot convert %s: %s\n", options.input.c_str(), error.what());
+        PrintError(kWho, "cannot convert " + options.input + ": " + error.what());
         return kExitFailure;
     } catch (const Exception& error) {
-        std::fprintf(stderr, "gridmint render: %s\n", error.FullMessage().c_str());
+        PrintError(kWho, error.FullMessage());
         return kExitFailure;
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "gridmint render: Cannot draw %s: not enough memory\n", options.input.c_str());
+        PrintError(kWho, "cannot draw " + options.input + ": not enough memory");
         return kExitFailure;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::fprintf(stderr, "%s -> %s: map \"%s\", %" PRId64 " of %zu objects drawn, %d x %d pixels in %.3f s\n",
-                 options.input.c_str(), options.output.c_str(), name.c_str(), summary.objectsDrawn, objects,
-                 summary.width, summary.height, seconds);
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f s", seconds);
+    PrintMessage(options.input + " -> " + options.output + ": map \"" + name + "\", " +
+                 std::to_string(summary.objectsDrawn) + " of " + std::to_string(objects) + " objects drawn, " +
+                 std::to_string(summary.width) + " x " + std::to_string(summary.height) + " pixels in " + time);
     for (const std::string& note : summary.notes) {
-        std::fprintf(stderr, "%s\n", note.c_str());
+        PrintMessage(note);
     }
     return kExitOkay;
 }

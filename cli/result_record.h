@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What a conversion run as a child (of a batch, or of a split for one tile)
-// hands its parent on descriptor 3: one line of counts, and for a split's
-// tile a second line with the reasons objects were left out. Written by the
+// hands its parent on descriptor 3: one line of counts, then a line with the
+// reasons objects were left out, one line per warning and one with the time. Written by the
 // child and read by the parents here only, so the two cannot drift apart.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/build_outcomes.h"
 
@@ -25,6 +26,8 @@ struct ConversionResult {
     bool hasReasons = false;
     std::map<LeftOutReason, int64_t> byReason;
     int64_t byTileExtent = 0; // left out only because the tile's grid is not the whole map's
+    std::vector<std::string> warnings; // escaped for the terminal by the child
+    double seconds = 0;
 
     // Adds another result's counts (for a total).
     void Add(const ConversionResult& other);
