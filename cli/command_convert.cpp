@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -127,16 +128,18 @@ void CheckConvertOptions(ConvertOptions& options) {
             options.outputs.push_back(DefaultOutputPath(map));
         }
     }
-    // Told apart by their names alone, as the parse touches no file: two maps
-    // writing one file would lose one of them whatever the order. (With the
-    // outputs named after the maps, one map's output can only replace another
-    // map that writes that same output.)
-    for (size_t i = 0; i < options.maps.size(); ++i) {
-        for (size_t j = i + 1; j < options.maps.size(); ++j) {
-            if (Normal(options.outputs[i]) == Normal(options.outputs[j]) && !WritesStraight(options.outputs[i])) {
-                throw UsageError("'" + options.maps[i] + "' and '" + options.maps[j] + "' would both write '" +
-                                 options.outputs[i] + "'");
-            }
+    RefuseSharedOutputs(options.maps, options.outputs);
+}
+
+void RefuseSharedOutputs(const std::vector<std::string>& maps, const std::vector<std::string>& outputs) {
+    // Looked up by name, so that thousands of maps cost no more than reading
+    // their names (comparing every pair would take minutes).
+    std::unordered_map<std::string, size_t> firstWriter;
+    for (size_t i = 0; i < maps.size(); ++i) {
+        const auto [earlier, fresh] = firstWriter.emplace(Normal(outputs[i]), i);
+        if (!fresh && !WritesStraight(outputs[i])) {
+            throw UsageError("'" + maps[earlier->second] + "' and '" + maps[i] + "' would both write '" +
+                             outputs[earlier->second] + "'");
         }
     }
 }
@@ -175,7 +178,7 @@ void WriteFailure(const ConvertOptions& options, const std::string& input, const
             .Set("map", input)
             .Set("output", output)
             .Set("ok", false)
-            .Set("error", error)
+            .Set("error", AfterColon(error))
             .Write();
     }
 }
@@ -268,6 +271,10 @@ int RunConvert(const ConvertOptions& options) {
         result.byTileExtent = wholeGridCheck->leftOutByTileExtent();
         result.placedApartLines = wholeGridCheck->placedApartLines();
     }
+    for (const std::string& warning : warnings) {
+        result.warnings.push_back(Shown(warning));
+    }
+    result.seconds = seconds;
     if (options.resultRecord) {
         // A batch's or a split's child: the parent prints the line and adds
         // up the totals.
@@ -291,7 +298,7 @@ int RunConvert(const ConvertOptions& options) {
         }
     }
     if (options.report && !report.WriteList(stdout, inputName)) {
-        EndQuietlyOnClosedPipe(errno);
+        StandardOutputFailed(errno);
     }
     const bool failedByStrict = options.strict && (!warnings.empty() || leftOut > 0);
     if (options.json) {

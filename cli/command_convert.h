@@ -30,6 +30,12 @@ void RegisterConvertCommand(CommandLine& commandLine);
 // outputs; raises UsageError when it cannot be run.
 void CheckConvertOptions(ConvertOptions& options);
 
+// Raises UsageError when two of `maps` would write one output (outputs[i]
+// is what maps[i] writes). Told apart by their names alone, as the parse
+// touches no file: two maps writing one file would lose one of them whatever
+// the order. Outputs that are not files (/dev/null) may be shared.
+void RefuseSharedOutputs(const std::vector<std::string>& maps, const std::vector<std::string>& outputs);
+
 // MAP.mp gives MAP.mpi; a name without an extension gets ".mpi" appended.
 std::string DefaultOutputPath(const std::string& input);
 

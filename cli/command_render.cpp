@@ -252,6 +252,13 @@ void CheckRenderOptions(RenderOptions& options) {
         throw UsageError("--codepage must be auto, raw or a code page number (1250, 65001), not '" +
                          options.codePage + "'");
     }
+    if (options.inputs.size() > 1) {
+        std::vector<std::string> pictures;
+        for (const std::string& input : options.inputs) {
+            pictures.push_back(PictureOf(options, input));
+        }
+        RefuseSharedOutputs(options.inputs, pictures);
+    }
     options.input = options.inputs.front();
     if (options.output.empty()) {
         options.output = PictureOf(options, options.input);
@@ -281,7 +288,7 @@ void RegisterRenderCommand(CommandLine& commandLine, int (*run)(const RenderOpti
         "or a Polish map (.mp), converted in memory first exactly as 'gridmint\n"
         "convert' converts it; only the picture is written. Several maps are drawn one\n"
         "after another, each into its own picture (with -d, into OUTDIR); a map that\n"
-        "fails does not stop the others.",
+        "fails does not stop the others. Two maps may not draw the same picture.",
         "WHERE THE CELLS ARE\n"
         "  An indexed map stores its cells in order but not where its grid lies. For\n"
         "  a .mpi, each cell is drawn on the 0.1-degree square, on the whole tenths of\n"

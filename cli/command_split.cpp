@@ -26,6 +26,7 @@
 #include "cli/usage_error.h"
 #include "engine/workspace.h"
 #include "platform/atomic_file.h"
+#include "platform/file_stream.h"
 #include "platform/temporary_folder.h"
 #include "report/conversion_report.h"
 #include "split/map_splitter.h"

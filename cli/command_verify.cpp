@@ -72,11 +72,11 @@ bool VerifyOne(const std::string& file, bool json) {
     summary.Set("file", file).Set("ok", result.valid);
     if (!result.valid && result.fault.offset < 0) {
         PrintError("gridmint verify", result.fault.message);
-        summary.Set("error", result.fault.message);
+        summary.Set("error", AfterColon(result.fault.message));
     } else if (!result.valid) {
         PrintError("gridmint verify", name + ": offset " + std::to_string(result.fault.offset) + ": " +
                                           result.fault.message);
-        summary.Set("offset", result.fault.offset).Set("error", result.fault.message);
+        summary.Set("offset", result.fault.offset).Set("error", AfterColon(result.fault.message));
     } else if (!json) {
         std::printf("%s: %s\n", Shown(name).c_str(), reader::DescribeSummary(result.summary).c_str());
     } else {

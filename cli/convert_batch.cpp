@@ -13,6 +13,7 @@
 #include "cli/json_summary.h"
 #include "cli/progress_line.h"
 #include "cli/result_record.h"
+#include "cli/standard_streams.h"
 #include "cli/terminal_text.h"
 
 namespace gridmint::cli {
@@ -78,8 +79,9 @@ int RunConvertBatch(const ConvertOptions& options) {
         while (nextToPrint < count && outcomes[nextToPrint]) {
             const ChildOutcome& outcome = *outcomes[nextToPrint];
             const std::string& map = options.maps[nextToPrint];
-            std::fputs(outcome.out.c_str(), stdout);
-            std::fflush(stdout);
+            // A reader that went away (| head) ends the batch here, and its
+            // children with it.
+            WriteStandardOutput(outcome.out);
             std::fputs(outcome.err.c_str(), stderr);
             const std::optional<ConversionResult> result = ParseResultRecord(outcome.result);
             std::string failure;
@@ -97,7 +99,7 @@ int RunConvertBatch(const ConvertOptions& options) {
                 JsonSummary summary;
                 summary.Set("map", map).Set("output", options.outputs[nextToPrint]).Set("ok", failure.empty());
                 if (result) {
-                    summary.SetConversion(*result);
+                    summary.SetConversion(*result).Set("warnings", result->warnings).SetSeconds("seconds", result->seconds);
                 }
                 if (!failure.empty()) {
                     summary.Set("error", failure);

@@ -95,12 +95,7 @@ std::string JsonSummary::Line() const {
 }
 
 bool JsonSummary::Write() const {
-    const std::string line = Line() + "\n";
-    if (std::fputs(line.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-        EndQuietlyOnClosedPipe(errno);
-        return false;
-    }
-    return true;
+    return WriteStandardOutput(Line() + "\n");
 }
 
 void WriteSplitSummary(const SplitSummary& split, const ConversionResult& total) {

@@ -20,9 +20,11 @@ namespace {
 // whatever the command did before; a command that failed has already said
 // why. A reader that went away (`| head`) ends the program quietly, as `cat`.
 int FinishStandardOutput(int exitCode) {
-    const bool lost = std::fflush(stdout) != 0 || std::ferror(stdout);
-    if (lost && exitCode == gridmint::cli::kExitOkay) {
-        const int reason = errno;
+    const bool flushFailed = std::fflush(stdout) != 0;
+    const int flushError = errno;
+    if ((flushFailed || std::ferror(stdout)) && exitCode == gridmint::cli::kExitOkay) {
+        const int noted = gridmint::cli::StandardOutputFailure();
+        const int reason = flushFailed ? flushError : noted != 0 ? noted : EIO;
         gridmint::cli::EndQuietlyOnClosedPipe(reason);
         gridmint::cli::PrintError("gridmint", std::string("cannot write to standard output: ") + std::strerror(reason));
         return gridmint::cli::kExitFailure;

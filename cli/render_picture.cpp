@@ -2,7 +2,6 @@
 #include "cli/render_picture.h"
 
 #include <chrono>
-#include <cinttypes>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -20,18 +19,19 @@ namespace gridmint::cli {
 
 namespace {
 
+constexpr const char* kWho = "gridmint render";
+
 // Reads an indexed map, refusing a damaged one with the fault verify names.
 bool ReadIndexedMapFile(const std::string& path, render::DrawableMap& map) {
     std::vector<unsigned char> bytes;
     std::string error;
     if (!reader::ReadWholeFile(path, bytes, error)) {
-        PrintError("gridmint render", error);
+        PrintError(kWho, error);
         return false;
     }
     const reader::ReadResult result = render::ReadDrawableMap(bytes, map);
     if (!result.valid) {
-        PrintError("gridmint render",
-                   path + ": offset " + std::to_string(result.fault.offset) + ": " + result.fault.message);
+        PrintError(kWho, path + ": offset " + std::to_string(result.fault.offset) + ": " + result.fault.message);
         return false;
     }
     return true;
@@ -41,7 +41,7 @@ bool ReadIndexedMapFile(const std::string& path, render::DrawableMap& map) {
 
 int DrawRenderPicture(const RenderOptions& options) {
     if (SameFile(options.input, options.output)) {
-        PrintError("gridmint render", "cannot create file " + options.output + ": it is the map being drawn");
+        PrintError(kWho, "cannot create file " + options.output + ": it is the map being drawn");
         return kExitUsage;
     }
     const auto started = std::chrono::steady_clock::now();
@@ -92,18 +92,18 @@ int DrawRenderPicture(const RenderOptions& options) {
         objects = map.objects.size();
     } catch (const EOutputOverflow& error) {
         // The engine's message says what does not fit, not which map.
-        PrintError("gridmint render", "cannot convert " + options.input + ": " + error.what());
+        PrintError(kWho, "cannot convert " + options.input + ": " + error.what());
         return kExitFailure;
     } catch (const Exception& error) {
-        PrintError("gridmint render", error.FullMessage());
+        PrintError(kWho, error.FullMessage());
         return kExitFailure;
     } catch (const std::bad_alloc&) {
-        PrintError("gridmint render", "cannot draw " + options.input + ": not enough memory");
+        PrintError(kWho, "cannot draw " + options.input + ": not enough memory");
         return kExitFailure;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     for (const std::string& warning : summary.warnings) {
-        PrintMessage("gridmint render: warning: " + options.input + ": " + warning);
+        PrintMessage(std::string(kWho) + ": warning: " + options.input + ": " + warning);
     }
     char time[32];
     std::snprintf(time, sizeof time, "%.3f s", seconds);

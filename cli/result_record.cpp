@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/result_record.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace gridmint::cli {
@@ -10,12 +12,39 @@ namespace {
 constexpr const char* kReasonsField = "reasons";
 constexpr const char* kExtentField = "extent";
 constexpr const char* kApartField = "apart";
+constexpr const char* kWarningField = "warning";
+constexpr const char* kSecondsField = "seconds";
 
 bool ParseCount(const std::string& text, int64_t& value) {
     if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) {
         return false;
     }
     value = std::stoll(text);
+    return true;
+}
+
+// "reasons\tCODE:COUNT...\textent:COUNT"
+bool ParseReasons(const std::string& line, ConversionResult& result) {
+    std::istringstream reasons(line);
+    std::string field;
+    std::getline(reasons, field, '\t');
+    result.hasReasons = true;
+    while (std::getline(reasons, field, '\t')) {
+        const auto colon = field.find(':');
+        int64_t count = 0;
+        if (colon == std::string::npos || !ParseCount(field.substr(colon + 1), count)) {
+            return false;
+        }
+        const std::string key = field.substr(0, colon);
+        int64_t code = 0;
+        if (key == kExtentField) {
+            result.byTileExtent = count;
+        } else if (ParseCount(key, code) && code <= static_cast<int64_t>(LeftOutReason::kUnexplained)) {
+            result.byReason[static_cast<LeftOutReason>(code)] += count;
+        } else {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -51,7 +80,12 @@ std::string FormatResultRecord(const ConversionResult& result) {
             record += "\n";
         }
     }
-    return record;
+    for (const std::string& warning : result.warnings) {
+        record += std::string(kWarningField) + "\t" + warning + "\n";
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.6f", result.seconds);
+    return record + kSecondsField + "\t" + seconds + "\n";
 }
 
 std::optional<ConversionResult> ParseResultRecord(const std::string& record) {
@@ -71,42 +105,29 @@ std::optional<ConversionResult> ParseResultRecord(const std::string& record) {
             return std::nullopt;
         }
     }
-    if (!std::getline(lines, line)) {
-        return result;
-    }
-    std::istringstream reasons(line);
-    std::string field;
-    if (!std::getline(reasons, field, '\t') || field != kReasonsField) {
-        return std::nullopt;
-    }
-    result.hasReasons = true;
-    while (std::getline(reasons, field, '\t')) {
-        const auto colon = field.find(':');
-        int64_t count = 0;
-        if (colon == std::string::npos || !ParseCount(field.substr(colon + 1), count)) {
-            return std::nullopt;
-        }
-        const std::string key = field.substr(0, colon);
-        int64_t code = 0;
-        if (key == kExtentField) {
-            result.byTileExtent = count;
-        } else if (ParseCount(key, code) && code <= static_cast<int64_t>(LeftOutReason::kUnexplained)) {
-            result.byReason[static_cast<LeftOutReason>(code)] += count;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (std::getline(lines, line)) {
-        std::istringstream apart(line);
-        if (!std::getline(apart, field, '\t') || field != kApartField) {
-            return std::nullopt;
-        }
-        while (std::getline(apart, field, '\t')) {
-            int64_t number = 0;
-            if (!ParseCount(field, number)) {
+    while (std::getline(lines, line)) {
+        const std::string tag = line.substr(0, line.find('\t'));
+        const std::string rest = tag.size() < line.size() ? line.substr(tag.size() + 1) : "";
+        if (tag == kWarningField) {
+            result.warnings.push_back(rest);
+        } else if (tag == kSecondsField) {
+            char* end = nullptr;
+            result.seconds = std::strtod(rest.c_str(), &end);
+            if (rest.empty() || *end != '\0') {
                 return std::nullopt;
             }
-            result.placedApartLines.push_back(number);
+        } else if (tag == kApartField) {
+            std::istringstream apart(rest);
+            std::string field;
+            while (std::getline(apart, field, '\t')) {
+                int64_t number = 0;
+                if (!ParseCount(field, number)) {
+                    return std::nullopt;
+                }
+                result.placedApartLines.push_back(number);
+            }
+        } else if (tag != kReasonsField || !ParseReasons(line, result)) {
+            return std::nullopt;
         }
     }
     return result;

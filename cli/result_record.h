@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What a conversion run as a child (of a batch, or of a split for one tile)
-// hands its parent on descriptor 3: one line of counts, and for a split's
-// tile a second line with the reasons objects were left out. Written by the
+// hands its parent on descriptor 3: one line of counts, then a line with the
+// reasons objects were left out, one line per warning and one with the time. Written by the
 // child and read by the parents here only, so the two cannot drift apart.
 #pragma once
 
@@ -29,6 +29,8 @@ struct ConversionResult {
     // Lines of the tile's map whose objects the tile's grid and the whole
     // map's place apart (see split::WholeGridCheck); not added up.
     std::vector<int64_t> placedApartLines;
+    std::vector<std::string> warnings; // escaped for the terminal by the child
+    double seconds = 0;
 
     // Adds another result's counts (for a total).
     void Add(const ConversionResult& other);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include "cli/usage_error.h"
@@ -116,6 +117,29 @@ void WriteStraight(const std::string& path, const void* bytes, int64_t count) {
         throw EStreamError("Cannot write " + name, std::strerror(errno), errno);
     }
 }
+
+namespace {
+
+int standardOutputFailure = 0;
+
+} // namespace
+
+bool WriteStandardOutput(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) {
+        return true;
+    }
+    StandardOutputFailed(errno);
+    return false;
+}
+
+void StandardOutputFailed(int error) {
+    EndQuietlyOnClosedPipe(error);
+    if (standardOutputFailure == 0) {
+        standardOutputFailure = error;
+    }
+}
+
+int StandardOutputFailure() { return standardOutputFailure; }
 
 void EndQuietlyOnClosedPipe(int error) {
     if (error != EPIPE) {

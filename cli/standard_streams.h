@@ -50,4 +50,18 @@ void WriteStraight(const std::string& path, const void* bytes, int64_t count);
 // (`| head`) wants no more, which is no failure to report. Returns otherwise.
 void EndQuietlyOnClosedPipe(int error);
 
+// After a write to standard output failed with `error`: a closed pipe ends
+// the program quietly; any other failure is noted for the end of the
+// program (StandardOutputFailure).
+void StandardOutputFailed(int error);
+
+// Writes `text` to standard output and flushes it (a map's JSON object, the
+// lines a batch's child printed); returns false after StandardOutputFailed.
+bool WriteStandardOutput(const std::string& text);
+
+// Why the first write to standard output failed, or 0. The C library drops
+// the unwritten buffer with a failure, so a later flush succeeds and errno
+// no longer tells why; the end of the program asks here.
+int StandardOutputFailure();
+
 } // namespace gridmint::cli

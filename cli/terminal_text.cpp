@@ -21,12 +21,16 @@ void PrintWarning(std::string_view text) {
     PrintMessage("gridmint: warning: " + std::string(text));
 }
 
-void PrintError(std::string_view who, std::string_view text) {
+std::string AfterColon(std::string_view text) {
     std::string sentence(text);
     if (sentence.size() > 1 && sentence[0] >= 'A' && sentence[0] <= 'Z' && sentence[1] >= 'a' && sentence[1] <= 'z') {
         sentence[0] = static_cast<char>(sentence[0] - 'A' + 'a');
     }
-    PrintMessage(std::string(who) + ": " + sentence);
+    return sentence;
+}
+
+void PrintError(std::string_view who, std::string_view text) {
+    PrintMessage(std::string(who) + ": " + AfterColon(text));
 }
 
 std::string Plural(int64_t count, const char* one, const char* many) {

@@ -20,10 +20,14 @@ void PrintMessage(std::string_view line);
 void PrintWarning(std::string_view text);
 
 // "gridmint: TEXT" or "gridmint COMMAND: TEXT" (`who` is the part before the
-// colon) on standard error. Every error reads alike: a capitalised first word
-// ("Cannot open file", as the engine and the window word it) starts in lower
-// case after the colon, as the parser's own messages do.
+// colon) on standard error, TEXT as AfterColon gives it: every error reads
+// alike, as the parser's own messages do.
 void PrintError(std::string_view who, std::string_view text);
+
+// `text` as it goes on after a colon: a capitalised first word ("Cannot
+// open file", as the engine and the window word it) in lower case. PrintError
+// and the "error" of --json read alike so.
+std::string AfterColon(std::string_view text);
 
 // "1 map", "3 maps": the count and the word for it (reader::Plural).
 std::string Plural(int64_t count, const char* one, const char* many);

@@ -109,10 +109,12 @@ TEST_F(Scripts, JsonGivesOneObjectPerMapWithTheSummarysFigures) {
     WriteFile(folder / "empty.mp", "");
     const std::string noKey = TrustFixture("left_out/no_key.mp");
     const ChildResult batch = RunGridmint(
-        {"convert", folder / "map.mp", folder / "missing.mp", noKey, "-d", folder / "out", "--json", "-k", "-q"});
+        {"convert", folder / "map.mp", folder / "missing.mp", noKey, folder / "empty.mp", "-d", folder / "out", "--json",
+         "-k", "-q"});
     EXPECT_EQ(batch.exitCode, 1);
     const std::vector<json> maps = JsonLines(batch.out);
-    ASSERT_EQ(maps.size(), 3u) << batch.out;
+    ASSERT_EQ(maps.size(), 4u) << batch.out;
+    EXPECT_EQ(maps[3]["warnings"], json({(folder / "empty.mp").string() + ": the file is empty"}));
     EXPECT_EQ(maps[0]["map"], (folder / "map.mp").string());
     EXPECT_EQ(maps[0]["output"], (folder / "out" / "map.mpi").string());
     EXPECT_EQ(maps[0]["ok"], true);
@@ -122,6 +124,8 @@ TEST_F(Scripts, JsonGivesOneObjectPerMapWithTheSummarysFigures) {
     EXPECT_EQ(maps[0]["bytes"], static_cast<int64_t>(direct.size()));
     EXPECT_EQ(maps[0]["objects_found"], 350);
     EXPECT_EQ(maps[0]["left_out"], 0);
+    EXPECT_TRUE(maps[0]["warnings"].is_array()) << maps[0];
+    EXPECT_TRUE(maps[0]["seconds"].is_number()) << maps[0];
     EXPECT_EQ(maps[1]["ok"], false);
     EXPECT_TRUE(Contains(maps[1]["error"].get<std::string>(), "missing.mp: No such file or directory")) << maps[1];
     EXPECT_EQ(maps[2]["left_out"], 2);
@@ -132,11 +136,17 @@ TEST_F(Scripts, JsonGivesOneObjectPerMapWithTheSummarysFigures) {
     ASSERT_EQ(alone.exitCode, 0) << alone.err;
     const std::vector<json> one = JsonLines(alone.out);
     ASSERT_EQ(one.size(), 1u);
-    for (const char* key : {"name", "cells", "records", "bytes", "objects_found", "left_out", "left_out_by_reason"}) {
+    for (const char* key :
+         {"name", "cells", "records", "bytes", "objects_found", "left_out", "left_out_by_reason", "warnings"}) {
         EXPECT_EQ(one[0][key], maps[2][key]) << key;
     }
     EXPECT_TRUE(one[0]["warnings"].is_array());
     EXPECT_TRUE(one[0]["seconds"].is_number());
+    // A failure reads as in the batch, and as on standard error.
+    const ChildResult missing = RunGridmint({"convert", folder / "missing.mp", "-o", folder / "m.mpi", "--json"});
+    const std::vector<json> failed = JsonLines(missing.out);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0]["error"], maps[1]["error"]);
     // The summary for people still goes to standard error.
     EXPECT_TRUE(Contains(alone.err, "3 objects found, 1 written, 2 left out")) << alone.err;
 
@@ -168,6 +178,18 @@ TEST_F(Scripts, JsonGivesOneObjectPerMapWithTheSummarysFigures) {
         records += tile["records"].get<int64_t>();
     }
     EXPECT_EQ(records, splits[0]["records"].get<int64_t>());
+}
+
+TEST_F(Scripts, AFullStandardOutputFailsWithItsReason) {
+    // The last write of each is a JSON object flushed alone: the reason must
+    // survive until the end of the program.
+    for (const std::string command : {"split map.mp -d tiles --json -q", "convert map.mp -o /dev/null --json -q",
+                                      "convert map.mp map.mp.mp -d out --json -q", "verify direct.mpi --json"}) {
+        WriteFile(folder / "map.mp.mp", ReadFile(folder / "map.mp"));
+        const ShellResult run = Bash(folder, "$G " + command + " >/dev/full");
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_EQ(run.err, "gridmint: cannot write to standard output: No space left on device\n") << command;
+    }
 }
 
 TEST_F(Scripts, EveryDashDMakesItsFolder) {

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
@@ -283,6 +284,9 @@ TEST_F(Split, FailuresNameTheFileAndLeaveNoTileBehind) {
     WriteFile(work / "crowded.mp", Map(crowd));
     WriteFile(work / "a-file", "not a folder");
     WriteFile(work / "bad-list.txt", "N1 1 1\n");
+    // Read twice, or without end: a pipe nobody writes to would hang the
+    // split, /dev/zero fill its memory.
+    ASSERT_EQ(::mkfifo((work / "pipe.mp").c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> arguments;
         int exitCode;
@@ -295,6 +299,11 @@ TEST_F(Split, FailuresNameTheFileAndLeaveNoTileBehind) {
         {{"split", "map.mp", "-d", "a-file/out"}, 1, "cannot create folder a-file/out"},
         {{"split", "crowded.mp", "-d", "out", "--max-bytes", "1000"}, 1, "crowded.mp: the cell N01.2E002.2-N01.3E002.3 alone holds 5 objects"},
         {{"split", "map.mp", "-d", "out", "--tiles", "bad-list.txt"}, 1, "bad-list.txt: line 1"},
+        {{"split", "pipe.mp", "-d", "out"}, 1, "cannot open file pipe.mp: it is not a regular file"},
+        {{"split", "/dev/zero", "-d", "out"}, 1, "cannot open file /dev/zero: it is not a regular file"},
+        {{"split", "map.mp", "-d", "out", "--tiles", "pipe.mp"}, 1, "cannot open file pipe.mp: it is not a regular file"},
+        {{"split", "map.mp", "-d", "out", "--tiles", "/dev/zero"}, 1, "cannot open file /dev/zero: it is not a regular file"},
+        {{"split", "map.mp", "-d", "out", "--tiles", "."}, 1, "cannot open file .: it is a folder"},
         {{"split", "map.mp", "-d", "out", "--max-bytes", "12"}, 2, "--max-bytes"},
         {{"split", "map.mp", "-d", "out", "-j", "0"}, 2, "--jobs"},
         {{"split", "map.mp"}, 2, "-d OUTDIR"},

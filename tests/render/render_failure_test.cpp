@@ -83,14 +83,18 @@ void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class PictureFailure : public ::testing::TestWithParam<FailureCase> {};
 
+testfiles::ChildOptions LimitedTo(rlim_t fileSizeLimit) {
+    testfiles::ChildOptions options;
+    options.fileSizeLimit = fileSizeLimit;
+    return options;
+}
+
 TEST_P(PictureFailure, NamesThePictureAndLeavesNothingBehind) {
     const FailureCase& c = GetParam();
     ScratchFolder folder;
     const std::string picture = c.prepare(folder);
     const auto namesBefore = folder.Names();
-    testfiles::ChildOptions options;
-    options.fileSizeLimit = c.fileSizeLimit;
-    const ChildResult result = RunGridmint({"render", kShapes, "-o", picture}, options);
+    const ChildResult result = RunGridmint({"render", kShapes, "-o", picture}, LimitedTo(c.fileSizeLimit));
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err.rfind(c.message + picture, 0), 0u) << result.err;
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
@@ -106,9 +110,7 @@ TEST_P(PictureFailure, LeavesAnExistingPictureAsItWas) {
     const std::string picture = c.prepare(folder);
     WriteFile(picture, "an earlier picture, which must survive\n");
     const auto namesBefore = folder.Names();
-    testfiles::ChildOptions options;
-    options.fileSizeLimit = c.fileSizeLimit;
-    const ChildResult result = RunGridmint({"render", kShapes, "-o", picture}, options);
+    const ChildResult result = RunGridmint({"render", kShapes, "-o", picture}, LimitedTo(c.fileSizeLimit));
     EXPECT_EQ(result.exitCode, 1) << result.err;
     EXPECT_EQ(ReadFile(picture), "an earlier picture, which must survive\n");
     EXPECT_EQ(folder.Names(), namesBefore) << "a file was left behind";
@@ -126,6 +128,11 @@ TEST(MapFailure, AMissingMapIsNamed) {
             << result.err;
         EXPECT_TRUE(folder.Names().empty());
     }
+    // A name cannot steer the terminal: its control bytes are shown escaped.
+    const ChildResult hostile = RunGridmint({"render", folder / "clear\x1b[2J.mpi"});
+    EXPECT_EQ(hostile.exitCode, 1);
+    EXPECT_TRUE(hostile.err.find("clear\\x1B[2J.mpi: No such file") != std::string::npos) << hostile.err;
+    EXPECT_EQ(hostile.err.find('\x1b'), std::string::npos) << hostile.err;
 }
 
 TEST(Usage, CommandLinesThatCannotBeRunExitWithTwo) {
@@ -133,12 +140,16 @@ TEST(Usage, CommandLinesThatCannotBeRunExitWithTwo) {
     const std::string indexed = ConvertShapes(folder);
     const struct {
         std::vector<std::string> arguments;
-        const char* message;
+        std::string message;
     } cases[] = {
         {{"render"}, "no map file given"},
         // Several maps each get their own picture: -o names one.
         {{"render", kShapes, indexed, "-o", "both.png"}, "-o names the picture of one map; with several maps, use -d OUTDIR"},
         {{"render", kShapes, "-o", "a.png", "-d", "out"}, "-o and -d cannot be used together"},
+        // Maps of one name in two folders, or a map beside its own .mpi.
+        {{"render", indexed, folder / "other" / "shapes.mpi", "-d", folder / "pictures"},
+         "would both write '" + (folder / "pictures" / "shapes.png").string() + "'"},
+        {{"render", indexed, folder / "shapes.mp"}, "would both write '" + (folder / "shapes.png").string() + "'"},
         {{"render", indexed, "--left-out"}, "--left-out needs a Polish map (.mp)"},
         {{"render", kShapes, "--width", "199"}, "'--width' must be a whole number of pixels from 200 to 8192"},
         {{"render", kShapes, "--width=8193"}, "from 200 to 8192, not '8193'"},
