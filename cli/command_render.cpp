@@ -313,30 +313,25 @@ void RegisterRenderCommand(CommandLine& commandLine, int (*run)(const RenderOpti
     command.Option("-d,--output-dir", options->outputFolder, "OUTDIR",
                    "write each picture (FILE with .png) into OUTDIR,\n"
                    "made if missing (default: beside its map)");
+    // The width and the most height share one range.
+    const auto checkSide = [](const std::string& value) -> std::string {
+        try {
+            ParseWidth(value);
+        } catch (const UsageError& error) {
+            return error.what();
+        }
+        return {};
+    };
     command.Option("-w,--width", options->width, "PIXELS",
                    "the picture's width, " + std::to_string(render::kMinimumWidth) + " to " +
                        std::to_string(render::kMaximumSide) + " (default " + std::to_string(render::kDefaultWidth) +
                        ")",
-                   [](const std::string& value) -> std::string {
-                       try {
-                           ParseWidth(value);
-                       } catch (const UsageError& error) {
-                           return error.what();
-                       }
-                       return {};
-                   });
+                   checkSide);
     command.Option("--height", options->height, "PIXELS",
                    "the most the picture may be tall, " + std::to_string(render::kMinimumWidth) + " to " +
                        std::to_string(render::kMaximumSide) + "\n(default " + std::to_string(render::kMaximumSide) +
                        "); a map too tall for it is drawn\nnarrower, in the middle, and a warning says so",
-                   [](const std::string& value) -> std::string {
-                       try {
-                           ParseWidth(value);
-                       } catch (const UsageError& error) {
-                           return error.what();
-                       }
-                       return {};
-                   });
+                   checkSide);
     command.Option("--bbox", options->bbox, "S,W,N,E",
                    "draw only this part of the globe, in degrees, or\n"
                    "the tile a name from split's tiles.txt names\n"

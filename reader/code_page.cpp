@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "reader/header_keys.h"
 #include "reader/indexed_map_reader.h"
 
 namespace gridmint::reader {
@@ -11,20 +12,6 @@ namespace {
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithKey(std::string_view text, std::string_view key) {
-    if (text.size() < key.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < key.size(); ++i) {
-        if (Lower(text[i]) != key[i]) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::optional<int> ReadWholeNumber(std::string_view text) {
     int value = 0;

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "reader/header_keys.h"
+
 namespace gridmint::render {
 
 namespace {
@@ -102,25 +104,13 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameKey(std::string_view text, std::string_view key) {
-    if (text.size() < key.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < key.size(); ++i) {
-        if (Lower(text[i]) != key[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The rest of the line at the start of the first line of `leadingText` (the
 // header's line is never one) that begins with `key`.
 std::optional<std::string_view> KeyValue(std::string_view leadingText, std::string_view key) {
     for (size_t line = leadingText.find('\n'); line != std::string_view::npos;
          line = leadingText.find('\n', line + 1)) {
         const std::string_view rest = leadingText.substr(line + 1);
-        if (SameKey(rest, key)) {
+        if (reader::StartsWithKey(rest, key)) {
             std::string_view value = rest.substr(key.size());
             const size_t end = value.find_first_of("\r\n");
             return end == std::string_view::npos ? value : value.substr(0, end);
