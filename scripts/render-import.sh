@@ -10,4 +10,6 @@ extract=${GRIDMINT_SHARED_OSM_DIR:-../shared/samples/osm}/liechtenstein.osm.pbf
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target gridmint gridmint-render
 build/gridmint import "$extract" -o build/liechtenstein.mp --name Liechtenstein --quiet
-build/gridmint render build/liechtenstein.mp --width 700 -o docs/import-liechtenstein.png
+# The extract also holds the Rhine up to Lake Constance: the picture keeps to
+# the country itself.
+build/gridmint render build/liechtenstein.mp --bbox 47.04,9.46,47.28,9.65 --width 900 -o docs/import-liechtenstein.png
