@@ -168,50 +168,47 @@ bool AddArea(Painter& painter, const DrawableMap& map, const DrawableObject& obj
     return started;
 }
 
+// Walks the line's pairs on the globe as projected points: `visit(havePrevious,
+// px, py, x, y)` for each, where a pair off the globe breaks the line.
+template <typename Visit>
+void ForEachProjectedPoint(const DrawableMap& map, const DrawableObject& object, const MapProjection& projection,
+                           Visit visit) {
+    bool havePrevious = false;
+    double px = 0;
+    double py = 0;
+    for (uint32_t i = 0; i < object.count; ++i) {
+        const reader::Pair& pair = map.pairs[object.first + i];
+        if (!Visible(pair)) {
+            havePrevious = false;
+            continue;
+        }
+        const double x = projection.X(pair.longitude);
+        const double y = projection.Y(pair.latitude);
+        visit(havePrevious, px, py, x, y);
+        px = x;
+        py = y;
+        havePrevious = true;
+    }
+}
+
 // The length in pixels of the parts of the line that can reach the frame: a
 // segment wholly beyond one of its sides counts nothing.
 double LengthNearFrame(const DrawableMap& map, const DrawableObject& object, const MapProjection& projection,
                        FrameSize frame) {
     double length = 0;
-    bool havePrevious = false;
-    double px = 0;
-    double py = 0;
-    for (uint32_t i = 0; i < object.count; ++i) {
-        const reader::Pair& pair = map.pairs[object.first + i];
-        if (!Visible(pair)) {
-            havePrevious = false;
-            continue;
-        }
-        const double x = projection.X(pair.longitude);
-        const double y = projection.Y(pair.latitude);
+    ForEachProjectedPoint(map, object, projection, [&](bool havePrevious, double px, double py, double x, double y) {
         if (havePrevious && !((x < 0 && px < 0) || (y < 0 && py < 0) || (x > frame.width && px > frame.width) ||
                               (y > frame.height && py > frame.height))) {
             length += std::hypot(x - px, y - py);
         }
-        px = x;
-        py = y;
-        havePrevious = true;
-    }
+    });
     return length;
 }
 
 void InkLine(InkMask& mask, const DrawableMap& map, const DrawableObject& object, const MapProjection& projection) {
-    bool havePrevious = false;
-    double px = 0;
-    double py = 0;
-    for (uint32_t i = 0; i < object.count; ++i) {
-        const reader::Pair& pair = map.pairs[object.first + i];
-        if (!Visible(pair)) {
-            havePrevious = false;
-            continue;
-        }
-        const double x = projection.X(pair.longitude);
-        const double y = projection.Y(pair.latitude);
+    ForEachProjectedPoint(map, object, projection, [&](bool havePrevious, double px, double py, double x, double y) {
         mask.Segment(havePrevious ? px : x, havePrevious ? py : y, x, y);
-        px = x;
-        py = y;
-        havePrevious = true;
-    }
+    });
 }
 
 // The area's outline, closed, as edges of the mask's areas.
