@@ -2,6 +2,27 @@
 // The main window: two commands over the conversion engine, two sound cues,
 // and the timer that slides the hidden pictures in and runs the byte-order
 // probe.
+//
+// The components keep the names of the stored layout, which say nothing of
+// their use; what each one is for is said here, once:
+//
+//   component     kind          what it is for
+//   ------------  ------------  ------------------------------------------------
+//   Panel1        TPanel        black ground under everything; holds the rest
+//   Image1        TImage        the background map (assets/background.png)
+//   Image7        TImage        title and version (assets/info.png); the close
+//                               destroys it halfway through the slide-out
+//   Button7       TButton       LOAD MP FILE: dlgOpen, then the engine loads the map
+//   Button6       TButton       CONVERT TO MPI: SaveDialog1, convert, save, "DONE!"
+//   dlgOpen       TOpenDialog   picks the map (*.mp)
+//   SaveDialog1   TSaveDialog   picks the output (*.mpi), asks before replacing
+//   MediaPlayer1  TMediaPlayer  the power-on cue, at start-up and again at close
+//   MediaPlayer2  TMediaPlayer  the click cue, at each button
+//   Timer2        TTimer        every 10 ms: slides the hidden pictures in and
+//                               runs the byte-order probe; destroys itself after
+//                               its last tick
+//   Image2..6, 8, 10            the hidden pictures: never shown, only their
+//                               places kept (hiddenPictures)
 #pragma once
 
 #include <array>
@@ -15,17 +36,17 @@ class TForm1 : public vcl::TForm {
 public:
     explicit TForm1(vcl::TComponent* owner);
 
-    // Components of the stored layout.
+    // Components of the stored layout (the table at the top).
     vcl::TPanel* Panel1;
-    vcl::TImage* Image1; // background map
-    vcl::TImage* Image7; // title and version; destroyed by the close
-    vcl::TButton* Button7; // LOAD MP FILE
-    vcl::TButton* Button6; // CONVERT TO MPI
+    vcl::TImage* Image1;
+    vcl::TImage* Image7;
+    vcl::TButton* Button7;
+    vcl::TButton* Button6;
     vcl::TOpenDialog* dlgOpen;
     vcl::TSaveDialog* SaveDialog1;
-    vcl::TMediaPlayer* MediaPlayer1; // power-on cue
-    vcl::TMediaPlayer* MediaPlayer2; // click cue
-    vcl::TTimer* Timer2; // 10 ms; destroys itself after its last tick
+    vcl::TMediaPlayer* MediaPlayer1;
+    vcl::TMediaPlayer* MediaPlayer2;
+    vcl::TTimer* Timer2;
 
     // The seven hidden pictures never show, so only their places are kept:
     // Top values in the panel's coordinates, in the order they slide in.
