@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # CI for bad input: every fuzz target about a minute under AddressSanitizer
 # and UndefinedBehaviorSanitizer, starting from its seed corpus, then the
-# whole test suite once in a sanitizer build. Each step has its own build
+# whole test suite once in the developer build (CMakePresets.json's dev:
+# warnings as errors, the same sanitizers). Each step has its own build
 # folder; nothing is written into the source tree.
 #
 #   FUZZ_SECONDS=60   time per fuzz target
@@ -46,8 +47,9 @@ for target in $targets; do
   grep -E '^stat::number_of_executed_units|^Done' "$work/$target.log" || true
 done
 
-echo "== the test suite under ASan and UBSan"
-cmake -S . -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRIDMINT_SANITIZE=ON >/dev/null
+echo "== the test suite in the developer build: warnings as errors, ASan and UBSan"
+# The dev preset of CMakePresets.json, in a folder of its own.
+cmake --preset dev -B "$sanitize_build" >/dev/null
 cmake --build "$sanitize_build" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
