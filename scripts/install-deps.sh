@@ -36,6 +36,8 @@ if [[ ${1:-} == --all ]]; then
     googletest libgtest-dev libbenchmark-dev
     # fuzzing and sanitizers (clang's libFuzzer and sanitizer runtimes)
     clang clang-14 libclang-rt-14-dev
+    # the developer's checks: scripts/tidy.sh and `git clang-format`
+    clang-tidy clang-format
     # a virtual display for the window's screenshot
     xvfb xauth
     # the Debian package (dpkg-shlibdeps computes its dependencies) and the
