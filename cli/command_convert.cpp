@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <cstdio>
@@ -93,8 +94,11 @@ void CheckConvertOptions(ConvertOptions& options) {
     if (options.maps.empty()) {
         throw UsageError("no map file given");
     }
+    // A split's child learns the whole map's grid from its parent.
+    const char* wholeGrid = options.resultRecord ? std::getenv(kWholeGridVariable) : nullptr;
+    options.wholeGrid = wholeGrid != nullptr ? wholeGrid : "";
     if (!options.wholeGrid.empty() && !split::ParseWholeGridArgument(options.wholeGrid)) {
-        throw UsageError("--whole-grid expects four numbers separated by commas");
+        throw UsageError(std::string(kWholeGridVariable) + " holds no four numbers separated by commas");
     }
     if (!options.output.empty() && options.maps.size() > 1) {
         throw UsageError("-o names the output of one map; with several maps, use -d OUTDIR");
@@ -389,8 +393,6 @@ void RegisterConvertCommand(CommandLine& commandLine) {
                  kDebuggingGroup);
     // How a batch's children hand their summary back; not for people.
     command.Flag("--result-record", options->resultRecord, "", kHiddenGroup);
-    // A split's child: the whole map's grid, to tell what the tile alone loses.
-    command.Option("--whole-grid", options->wholeGrid, "EDGES", "", kHiddenGroup);
     command.check = [options] { CheckConvertOptions(*options); };
     command.run = [options] {
         return options->maps.size() == 1 ? RunConvert(*options) : RunConvertBatch(*options);
