@@ -268,7 +268,7 @@ void SplitRun::WriteTileMaps() {
             map.name = InFolder(staging_->path(), tile.name + ".mp");
             map.fd = options_.keepMaps ? ::open(map.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666)
                      : inMemory       ? ::memfd_create("gridmint-tile", MFD_CLOEXEC)
-                                      : ::open(staging_->path().c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+                                      : OpenUnnamedFile(staging_->path());
             if (map.fd < 0) {
                 throw EFCreateError("Cannot create file " + map.name, std::strerror(errno), errno);
             }
@@ -505,7 +505,9 @@ void RegisterSplitCommand(CommandLine& commandLine) {
         "cells, and its map is at most N bytes (with line ends as CR LF) so that it can\n"
         "be converted. The map is read as a stream: a map of any size needs little\n"
         "memory. It must not change while it is split: its size, its time stamps and\n"
-        "a checksum of every piece are compared between the two readings.",
+        "a checksum of every piece are compared between the two readings. The tiles'\n"
+        "maps reach their conversions in memory (in unnamed files in OUTDIR when they\n"
+        "take more than half the memory available); --keep-maps also writes them.",
         "Every tile's map begins with the map's header: everything before the first\n"
         "line that begins with \"[PO\". Its Name= becomes the map's name followed by the\n"
         "tile's, and its ID= one of the tile's own (the same while the tile keeps its\n"
