@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -589,6 +588,21 @@ TEST_F(Split, FailuresNameWhatTheUserSeesAndTheTotalsCountEveryObject) {
     EXPECT_FALSE(fs::exists(work / "out" / "tiles.txt"));
 }
 
+// A file of /proc, empty when its process has gone meanwhile.
+std::string ProcessFile(const fs::path& path) {
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return text;
+    }
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return text;
+}
+
 // Without --keep-maps no tile's map is a file: each conversion reads its map
 // from memory, given as its standard input; with it, from the kept file.
 TEST_F(Split, TheTilesMapsReachTheirConversionsInMemoryUnlessKept) {
@@ -602,17 +616,13 @@ TEST_F(Split, TheTilesMapsReachTheirConversionsInMemoryUnlessKept) {
         const pid_t split = testfiles::StartGridmint(arguments);
         std::set<std::string> inputs;
         for (;;) {
-            std::ifstream stat("/proc/" + std::to_string(split) + "/stat");
-            std::string line;
-            std::getline(stat, line);
+            const std::string line = ProcessFile("/proc/" + std::to_string(split) + "/stat");
             if (line.empty() || line.substr(line.rfind(')') + 2, 1) == "Z") {
                 break;
             }
             std::error_code error;
             for (const auto& entry : fs::directory_iterator("/proc", error)) {
-                std::ifstream child(entry.path() / "stat");
-                std::string text;
-                std::getline(child, text);
+                const std::string text = ProcessFile(entry.path() / "stat");
                 const size_t close = text.rfind(')');
                 if (close == std::string::npos) {
                     continue;
@@ -623,8 +633,7 @@ TEST_F(Split, TheTilesMapsReachTheirConversionsInMemoryUnlessKept) {
                 fields >> state >> parent;
                 // Only a child that became a conversion: between its fork
                 // and its exec it is still the split.
-                std::ifstream commandLine(entry.path() / "cmdline");
-                std::string words((std::istreambuf_iterator<char>(commandLine)), std::istreambuf_iterator<char>());
+                const std::string words = ProcessFile(entry.path() / "cmdline");
                 if (parent == split && words.starts_with(std::string("gridmint\0convert", 16))) {
                     const fs::path input = fs::read_symlink(entry.path() / "fd" / "0", error);
                     if (!error) {
