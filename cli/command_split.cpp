@@ -64,10 +64,16 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 }
 
 // Whether the tiles' maps, `bytes` together, are held in memory files: when
-// they take at most half the memory the system has available now. A larger
-// set goes into files without a name in the temporary folder, as a map of
-// any size must not need memory in proportion.
+// they take at most 256 MiB and at most half the memory the system has
+// available now. A larger set goes into files without a name in the
+// temporary folder (the page cache keeps them without holding memory the
+// system needs), as a split of a map of any size must stay within a fixed
+// memory budget.
 bool TileMapsFitInMemory(int64_t bytes) {
+    constexpr int64_t kMemoryFileBudget = int64_t{256} << 20;
+    if (bytes > kMemoryFileBudget) {
+        return false;
+    }
     std::FILE* info = std::fopen("/proc/meminfo", "re");
     if (info == nullptr) {
         return false;
@@ -507,7 +513,8 @@ void RegisterSplitCommand(CommandLine& commandLine) {
         "memory. It must not change while it is split: its size, its time stamps and\n"
         "a checksum of every piece are compared between the two readings. The tiles'\n"
         "maps reach their conversions in memory (in unnamed files in OUTDIR when they\n"
-        "take more than half the memory available); --keep-maps also writes them.",
+        "take more than 256 MiB or half the memory available); --keep-maps also\n"
+        "writes them.",
         "Every tile's map begins with the map's header: everything before the first\n"
         "line that begins with \"[PO\". Its Name= becomes the map's name followed by the\n"
         "tile's, and its ID= one of the tile's own (the same while the tile keeps its\n"
