@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The whole conversion of arbitrary bytes, as a fresh program would run it,
-// with the plain object search and again with the fast one. The two files must be identical, the engine's
+// with the plain object search, and again right after it with the fast one. The two files must be identical, the engine's
 // records must have the layout it promises, the report's counts must add up,
 // and the reader must accept the file wherever no pair's float bytes happen
 // to read "[END]" (see BuildResult).
@@ -26,10 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::BuildResult plain;
     fuzz::BuildResult fast;
     try {
-        if (!fuzz::ConvertAndCheck(convert, ObjectSearch::kPlain, kMaxCells, plain)) {
+        if (!fuzz::ConvertAndCheck(convert, ObjectSearch::kPlain, true, kMaxCells, plain)) {
             return 0;
         }
-        fuzz::ConvertAndCheck(convert, ObjectSearch::kFast, kMaxCells, fast);
+        fuzz::ConvertAndCheck(convert, ObjectSearch::kFast, false, kMaxCells, fast);
     } catch (const EOutputOverflow&) {
         return 0;
     }

@@ -178,8 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GRIDMINT_FUZZ_CHECK(std::fclose(file) == 0);
     fuzz::BuildResult plain;
     const bool small = fuzz::ConvertAndCheck(
-        [](const ConversionOptions& options) { return Convert(path, options); }, ObjectSearch::kPlain, kMaxCells,
-        plain);
+        [](const ConversionOptions& options) { return Convert(path, options); }, ObjectSearch::kPlain, true,
+        kMaxCells, plain);
     // GRIDMINT_FUZZ_KEEP_MAP=1 leaves the map of the last input behind, to
     // reproduce a failure with 'gridmint convert --report'.
     static const bool keep = std::getenv("GRIDMINT_FUZZ_KEEP_MAP") != nullptr;
@@ -190,11 +190,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
 
-    // The second conversion takes the text as the first one loaded it.
+    // The second conversion takes the text as the first one loaded it, right
+    // after it in the same process, as the window converts a map again.
     fuzz::BuildResult fast;
     const std::vector<unsigned char> loaded = plain.loaded;
     fuzz::ConvertAndCheck([&](const ConversionOptions& options) { return Convert(loaded, path, options); },
-                          ObjectSearch::kFast, kMaxCells, fast);
+                          ObjectSearch::kFast, false, kMaxCells, fast);
     GRIDMINT_FUZZ_CHECK(plain.readable);
     GRIDMINT_FUZZ_CHECK(plain.file == fast.file);
     fuzz::CheckReader(plain);

@@ -66,18 +66,20 @@ struct BuildResult {
 // One conversion, from a file or from bytes, with the options given.
 using Conversion = std::function<ConversionSummary(const ConversionOptions&)>;
 
-// Converts as a fresh program would, with the given object search, and checks
-// what the engine itself promises: the layout of every record it reports, zero
+// Converts with the given object search, as a fresh program would or (with
+// `fresh` false) right after the conversion before, as the window converts
+// again, and checks what the engine itself promises: the layout of every record it reports, zero
 // trailing bytes, and a report whose counts add up. Returns false, with
 // nothing built, when the grid has more than `maxCells` cells: far-apart
 // coordinates make grids of millions of cells, whose refusal is tested
 // elsewhere, and the plain search passes over the text once per cell.
-inline bool ConvertAndCheck(const Conversion& convert, ObjectSearch search, int64_t maxCells, BuildResult& result) {
+inline bool ConvertAndCheck(const Conversion& convert, ObjectSearch search, bool fresh, int64_t maxCells,
+                            BuildResult& result) {
     RecordEnds recordEnds;
     report::ConversionReport report;
     ConversionOptions options;
     options.search = search;
-    options.asFreshProgram = true;
+    options.asFreshProgram = fresh;
     options.listeners = {&report, &recordEnds};
     options.beforeBuild = [&](const ScannedMap& scanned) {
         result.loaded.assign(scanned.text.bytes, scanned.text.bytes + scanned.text.length);
