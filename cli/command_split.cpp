@@ -27,7 +27,7 @@
 #include "cli/standard_streams.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
-#include "engine/workspace.h"
+#include "engine/engine_limits.h"
 #include "platform/atomic_file.h"
 #include "platform/file_stream.h"
 #include "platform/temporary_folder.h"

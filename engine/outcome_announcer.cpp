@@ -83,8 +83,6 @@ bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 } // namespace
 
-bool AnyoneListens() { return !buildListeners.empty(); }
-
 bool LeftOutWanted() { return leftOutWanted; }
 
 bool LeftOutDetailsWanted() { return leftOutDetailsWanted; }

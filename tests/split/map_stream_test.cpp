@@ -16,7 +16,7 @@
 #include <fstream>
 #include <functional>
 
-#include "engine/engine.h"
+#include "tests/support/engine_internals.h"
 #include "split/map_splitter.h"
 #include "split/map_stream.h"
 #include "tests/support/map_generator.h"
