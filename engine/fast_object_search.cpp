@@ -38,7 +38,8 @@
 // chains to the next live one (and, for keys, the previous); evaluations of
 // keys; the filing (cellFirst, cellEntries) and a min-heap of keys filed anew
 // (refiled) for cells from the current one on; the records laid out and still
-// to be encoded (jobs); ZeroBlocks, the 64-byte blocks known to be zero.
+// to be encoded, each with all its encoding reads but the text (jobs, a ring);
+// ZeroBlocks, the 64-byte blocks known to be zero.
 //
 // Invariants
 //   - A cut only turns bytes into zeros, and zeros never create a match: a cut
@@ -220,27 +221,35 @@ void MeasureAhead(KeyEvaluation& evaluation, int32_t object) {
 // Encodes a record laid out by the walk into its place, from the text that is
 // still unchanged, then zeroes that text. Runs on either thread.
 void EncodeJob(const FastSearchIndex::RecordJob& job) {
-    const KeyEvaluation& evaluation = searchIndex.evaluations[job.evaluation];
-    const int32_t start = searchIndex.objects.PositionOf(evaluation.recordObject);
-    const int32_t length = evaluation.recordEnd - start + 1;
-    if (evaluation.recordLength > 0) {
+    if (job.recordLength > 0) {
         unsigned char pairField[32];
-        RecordEncoder encoder(mapText + start, length, indexedMap + job.offset, evaluation.recordLength, pairField,
+        RecordEncoder encoder(mapText + job.start, job.length, indexedMap + job.offset, job.recordLength, pairField,
                               nullptr, nullptr);
         // The key's pair is read already; mostly it is the record's first.
-        const int32_t key = searchIndex.keys.PositionOf(evaluation.key);
-        encoder.KnowPair(key - start, evaluation.latitude, evaluation.longitude, key + evaluation.stopOffset - start);
+        encoder.KnowPair(job.keyOffset, job.latitude, job.longitude, job.stopOffset);
         encoder.Encode();
     }
-    std::memset(mapText + start, 0, static_cast<size_t>(length));
+    std::memset(mapText + job.start, 0, static_cast<size_t>(job.length));
+}
+
+FastSearchIndex::RecordJob& JobAt(int32_t ordinal) {
+    return searchIndex.jobs[static_cast<size_t>(ordinal) & (FastSearchIndex::kJobRing - 1)];
 }
 
 // Encodes one job published and not yet claimed; false when there is none.
 bool EncodeOneJob() {
     int32_t claimed = searchIndex.jobsClaimed.load(std::memory_order_relaxed);
-    while (claimed < searchIndex.jobsPublished.load(std::memory_order_acquire)) {
+    int32_t published;
+    while (claimed < (published = searchIndex.jobsPublished.load(std::memory_order_acquire))) {
         if (searchIndex.jobsClaimed.compare_exchange_weak(claimed, claimed + 1, std::memory_order_acq_rel)) {
-            EncodeJob(searchIndex.jobs[claimed]);
+            // The records lie anywhere in the text: the next one's is asked
+            // for while this one is encoded.
+            if (claimed + 1 < published) {
+                const FastSearchIndex::RecordJob& next = JobAt(claimed + 1);
+                __builtin_prefetch(mapText + next.start, 1);
+                __builtin_prefetch(mapText + next.start + next.length - 1, 1);
+            }
+            EncodeJob(JobAt(claimed));
             searchIndex.jobsDone.fetch_add(1, std::memory_order_release);
             return true;
         }
@@ -566,7 +575,7 @@ public:
         searchIndex.refiled = {};
         searchIndex.currentCell = -1;
         searchIndex.cursor = 0;
-        searchIndex.jobs.resize(static_cast<size_t>(fastSearchStatistics.laidOut));
+        searchIndex.jobs.resize(FastSearchIndex::kJobRing);
         searchIndex.jobsPublished = searchIndex.jobsClaimed = searchIndex.jobsDone = 0;
         searchIndex.walkDone = false;
         if (parallel && fastSearchStatistics.laidOut > 0) {
@@ -666,10 +675,21 @@ public:
                 ++recordCount;
             }
             searchIndex.zeroBlocks.MarkZero(objectStart, objectEnd);
-            const FastSearchIndex::RecordJob job{entry, offset};
+            const int32_t key = searchIndex.keys.PositionOf(evaluation.key);
+            const FastSearchIndex::RecordJob job{objectStart, objectLength,        offset,
+                                                 length,      evaluation.latitude, evaluation.longitude,
+                                                 key - objectStart, key + evaluation.stopOffset - objectStart};
             if (searchIndex.encoder.joinable()) {
                 const int32_t published = searchIndex.jobsPublished.load(std::memory_order_relaxed);
-                searchIndex.jobs[published] = job;
+                // A job's slot comes round again kJobRing jobs later. Jobs are
+                // claimed in order and only the other thread has one under way
+                // here (a settling ends with none), so with fewer than
+                // kJobRing - 1 not done, the one kJobRing back is done.
+                if (published - searchIndex.jobsDone.load(std::memory_order_acquire) >=
+                    FastSearchIndex::kJobRing - 1) {
+                    SettleText();
+                }
+                JobAt(published) = job;
                 searchIndex.jobsPublished.store(published + 1, std::memory_order_release);
                 if ((published + 1) % kJobsPerWake == 0) {
                     searchIndex.WakeEncoder();

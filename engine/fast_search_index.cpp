@@ -34,6 +34,9 @@ void ZeroBlocks::MarkZero(int64_t first, int64_t last) {
     // Only the blocks that lie wholly inside [first, last].
     const auto firstBlock = static_cast<int32_t>((first + (1 << kShift) - 1) >> kShift);
     const auto endBlock = static_cast<int32_t>((last + 1) >> kShift);
+    if (firstBlock >= endBlock) {
+        return; // most objects hold no whole block: their chain is not read
+    }
     for (int32_t block = NextNotZero(firstBlock); block < endBlock; block = NextNotZero(block + 1)) {
         next_[block] = block + 1;
     }

@@ -146,11 +146,21 @@ struct FastSearchIndex {
     // Records laid out by the walk and encoded behind it: the walk reserves
     // each one's place in the output and goes on; a second thread (and the
     // walk's own, when it must read the text or has finished) encodes them
-    // from the text into their places and then zeroes their text.
+    // from the text into their places and then zeroes their text. A job
+    // carries all the encoding needs, so that the other thread reads nothing
+    // the walk has in its own cache but the job; the jobs go round a ring
+    // of kJobRing, which the walk settles when it is full.
     struct RecordJob {
-        int32_t evaluation;
-        int32_t offset;
+        int32_t start;  // the object's text: [start, start + length)
+        int32_t length;
+        int32_t offset; // its record's place in the output, recordLength bytes (0: no pair)
+        int32_t recordLength;
+        float latitude; // the pair of the key at start + keyOffset, read already
+        float longitude;
+        int32_t keyOffset;
+        int32_t stopOffset; // where that pair's copy stopped, from start
     };
+    static constexpr int32_t kJobRing = 4096;
     LargeVector<RecordJob> jobs;
     std::atomic<int32_t> jobsPublished{0};
     std::atomic<int32_t> jobsClaimed{0};
