@@ -516,7 +516,7 @@ void NoteCut(int32_t start, int32_t end) {
     LiveMatches& objects = searchIndex.objects;
     LiveMatches& keys = searchIndex.keys;
     LiveMatches& ends = searchIndex.ends;
-    const KeyEvaluation& found = EvaluationOf(searchIndex.foundKey);
+    const KeyEvaluation& found = searchIndex.evaluations[searchIndex.foundEntry];
     const int32_t firstObject = WalkBackTo(objects, searchIndex.foundObject, int64_t{start} - kObjectsKilled.before);
     for (int32_t i = objects.Find(firstObject);
          i < objects.Count() && objects.PositionOf(i) <= int64_t{end} + kObjectsKilled.after; i = objects.NextLive(i)) {
@@ -639,6 +639,7 @@ public:
             objectKey = searchIndex.keys.PositionOf(evaluation.key);
             searchIndex.foundObject = object;
             searchIndex.foundKey = evaluation.key;
+            searchIndex.foundEntry = entry;
             return true;
         }
     }
@@ -661,8 +662,7 @@ public:
             AnnounceObjectsInsideCut();
             NoteHeaderOfCut(objectStart);
         }
-        const int32_t entry = searchIndex.keyEvaluation[searchIndex.foundKey];
-        const KeyEvaluation& evaluation = searchIndex.evaluations[entry];
+        const KeyEvaluation& evaluation = searchIndex.evaluations[searchIndex.foundEntry];
         objectLength = objectEnd - objectStart + 1;
         int32_t offset = outputLength;
         int32_t length = 0;
@@ -770,13 +770,18 @@ private:
         int32_t next = objects.NextLive(searchIndex.foundObject);
         const bool cutKeyOfAnother = next < objects.Count() && objects.PositionOf(next) < objectKey;
         const bool details = LeftOutDetailsWanted();
-        int32_t keyFrom = next < objects.Count() ? keys.LowerBound(objects.PositionOf(next)) : keys.Count();
+        // Found when first needed: most cuts take nothing along, and a search
+        // of all keys per cut is a string of cache misses.
+        int32_t keyFrom = -1;
         while (next < objects.Count() && objects.PositionOf(next) <= objectEnd) {
             const int32_t position = objects.PositionOf(next);
             next = objects.NextLive(next);
             if (!details) {
                 AnnounceTakenAlong(position, objectStart, cutKeyOfAnother, nullptr);
                 continue;
+            }
+            if (keyFrom < 0) {
+                keyFrom = keys.LowerBound(position);
             }
             while (keyFrom < keys.Count() && keys.PositionOf(keyFrom) < position) {
                 ++keyFrom;

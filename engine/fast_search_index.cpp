@@ -85,6 +85,7 @@ void FastSearchIndex::Release() {
     cursor = 0;
     foundObject = -1;
     foundKey = -1;
+    foundEntry = -1;
     zeroBlocks.Release();
     if (encoder.joinable()) {
         walkDone = true;

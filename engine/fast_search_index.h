@@ -140,6 +140,7 @@ struct FastSearchIndex {
     int32_t cursor = 0;
     int32_t foundObject = -1; // the object the last search returned
     int32_t foundKey = -1;    // and its key
+    int32_t foundEntry = -1;  // and that key's evaluation
 
     ZeroBlocks zeroBlocks;
 
