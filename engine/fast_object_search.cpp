@@ -67,15 +67,14 @@
 #include "engine/fast_object_search.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <system_error>
 #include <thread>
 #include <cstring>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "engine/byte_block.h"
 #include "engine/coordinate_parser.h"
 #include "engine/grid_walk.h"
 #include "engine/indexed_output.h"
@@ -339,26 +338,17 @@ void NoteMatch(const ByteView& text, int64_t at, int32_t limit, Matches& matches
 }
 
 // One pass over [from, to) for the four anchor bytes at once, sixteen bytes
-// at a time where SSE2 is there.
+// at a time.
 void CollectMatches(int32_t from, int32_t to, int32_t limit, Matches& matches) {
     const ByteView text = MapTextView();
     int64_t at = from;
-#if defined(__SSE2__)
-    const __m128i open = _mm_set1_epi8('[');
-    const __m128i equals = _mm_set1_epi8('=');
-    const __m128i close = _mm_set1_epi8(']');
-    const __m128i zero = _mm_setzero_si128();
-    for (; at + 16 <= to; at += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.bytes + at));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, open), _mm_cmpeq_epi8(block, equals)),
-                                          _mm_or_si128(_mm_cmpeq_epi8(block, close), _mm_cmpeq_epi8(block, zero)));
-        auto mask = static_cast<uint32_t>(_mm_movemask_epi8(hits));
+    for (; at + ByteBlock::kSize <= to; at += ByteBlock::kSize) {
+        uint32_t mask = ByteBlock(text.bytes + at).EqualAny('[', '=', ']', 0);
         while (mask != 0) {
-            NoteMatch(text, at + __builtin_ctz(mask), limit, matches);
+            NoteMatch(text, at + std::countr_zero(mask), limit, matches);
             mask &= mask - 1;
         }
     }
-#endif
     for (; at < to; ++at) {
         NoteMatch(text, at, limit, matches);
     }
