@@ -57,14 +57,14 @@ public:
 #endif
     }
 
-    // The bytes equal to any of the four (one mask for the lot, which SSE2
+    // The bytes equal to any of `bytes` (one mask for the lot, which SSE2
     // gathers before it leaves the vector registers).
-    uint32_t EqualAny(unsigned char a, unsigned char b, unsigned char c, unsigned char d) const {
+    template <typename... Bytes>
+    uint32_t EqualAny(Bytes... bytes) const {
 #if defined(__SSE2__)
-        const __m128i hits = _mm_or_si128(_mm_or_si128(Compare(a), Compare(b)), _mm_or_si128(Compare(c), Compare(d)));
-        return static_cast<uint32_t>(_mm_movemask_epi8(hits));
+        return static_cast<uint32_t>(_mm_movemask_epi8((Compare(static_cast<unsigned char>(bytes)) | ...)));
 #else
-        return Equal(a) | Equal(b) | Equal(c) | Equal(d);
+        return (Equal(static_cast<unsigned char>(bytes)) | ...);
 #endif
     }
 
