@@ -68,6 +68,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <climits>
 #include <system_error>
 #include <thread>
@@ -220,6 +221,9 @@ void MeasureAhead(KeyEvaluation& evaluation, int32_t object) {
 // Encodes a record laid out by the walk into its place, from the text that is
 // still unchanged, then zeroes that text. Runs on either thread.
 void EncodeJob(const FastSearchIndex::RecordJob& job) {
+    // The key and its pair lie inside the object: its end was found behind
+    // the pair's stop.
+    assert(job.keyOffset > 0 && job.keyOffset < job.stopOffset && job.stopOffset <= job.length);
     if (job.recordLength > 0) {
         unsigned char pairField[32];
         RecordEncoder encoder(mapText + job.start, job.length, indexedMap + job.offset, job.recordLength, pairField,
@@ -506,6 +510,7 @@ void NoteCut(int32_t start, int32_t end) {
     LiveMatches& objects = searchIndex.objects;
     LiveMatches& keys = searchIndex.keys;
     LiveMatches& ends = searchIndex.ends;
+    assert(start < end && searchIndex.keyEvaluation[searchIndex.foundKey] == searchIndex.foundEntry);
     const KeyEvaluation& found = searchIndex.evaluations[searchIndex.foundEntry];
     const int32_t firstObject = WalkBackTo(objects, searchIndex.foundObject, int64_t{start} - kObjectsKilled.before);
     for (int32_t i = objects.Find(firstObject);
@@ -679,6 +684,7 @@ public:
                     FastSearchIndex::kJobRing - 1) {
                     SettleText();
                 }
+                assert(published - searchIndex.jobsDone.load() < FastSearchIndex::kJobRing - 1);
                 JobAt(published) = job;
                 searchIndex.jobsPublished.store(published + 1, std::memory_order_release);
                 if ((published + 1) % kJobsPerWake == 0) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -44,6 +45,7 @@ public:
     }
     bool IsLive(int32_t index) const { return next_[index] == index; }
     void Kill(int32_t index) {
+        assert(index >= 0 && index < Count());
         next_[index] = index + 1;
         if (withPrevious_) {
             previous_[index + 1] = index;
@@ -57,6 +59,7 @@ public:
 
 private:
     static int32_t Follow(LargeVector<int32_t>& chain, int32_t index) {
+        assert(index >= 0 && static_cast<size_t>(index) < chain.size());
         while (chain[index] != index) {
             chain[index] = chain[chain[index]];
             index = chain[index];
