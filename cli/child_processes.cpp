@@ -94,11 +94,15 @@ bool ChildProcesses::Start(size_t id, const ChildTask& task, std::string& error)
     const pid_t pid = ::fork();
     if (pid == 0) {
         // Only async-signal-safe calls from here to exec. The memory files
-        // move above the descriptors they become first, so that none of them
-        // is overwritten (or kept close-on-exec) by the moves.
-        const int high[] = {::fcntl(out, F_DUPFD_CLOEXEC, 10), ::fcntl(err, F_DUPFD_CLOEXEC, 10), ::fcntl(result, F_DUPFD_CLOEXEC, 10)};
-        if (high[0] < 0 || high[1] < 0 || high[2] < 0 || ::dup2(high[0], 1) < 0 || ::dup2(high[1], 2) < 0 ||
-            ::dup2(high[2], kChildResultDescriptor) < 0 || (input >= 0 && ::dup2(input, STDIN_FILENO) < 0)) {
+        // and the input move above the descriptors they become first, so
+        // that none of them is overwritten (or kept close-on-exec) by the
+        // moves: a program started with its standard streams closed holds
+        // its own files on the low numbers, a tile's map on 3 perhaps.
+        const int high[] = {::fcntl(out, F_DUPFD_CLOEXEC, 10), ::fcntl(err, F_DUPFD_CLOEXEC, 10),
+                            ::fcntl(result, F_DUPFD_CLOEXEC, 10), input >= 0 ? ::fcntl(input, F_DUPFD_CLOEXEC, 10) : 0};
+        if (high[0] < 0 || high[1] < 0 || high[2] < 0 || high[3] < 0 || ::dup2(high[0], 1) < 0 ||
+            ::dup2(high[1], 2) < 0 || ::dup2(high[2], kChildResultDescriptor) < 0 ||
+            (input >= 0 && ::dup2(high[3], STDIN_FILENO) < 0)) {
             ::_exit(126);
         }
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);

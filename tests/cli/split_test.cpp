@@ -13,10 +13,12 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -654,6 +656,27 @@ TEST_F(Split, TheTilesMapsReachTheirConversionsInMemoryUnlessKept) {
     ASSERT_FALSE(kept.empty()) << "no conversion was seen";
     for (const std::string& input : kept) {
         EXPECT_TRUE(input.ends_with(".mp")) << input;
+    }
+}
+
+// Started with its standard streams closed (from a daemon, or `<&- >&-`),
+// the split holds its own files on the low descriptors, a tile's map among
+// them; every conversion still reads its own tile's map.
+TEST_F(Split, StandardStreamsClosedAtTheStartGiveTheSameTiles) {
+    WriteFile(work / "map.mp", support::GenerateRealisticMap(98, 400'000));
+    const ChildResult open = Gridmint({"split", "map.mp", "-d", "open", "--max-bytes", "60000", "-j", "2", "-q"});
+    ASSERT_EQ(open.exitCode, 0) << open.err;
+    const std::string command = "cd '" + work.path().string() + "' && exec '" + testfiles::GridmintPath() +
+                                "' split map.mp -d closed --max-bytes 60000 -j 2 <&- >&- 2>&- 3>&- 4>&- 5>&- "
+                                "6>&- 7>&- 8>&- 9>&-";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::vector<std::string> tiles = FilesEndingIn(work / "open", ".mpi");
+    ASSERT_GT(tiles.size(), 2u);
+    EXPECT_EQ(FilesEndingIn(work / "closed", ".mpi"), tiles);
+    for (const std::string& tile : tiles) {
+        EXPECT_TRUE(ReadFile(work / "open" / tile) == ReadFile(work / "closed" / tile)) << tile;
     }
 }
 
