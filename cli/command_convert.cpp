@@ -106,6 +106,13 @@ void CheckConvertOptions(ConvertOptions& options) {
     RefuseStandardStream({options.outputFolder}, "the output folder");
     if (options.maps.size() > 1) {
         RefuseStandardStream(options.maps, "one of several maps");
+        // Nor standard input by another name: the children converting side
+        // by side would each read a part of its bytes.
+        for (const std::string& map : options.maps) {
+            if (ReadAsStream(map)) {
+                throw UsageError("'" + map + "' is standard input, which cannot be one of several maps; name a file");
+            }
+        }
     } else if (IsStandardStream(options.maps.front()) && options.output.empty()) {
         throw UsageError("a map read from standard input ('-') needs -o OUT.mpi (or -o - for standard output)");
     }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -116,6 +117,14 @@ TEST_F(Batch, TwoMapsWritingOneOutputIsBadUsage) {
     const ChildResult twice = Gridmint({"convert", "lf_only.mp", "./lf_only.mp"});
     EXPECT_EQ(twice.exitCode, 2);
     EXPECT_TRUE(Contains(twice.err, "'lf_only.mp' and './lf_only.mp' would both write 'lf_only.mpi'")) << twice.err;
+    // Nor may two maps share standard input's bytes under its other names.
+    const std::string shared = "cd '" + work.path().string() + "' && cat lf_only.mp | '" + testfiles::GridmintPath() +
+                               "' convert /dev/stdin /dev/fd/0 -d out -j 2 2>err";
+    const int status = std::system(shared.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_TRUE(Contains(ReadFile(work / "err"), "'/dev/stdin' is standard input, which cannot be one of several maps"))
+        << ReadFile(work / "err");
     EXPECT_TRUE(Outputs().empty());
 }
 
