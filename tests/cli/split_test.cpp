@@ -320,6 +320,21 @@ TEST_F(Split, FailuresNameTheFileAndLeaveNoTileBehind) {
             EXPECT_TRUE(fs::is_empty(work / "out")) << "a failed split left files behind";
         }
     }
+    // More tiles than files may be open at once (every tile's map is open
+    // while the map is read the last time).
+    std::string spread;
+    for (int i = 0; i < 800; ++i) {
+        spread += Poi(1.05 + (i / 40) * 0.1, 2.05 + (i % 40) * 0.1);
+    }
+    WriteFile(work / "spread.mp", Map(spread));
+    const std::string fewFiles = "cd '" + work.path().string() + "' && ulimit -Sn 40 && ulimit -Hn 40 && exec '" +
+                                 testfiles::GridmintPath() + "' split spread.mp -d out --max-bytes 1000 2>err";
+    const int status = std::system(fewFiles.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string err = ReadFile(work / "err");
+    EXPECT_TRUE(Contains(err, "cannot create file spread.mp (tile ") && Contains(err, ": Too many open files")) << err;
+    EXPECT_TRUE(fs::is_empty(work / "out")) << "a failed split left files behind";
 }
 
 // The tiles together write the direct conversion's records, on maps whose
