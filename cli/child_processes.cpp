@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string_view>
 
 extern char** environ;
 
@@ -79,10 +80,22 @@ bool ChildProcesses::Start(size_t id, const ChildTask& task, std::string& error)
         pointers.push_back(argument.data());
     }
     pointers.push_back(nullptr);
-    std::vector<std::string> added = task.environment;
+    std::vector<std::string> added;
+    std::vector<std::string> replaced; // "NAME="
+    for (const std::string& variable : task.environment) {
+        const size_t equals = variable.find('=');
+        replaced.push_back(variable.substr(0, equals) + "=");
+        if (equals != std::string::npos) {
+            added.push_back(variable);
+        }
+    }
     std::vector<char*> environment;
     for (char** variable = environ; *variable != nullptr; ++variable) {
-        environment.push_back(*variable);
+        const std::string_view text(*variable);
+        if (std::none_of(replaced.begin(), replaced.end(),
+                         [&](const std::string& name) { return text.starts_with(name); })) {
+            environment.push_back(*variable);
+        }
     }
     for (std::string& variable : added) {
         environment.push_back(variable.data());

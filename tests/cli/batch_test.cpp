@@ -128,6 +128,19 @@ TEST_F(Batch, TwoMapsWritingOneOutputIsBadUsage) {
     EXPECT_TRUE(Outputs().empty());
 }
 
+// The variable through which a split hands its tiles' children the whole
+// map's grid, left in the user's environment, reaches no child: a batch's
+// convert none, a split's only its own.
+TEST_F(Batch, TheUsersWholeGridVariableReachesNoChild) {
+    ::setenv("GRIDMINT_WHOLE_GRID", "x", 1);
+    const ChildResult batch = Gridmint({"convert", "lf_only.mp", "interleaved.mp", "-d", "out"});
+    const ChildResult split = Gridmint({"split", "interleaved.mp", "-d", "tiles", "--max-bytes", "1000"});
+    ::unsetenv("GRIDMINT_WHOLE_GRID");
+    EXPECT_EQ(batch.exitCode, 0) << batch.err;
+    EXPECT_EQ(Outputs(), (std::set<std::string>{"interleaved.mpi", "lf_only.mpi"}));
+    EXPECT_EQ(split.exitCode, 0) << split.err;
+}
+
 TEST_F(Batch, ShowsAProgressLineOnATerminal) {
     int terminal = -1;
     const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
