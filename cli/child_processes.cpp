@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string_view>
 
 extern char** environ;
 
@@ -79,10 +80,22 @@ bool ChildProcesses::Start(size_t id, const ChildTask& task, std::string& error)
         pointers.push_back(argument.data());
     }
     pointers.push_back(nullptr);
-    std::vector<std::string> added = task.environment;
+    std::vector<std::string> added;
+    std::vector<std::string> replaced; // "NAME="
+    for (const std::string& variable : task.environment) {
+        const size_t equals = variable.find('=');
+        replaced.push_back(variable.substr(0, equals) + "=");
+        if (equals != std::string::npos) {
+            added.push_back(variable);
+        }
+    }
     std::vector<char*> environment;
     for (char** variable = environ; *variable != nullptr; ++variable) {
-        environment.push_back(*variable);
+        const std::string_view text(*variable);
+        if (std::none_of(replaced.begin(), replaced.end(),
+                         [&](const std::string& name) { return text.starts_with(name); })) {
+            environment.push_back(*variable);
+        }
     }
     for (std::string& variable : added) {
         environment.push_back(variable.data());
@@ -94,11 +107,15 @@ bool ChildProcesses::Start(size_t id, const ChildTask& task, std::string& error)
     const pid_t pid = ::fork();
     if (pid == 0) {
         // Only async-signal-safe calls from here to exec. The memory files
-        // move above the descriptors they become first, so that none of them
-        // is overwritten (or kept close-on-exec) by the moves.
-        const int high[] = {::fcntl(out, F_DUPFD_CLOEXEC, 10), ::fcntl(err, F_DUPFD_CLOEXEC, 10), ::fcntl(result, F_DUPFD_CLOEXEC, 10)};
-        if (high[0] < 0 || high[1] < 0 || high[2] < 0 || ::dup2(high[0], 1) < 0 || ::dup2(high[1], 2) < 0 ||
-            ::dup2(high[2], kChildResultDescriptor) < 0 || (input >= 0 && ::dup2(input, STDIN_FILENO) < 0)) {
+        // and the input move above the descriptors they become first, so
+        // that none of them is overwritten (or kept close-on-exec) by the
+        // moves: a program started with its standard streams closed holds
+        // its own files on the low numbers, a tile's map on 3 perhaps.
+        const int high[] = {::fcntl(out, F_DUPFD_CLOEXEC, 10), ::fcntl(err, F_DUPFD_CLOEXEC, 10),
+                            ::fcntl(result, F_DUPFD_CLOEXEC, 10), input >= 0 ? ::fcntl(input, F_DUPFD_CLOEXEC, 10) : 0};
+        if (high[0] < 0 || high[1] < 0 || high[2] < 0 || high[3] < 0 || ::dup2(high[0], 1) < 0 ||
+            ::dup2(high[1], 2) < 0 || ::dup2(high[2], kChildResultDescriptor) < 0 ||
+            (input >= 0 && ::dup2(high[3], STDIN_FILENO) < 0)) {
             ::_exit(126);
         }
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);

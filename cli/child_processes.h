@@ -24,7 +24,10 @@ inline constexpr int kChildResultDescriptor = 3;
 // What a child is given besides this program's own surroundings.
 struct ChildTask {
     std::vector<std::string> arguments;  // after the program's name
-    std::vector<std::string> environment; // NAME=VALUE, added to this program's
+    // NAME=VALUE in place of this program's own NAME, if it has one; a NAME
+    // alone keeps this program's NAME from the child. A variable of the
+    // user's never stands in for one the child is to get, or not get, here.
+    std::vector<std::string> environment;
     // A descriptor the child gets as its standard input (it reads a file
     // given so through /dev/fd/0, which opens it anew from its start); -1
     // leaves it this program's.

@@ -2,6 +2,7 @@
 #include "cli/command_convert.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <cstdlib>
 #include <chrono>
 #include <cstring>
@@ -83,11 +84,18 @@ void CheckConvertOptions(ConvertOptions& options) {
     if (options.maps.empty()) {
         throw UsageError("no map file given");
     }
+    // The descriptor a parent reads the record from; without it the record
+    // could be handed to no one, after the output was written.
+    if (options.resultRecord && ::fcntl(kChildResultDescriptor, F_GETFL) < 0) {
+        throw UsageError("--result-record is for this program's own child processes: descriptor " +
+                         std::to_string(kChildResultDescriptor) + " is not open");
+    }
     // A split's child learns the whole map's grid from its parent.
     const char* wholeGrid = options.resultRecord ? std::getenv(kWholeGridVariable) : nullptr;
     options.wholeGrid = wholeGrid != nullptr ? wholeGrid : "";
     if (!options.wholeGrid.empty() && !split::ParseWholeGridArgument(options.wholeGrid)) {
-        throw UsageError(std::string(kWholeGridVariable) + " holds no four numbers separated by commas");
+        throw UsageError(std::string(kWholeGridVariable) + " holds no four grid edges (top, left, bottom, right) "
+                                                               "on the globe, separated by commas");
     }
     if (!options.output.empty() && options.maps.size() > 1) {
         throw UsageError("-o names the output of one map; with several maps, use -d OUTDIR");
@@ -98,6 +106,13 @@ void CheckConvertOptions(ConvertOptions& options) {
     RefuseStandardStream({options.outputFolder}, "the output folder");
     if (options.maps.size() > 1) {
         RefuseStandardStream(options.maps, "one of several maps");
+        // Nor standard input by another name: the children converting side
+        // by side would each read a part of its bytes.
+        for (const std::string& map : options.maps) {
+            if (ReadAsStream(map)) {
+                throw UsageError("'" + map + "' is standard input, which cannot be one of several maps; name a file");
+            }
+        }
     } else if (IsStandardStream(options.maps.front()) && options.output.empty()) {
         throw UsageError("a map read from standard input ('-') needs -o OUT.mpi (or -o - for standard output)");
     }

@@ -168,6 +168,9 @@ void SplitRun::CloseTileMap(size_t t) {
 std::string SplitRun::InUserTerms(std::string message) const {
     for (size_t t = 0; t < plan_.tiles.size(); ++t) {
         ReplaceAll(message, StagedOutput(t), ShownOutput(t));
+    }
+    // Fewer than the tiles when one of them could not be opened.
+    for (size_t t = 0; t < tileMaps_.size(); ++t) {
         ReplaceAll(message, tileMaps_[t].name, ShownMap(t));
     }
     ReplaceAll(message, staging_->path(), options_.outputFolder);

@@ -48,9 +48,10 @@ ChildTask ConvertChildTask(const ConvertChild& child) {
     }
     task.arguments.push_back("--");
     task.arguments.push_back(child.map);
-    if (!child.wholeGrid.empty()) {
-        task.environment.push_back(std::string(kWholeGridVariable) + "=" + child.wholeGrid);
-    }
+    // Only a split's tile gets the whole map's grid, whatever the user's
+    // environment holds.
+    task.environment.push_back(child.wholeGrid.empty() ? std::string(kWholeGridVariable)
+                                                       : std::string(kWholeGridVariable) + "=" + child.wholeGrid);
     task.input = child.input;
     return task;
 }

@@ -175,7 +175,7 @@ std::string ConversionReport::OtherSectionsLine() const {
             line += ", ...";
             break;
         }
-        line += separator + std::to_string(count) + " " + reader::EscapeText(header);
+        line += separator + std::to_string(count) + " " + header;
         separator = ", ";
     }
     return line;

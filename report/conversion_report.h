@@ -63,7 +63,8 @@ public:
 
     // "N objects found, W written, L left out: ..." (one line, no newline).
     std::string SummaryLine() const;
-    // "K sections are not objects to this program: ...", or "" if none.
+    // "K sections are not objects to this program: ...", or "" if none; the
+    // headers as the map has them, for the one who shows the line to escape.
     std::string OtherSectionsLine() const;
     // One line per object left out (or objects alike), in text order, then
     // the other sections; written to `out` as it is made, since a map can

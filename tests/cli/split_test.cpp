@@ -13,10 +13,12 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -318,6 +320,21 @@ TEST_F(Split, FailuresNameTheFileAndLeaveNoTileBehind) {
             EXPECT_TRUE(fs::is_empty(work / "out")) << "a failed split left files behind";
         }
     }
+    // More tiles than files may be open at once (every tile's map is open
+    // while the map is read the last time).
+    std::string spread;
+    for (int i = 0; i < 800; ++i) {
+        spread += Poi(1.05 + (i / 40) * 0.1, 2.05 + (i % 40) * 0.1);
+    }
+    WriteFile(work / "spread.mp", Map(spread));
+    const std::string fewFiles = "cd '" + work.path().string() + "' && ulimit -Sn 40 && ulimit -Hn 40 && exec '" +
+                                 testfiles::GridmintPath() + "' split spread.mp -d out --max-bytes 1000 2>err";
+    const int status = std::system(fewFiles.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string err = ReadFile(work / "err");
+    EXPECT_TRUE(Contains(err, "cannot create file spread.mp (tile ") && Contains(err, ": Too many open files")) << err;
+    EXPECT_TRUE(fs::is_empty(work / "out")) << "a failed split left files behind";
 }
 
 // The tiles together write the direct conversion's records, on maps whose
@@ -654,6 +671,27 @@ TEST_F(Split, TheTilesMapsReachTheirConversionsInMemoryUnlessKept) {
     ASSERT_FALSE(kept.empty()) << "no conversion was seen";
     for (const std::string& input : kept) {
         EXPECT_TRUE(input.ends_with(".mp")) << input;
+    }
+}
+
+// Started with its standard streams closed (from a daemon, or `<&- >&-`),
+// the split holds its own files on the low descriptors, a tile's map among
+// them; every conversion still reads its own tile's map.
+TEST_F(Split, StandardStreamsClosedAtTheStartGiveTheSameTiles) {
+    WriteFile(work / "map.mp", support::GenerateRealisticMap(98, 400'000));
+    const ChildResult open = Gridmint({"split", "map.mp", "-d", "open", "--max-bytes", "60000", "-j", "2", "-q"});
+    ASSERT_EQ(open.exitCode, 0) << open.err;
+    const std::string command = "cd '" + work.path().string() + "' && exec '" + testfiles::GridmintPath() +
+                                "' split map.mp -d closed --max-bytes 60000 -j 2 <&- >&- 2>&- 3>&- 4>&- 5>&- "
+                                "6>&- 7>&- 8>&- 9>&-";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::vector<std::string> tiles = FilesEndingIn(work / "open", ".mpi");
+    ASSERT_GT(tiles.size(), 2u);
+    EXPECT_EQ(FilesEndingIn(work / "closed", ".mpi"), tiles);
+    for (const std::string& tile : tiles) {
+        EXPECT_TRUE(ReadFile(work / "open" / tile) == ReadFile(work / "closed" / tile)) << tile;
     }
 }
 
