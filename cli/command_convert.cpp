@@ -35,11 +35,6 @@ namespace gridmint::cli {
 
 namespace {
 
-std::string InFolder(const std::string& folder, const std::string& path) {
-    const std::string name = std::filesystem::path(path).filename().string();
-    return folder.ends_with('/') ? folder + name : folder + "/" + name;
-}
-
 std::string Normal(const std::string& path) {
     return std::filesystem::path(path).lexically_normal().string();
 }
@@ -71,6 +66,10 @@ bool MissedTheMapName() {
 
 std::string DefaultOutputPath(const std::string& input) {
     return IndexedMapPathFor(input);
+}
+
+std::string InFolder(const std::string& folder, const std::string& path) {
+    return (std::filesystem::path(folder) / std::filesystem::path(path).filename()).string();
 }
 
 bool MakeOutputFolder(const std::string& command, const std::string& folder) {
@@ -257,7 +256,7 @@ int RunConvert(const ConvertOptions& options) {
     }
     const int leftOut = report.leftOutCount();
     ConversionResult result;
-    result.name = Shown(name);
+    result.name = EscapeText(name);
     result.cells = cellHeaderCount;
     result.records = recordCount;
     result.bytes = outputLength + kTrailingBytes;
@@ -272,7 +271,7 @@ int RunConvert(const ConvertOptions& options) {
         result.placedApartLines = wholeGridCheck->placedApartLines();
     }
     for (const std::string& warning : warnings) {
-        result.warnings.push_back(Shown(warning));
+        result.warnings.push_back(EscapeText(warning));
     }
     result.seconds = seconds;
     if (options.resultRecord) {

@@ -39,6 +39,10 @@ void RefuseSharedOutputs(const std::vector<std::string>& maps, const std::vector
 // MAP.mp gives MAP.mpi; a name without an extension gets ".mpi" appended.
 std::string DefaultOutputPath(const std::string& input);
 
+// The file `path` names, inside `folder`: where -d puts an output, a picture
+// or a tile.
+std::string InFolder(const std::string& folder, const std::string& path);
+
 // Makes the folder -d names, with its parents, as `split -d` does. Returns
 // false after saying why it could not.
 bool MakeOutputFolder(const std::string& command, const std::string& folder);

@@ -6,17 +6,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "cli/command_convert.h"
 #include "cli/command_line.h"
 #include "cli/companion_program.h"
 #include "cli/exit_codes.h"
 #include "cli/standard_streams.h"
+#include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "reader/code_page.h"
 #include "render/picture_limits.h"
+#include "text/whole_number.h"
 
 namespace gridmint::cli {
 
@@ -39,18 +41,13 @@ bool EndsWithIgnoringCase(const std::string& text, const char* ending) {
     return true;
 }
 
-int ParseWidth(const std::string& text) {
-    int width = 0;
-    bool digits = !text.empty() && text.size() <= 5;
-    for (const char c : text) {
-        digits = digits && c >= '0' && c <= '9';
-        width = digits ? width * 10 + (c - '0') : 0;
-    }
-    if (!digits || width < render::kMinimumWidth || width > render::kMaximumSide) {
+int ParseWidth(const std::string& given) {
+    const std::optional<int64_t> width = text::ParseWholeNumber(given, render::kMinimumWidth, render::kMaximumSide);
+    if (!width) {
         throw UsageError("must be a whole number of pixels from " + std::to_string(render::kMinimumWidth) +
-                         " to " + std::to_string(render::kMaximumSide) + ", not '" + text + "'");
+                         " to " + std::to_string(render::kMaximumSide) + ", not '" + given + "'");
     }
-    return width;
+    return static_cast<int>(*width);
 }
 
 // The default picture sits beside the map, named as convert names its
@@ -91,7 +88,7 @@ std::string PictureOf(const RenderOptions& options, const std::string& input) {
     if (options.outputFolder.empty()) {
         return picture;
     }
-    return (std::filesystem::path(options.outputFolder) / std::filesystem::path(picture).filename()).string();
+    return InFolder(options.outputFolder, picture);
 }
 
 int DrawEach(const RenderOptions& options, int (*run)(const RenderOptions&)) {
@@ -206,8 +203,8 @@ int RunRender(const RenderOptions& options) {
     }
     argv.push_back(nullptr);
     const CompanionFailure failure = ExecCompanion("gridmint-render", argv.data());
-    std::fprintf(stderr, "gridmint render: cannot start the drawing program (%s): %s\n", failure.path.c_str(),
-                 std::strerror(failure.reason));
+    PrintError("gridmint render", "cannot start the drawing program (" + failure.path + "): " +
+                                      std::strerror(failure.reason));
     return kExitFailure;
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "cli/child_processes.h"
+#include "cli/command_convert.h"
 #include "cli/command_line.h"
 #include "cli/exit_codes.h"
 #include "cli/interruption_watch.h"
@@ -32,14 +33,11 @@
 #include "split/map_splitter.h"
 #include "split/tile_header.h"
 #include "split/whole_grid_check.h"
+#include "text/whole_number.h"
 
 namespace gridmint::cli {
 
 namespace {
-
-std::string InFolder(const std::string& folder, const std::string& name) {
-    return (std::filesystem::path(folder) / name).string();
-}
 
 std::string ResultLine(const std::string& what, const ConversionResult& result) {
     std::string line = what + ": " + Plural(result.found, "object", "objects") + " found, " +
@@ -184,7 +182,7 @@ int RunSplitChecked(const SplitOptions& options) {
                                         startError)) {
                         ChildOutcome failed;
                         failed.id = next;
-                        failed.err = "gridmint: " + Shown(shownOutput(next)) + ": " + Shown(startError) + "\n";
+                        failed.err = "gridmint: " + EscapeText(shownOutput(next)) + ": " + EscapeText(startError) + "\n";
                         outcomes[next] = std::move(failed);
                         ++done;
                     }
@@ -220,8 +218,8 @@ int RunSplitChecked(const SplitOptions& options) {
         // The child's messages are escaped already, and name the staged
         // files; the user knows the map, the tile and OUTDIR.
         std::string messages = outcome.err;
-        ReplaceAll(messages, Shown(stagedOutput(t)), Shown(shownOutput(t)));
-        ReplaceAll(messages, Shown(tileMaps[t]), Shown(shownMap(t)));
+        ReplaceAll(messages, EscapeText(stagedOutput(t)), EscapeText(shownOutput(t)));
+        ReplaceAll(messages, EscapeText(tileMaps[t]), EscapeText(shownMap(t)));
         std::fputs(messages.c_str(), stderr);
         const std::optional<ConversionResult> result = ParseResultRecord(outcome.result);
         if (outcome.signal != 0 || outcome.exitCode != kExitOkay || !result || !result->hasReasons) {
@@ -349,14 +347,13 @@ void CheckSplitOptions(SplitOptions& options) {
     RefuseStandardStream({options.map}, "the map to split");
     RefuseStandardStream({options.outputFolder, options.tileList}, "a folder or a tile list");
     if (!options.maxBytesText.empty()) {
-        const std::string& text = options.maxBytesText;
-        const bool digits = text.size() <= 8 && text.find_first_not_of("0123456789") == std::string::npos;
-        const int64_t value = digits ? std::stoll(text) : 0;
-        if (!digits || value < 1000 || value > kMapTextSize) {
+        const std::string& given = options.maxBytesText;
+        const std::optional<int64_t> value = text::ParseWholeNumber(given, 1000, kMapTextSize);
+        if (!value) {
             throw UsageError("--max-bytes expects a whole number from 1000 to " + std::to_string(kMapTextSize) +
-                             ", not '" + text + "'");
+                             ", not '" + given + "'");
         }
-        options.maxBytes = value;
+        options.maxBytes = *value;
     }
     if (options.jobs == 0) {
         options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -376,12 +373,6 @@ int RunSplit(const SplitOptions& options) {
     } catch (const Interrupted&) {
         // Leaving the scopes has removed the temporary folder and collected
         // the children.
-    } catch (const std::bad_alloc&) {
-        PrintError("gridmint split", "out of memory; no tile list was written");
-        return kExitFailure;
-    } catch (const Exception& failure) {
-        PrintError("gridmint", failure.FullMessage());
-        return kExitFailure;
     }
     InterruptionWatch::EndBySignal();
 }

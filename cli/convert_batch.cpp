@@ -109,7 +109,7 @@ int RunConvertBatch(const ConvertOptions& options) {
             if (result) {
                 if (!options.quiet) {
                     // The name was escaped by the child and is printed as it came.
-                    const std::string line = Shown(map + " -> " + options.outputs[nextToPrint]) + ": map \"" +
+                    const std::string line = EscapeText(map + " -> " + options.outputs[nextToPrint]) + ": map \"" +
                                              result->name + "\", " + Plural(result->cells, "cell", "cells") + ", " +
                                              Plural(result->records, "record", "records") + ", " +
                                              std::to_string(result->leftOut) + " left out\n";
@@ -131,7 +131,7 @@ int RunConvertBatch(const ConvertOptions& options) {
                 if (!children.Start(nextToStart, ChildArguments(options, nextToStart), error)) {
                     ChildOutcome outcome;
                     outcome.id = nextToStart;
-                    outcome.err = "gridmint: " + Shown(options.maps[nextToStart]) + ": " + error + "\n";
+                    outcome.err = "gridmint: " + EscapeText(options.maps[nextToStart]) + ": " + error + "\n";
                     outcomes[nextToStart] = std::move(outcome);
                     ++failed;
                     ++done;

@@ -13,6 +13,7 @@
 
 #include "cli/terminal_text.h"
 #include "platform/same_file.h"
+#include "platform/whole_file.h"
 #include "reader/indexed_map_reader.h"
 #include "split/tile_plan.h"
 
@@ -23,6 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kJournal = ".gridmint-split.journal";
+// A tile list or a journal is read whole; as long as the largest indexed map
+// is far more than a split of thousands of tiles writes.
+constexpr int64_t kLongestList = reader::kMaxFileSize;
 constexpr const char* kJournalFirstLine = "gridmint split journal";
 // TemporaryFolder names the folders of a run so.
 constexpr const char* kStagingPrefix = ".gridmint-split-";
@@ -90,11 +94,7 @@ bool HoldsMap(const std::string& folder, const std::string& map) {
 } // namespace
 
 std::string ReadListFile(const std::string& path) {
-    std::vector<unsigned char> bytes;
-    std::string error;
-    if (!reader::ReadWholeFile(path, bytes, error)) {
-        throw EFOpenError(error);
-    }
+    const std::vector<unsigned char> bytes = ReadWholeFile(path, kLongestList, "the longest list a split reads");
     return std::string(bytes.begin(), bytes.end());
 }
 

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "engine/engine.h"
-#include "reader/words.h"
+#include "text/words.h"
 #include "report/conversion_report.h"
 #include "platform/file_stream.h"
 #include "platform/same_file.h"
@@ -29,7 +29,7 @@ namespace {
 // records written, and the objects left out with the first reason the
 // summary counts ("..." when more follow).
 std::string DoneSummary(const gridmint::report::ConversionReport& report) {
-    using gridmint::reader::Plural;
+    using gridmint::text::Plural;
     std::string line = Plural(report.recordsWritten(), "record", "records") + " written, " +
                        Plural(report.leftOutCount(), "object", "objects") + " left out";
     const auto& reasons = report.leftOutByReason();

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/line_ends.h"
+#include "engine/object_patterns.h"
 
 namespace gridmint::split {
 
@@ -124,7 +125,7 @@ void MapStream::Run(const std::function<int64_t(const StreamWindow&)>& visit) {
         const int64_t limit = atEnd ? end : end - 2;
         ForEachByte(text, scanned - base, limit - base, '[', [&](int64_t p) {
             const int64_t at = p + base;
-            if ((at == 0 || text[p - 1] == '\n' || text[p - 1] == '\r') && text[p + 1] == 'P' && text[p + 2] == 'O') {
+            if ((at == 0 || text[p - 1] == '\n' || text[p - 1] == '\r') && ObjectOpensAt(text, p)) {
                 starts.push_back(at);
                 if (firstStart < 0) {
                     firstStart = at;

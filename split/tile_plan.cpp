@@ -12,7 +12,7 @@
 
 #include "engine/name_and_bounds.h"
 #include "engine/workspace.h"
-#include "reader/words.h"
+#include "text/words.h"
 
 namespace gridmint::split {
 
@@ -267,13 +267,13 @@ TilePlan PlanTiles(CellLoads& loads, const GridLines& grid, const TileLimits& li
             }
             const int parts = planner.Cut(group.begin(), group.end(), BoxOf(group.begin(), group.end()), tile.name);
             plan.notes.push_back("listed tile " + tile.name + " no longer fits; it was cut into " +
-                                 reader::Plural(parts, "tile", "tiles"));
+                                 text::Plural(parts, "tile", "tiles"));
         }
         if (!outside.empty()) {
             const int parts = planner.Cut(outside.begin(), outside.end(), BoxOf(outside.begin(), outside.end()), "");
-            plan.notes.push_back(reader::Plural(static_cast<int64_t>(outside.size()), "cell", "cells") +
+            plan.notes.push_back(text::Plural(static_cast<int64_t>(outside.size()), "cell", "cells") +
                                  " with objects lie outside the listed tiles; they went into " +
-                                 reader::Plural(parts, "new tile", "new tiles"));
+                                 text::Plural(parts, "new tile", "new tiles"));
         }
     }
     plan.tiles = planner.TakeTiles();
