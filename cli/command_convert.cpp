@@ -90,31 +90,31 @@ std::string TooLargeAdvice(const std::string& map) {
 
 void CheckConvertOptions(ConvertOptions& options) {
     if (options.maps.empty()) {
-        throw UsageError("no map file given");
+        throw EUsageError("no map file given");
     }
     if (!options.wholeGrid.empty() && !split::ParseWholeGridArgument(options.wholeGrid)) {
-        throw UsageError("--whole-grid expects four numbers separated by commas");
+        throw EUsageError("--whole-grid expects four numbers separated by commas");
     }
     if (!options.output.empty() && options.maps.size() > 1) {
-        throw UsageError("-o names the output of one map; with several maps, use -d OUTDIR");
+        throw EUsageError("-o names the output of one map; with several maps, use -d OUTDIR");
     }
     if (!options.output.empty() && !options.outputFolder.empty()) {
-        throw UsageError("-o and -d cannot be used together");
+        throw EUsageError("-o and -d cannot be used together");
     }
     RefuseStandardStream({options.outputFolder}, "the output folder");
     if (options.maps.size() > 1) {
         RefuseStandardStream(options.maps, "one of several maps");
     } else if (IsStandardStream(options.maps.front()) && options.output.empty()) {
-        throw UsageError("a map read from standard input ('-') needs -o OUT.mpi (or -o - for standard output)");
+        throw EUsageError("a map read from standard input ('-') needs -o OUT.mpi (or -o - for standard output)");
     }
     if (IsStandardStream(options.output)) {
         if (::isatty(STDOUT_FILENO) == 1) {
-            throw UsageError("-o - writes the indexed map to standard output, which is a terminal; "
-                             "redirect it to a file or a pipe");
+            throw EUsageError("-o - writes the indexed map to standard output, which is a terminal; "
+                              "redirect it to a file or a pipe");
         }
         if (options.report || options.json) {
-            throw UsageError(std::string("-o - writes the indexed map to standard output, where ") +
-                             (options.report ? "--report" : "--json") + " writes too");
+            throw EUsageError(std::string("-o - writes the indexed map to standard output, where ") +
+                              (options.report ? "--report" : "--json") + " writes too");
         }
     }
     options.outputs.clear();
@@ -137,8 +137,8 @@ void RefuseSharedOutputs(const std::vector<std::string>& maps, const std::vector
     for (size_t i = 0; i < maps.size(); ++i) {
         const auto [earlier, fresh] = firstWriter.emplace(Normal(outputs[i]), i);
         if (!fresh && !WritesStraight(outputs[i])) {
-            throw UsageError("'" + maps[earlier->second] + "' and '" + maps[i] + "' would both write '" +
-                             outputs[earlier->second] + "'");
+            throw EUsageError("'" + maps[earlier->second] + "' and '" + maps[i] + "' would both write '" +
+                              outputs[earlier->second] + "'");
         }
     }
 }
@@ -156,7 +156,8 @@ void LoadMap(const std::string& input) {
     bool tooLarge = false;
     const std::vector<unsigned char> bytes = ReadWholeStream(input, kMapTextSize, tooLarge);
     if (tooLarge) {
-        throw EMapTooLarge("Cannot load " + InputName(input) + ": it holds more than the 17000000 bytes a map may have");
+        throw EMapTooLargeError("Cannot load " + InputName(input) +
+                                     ": it holds more than the 17000000 bytes a map may have");
     }
     LoadMapBytes(bytes.data(), static_cast<int64_t>(bytes.size()), InputName(input));
 }
@@ -229,11 +230,11 @@ int RunConvert(const ConvertOptions& options) {
         }
         report.Finish();
         SaveOutput(output);
-    } catch (const EMapTooLarge& error) {
+    } catch (const EMapTooLargeError& error) {
         PrintError("gridmint", error.FullMessage() + TooLargeAdvice(input));
         WriteFailure(options, input, output, error.FullMessage());
         return kExitFailure;
-    } catch (const EOutputOverflow& error) {
+    } catch (const EOutputOverflowError& error) {
         PrintError("gridmint", "cannot create file " + outputName + ": " + error.what());
         WriteFailure(options, input, output, error.what());
         return kExitFailure;

@@ -27,10 +27,10 @@ struct ConvertOptions {
 void RegisterConvertCommand(CommandLine& commandLine);
 
 // Checks a parsed command line without touching any file and fills in the
-// outputs; raises UsageError when it cannot be run.
+// outputs; raises EUsageError when it cannot be run.
 void CheckConvertOptions(ConvertOptions& options);
 
-// Raises UsageError when two of `maps` would write one output (outputs[i]
+// Raises EUsageError when two of `maps` would write one output (outputs[i]
 // is what maps[i] writes). Told apart by their names alone, as the parse
 // touches no file: two maps writing one file would lose one of them whatever
 // the order. Outputs that are not files (/dev/null) may be shared.

@@ -64,7 +64,7 @@ std::unique_ptr<reader::TextDecoder> DumpDecoder(const std::string& codePage) {
 
 void CheckCodePageOption(const std::string& codePage) {
     if (!reader::ParseCodePageChoice(codePage)) {
-        throw UsageError("--codepage must be auto, raw or a code page number (1250, 65001), not '" + codePage + "'");
+        throw EUsageError("--codepage must be auto, raw or a code page number (1250, 65001), not '" + codePage + "'");
     }
 }
 

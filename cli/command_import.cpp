@@ -243,33 +243,33 @@ int RunImport(const ImportOptions& options) {
 
 void CheckImportOptions(ImportOptions& options) {
     if (options.extract.empty()) {
-        throw UsageError("no OSM extract given");
+        throw EUsageError("no OSM extract given");
     }
     if (options.output.empty() && options.outputFolder.empty()) {
-        throw UsageError("-o MAP.mp or -d OUTDIR is required: say where the map goes");
+        throw EUsageError("-o MAP.mp or -d OUTDIR is required: say where the map goes");
     }
     // The extract is read twice, which a stream cannot be.
     RefuseStandardStream({options.extract}, "the OSM extract");
     RefuseStandardStream({options.output, options.outputFolder, options.style}, "the map, a folder or a style");
     const std::string& page = options.codePage;
     if (!text::ParseWholeNumber(page, 0, kLargestCodePageText)) {
-        throw UsageError("--codepage expects a code page number (1252, 1250, 65001 for UTF-8), not '" + page + "'");
+        throw EUsageError("--codepage expects a code page number (1252, 1250, 65001 for UTF-8), not '" + page + "'");
     }
     if (options.labelTag.empty()) {
-        throw UsageError("--label-tag expects an OSM key, as name:en");
+        throw EUsageError("--label-tag expects an OSM key, as name:en");
     }
     if (!import::KnownIndex(options.index)) {
         std::string known;
         for (const char* const* name = import::kIndexNames; *name != nullptr; ++name) {
             known += (known.empty() ? "" : ", ") + std::string(*name);
         }
-        throw UsageError("--index expects one of " + known + ", not '" + options.index + "'");
+        throw EUsageError("--index expects one of " + known + ", not '" + options.index + "'");
     }
     const bool splitOptions = !options.split.maxBytesText.empty() || !options.split.tileList.empty() ||
                               options.split.keepMaps || options.split.jobs != 0;
     if (options.outputFolder.empty()) {
         if (splitOptions) {
-            throw UsageError("--max-bytes, --tiles, --keep-maps and -j go with -d OUTDIR");
+            throw EUsageError("--max-bytes, --tiles, --keep-maps and -j go with -d OUTDIR");
         }
         return;
     }

@@ -125,12 +125,12 @@ std::string DescribeExtra(const CLI::App& top, const CLI::App* command, const st
 void CheckOptionsGiven(const CLI::App& app) {
     for (const CLI::Option* option : app.get_options()) {
         if (option->nonpositional() && option->count() > 1) {
-            throw UsageError("option '" + OptionName(*option) + "' given more than once");
+            throw EUsageError("option '" + OptionName(*option) + "' given more than once");
         }
         for (const std::string& value : option->results()) {
             if (value.empty() && option->get_expected_max() > 0) {
-                throw UsageError(option->nonpositional() ? "option '" + OptionName(*option) + "' has an empty value"
-                                                         : "an empty file name was given");
+                throw EUsageError(option->nonpositional() ? "option '" + OptionName(*option) + "' has an empty value"
+                                                          : "an empty file name was given");
             }
         }
     }
@@ -145,7 +145,7 @@ void RefuseEmptyAttachedValues(const std::vector<std::string>& arguments) {
             return;
         }
         if (argument.size() > 3 && argument.starts_with("--") && argument.back() == '=') {
-            throw UsageError("option '" + argument.substr(0, argument.size() - 1) + "' has an empty value");
+            throw EUsageError("option '" + argument.substr(0, argument.size() - 1) + "' has an empty value");
         }
     }
 }
@@ -318,7 +318,7 @@ int CommandLine::Dispatch(const std::vector<std::string>& arguments) {
                                                             : "option '" + what.substr(0, colon) + "' " + what.substr(colon + 2));
     } catch (const CLI::ParseError& error) {
         return ReportUsageError(SelectedCommand(*top_), error.what());
-    } catch (const UsageError& error) {
+    } catch (const EUsageError& error) {
         // Raised before the parser ran: the command is the first argument.
         const Command* command = nullptr;
         for (const auto& candidate : commands_) {
@@ -335,7 +335,7 @@ int CommandLine::Dispatch(const std::vector<std::string>& arguments) {
     try {
         CheckOptionsGiven(*selected);
         command->check();
-    } catch (const UsageError& error) {
+    } catch (const EUsageError& error) {
         return ReportUsageError(selected, error.what());
     }
     return command->run();

@@ -44,8 +44,8 @@ bool EndsWithIgnoringCase(const std::string& text, const char* ending) {
 int ParseWidth(const std::string& given) {
     const std::optional<int64_t> width = text::ParseWholeNumber(given, render::kMinimumWidth, render::kMaximumSide);
     if (!width) {
-        throw UsageError("must be a whole number of pixels from " + std::to_string(render::kMinimumWidth) +
-                         " to " + std::to_string(render::kMaximumSide) + ", not '" + given + "'");
+        throw EUsageError("must be a whole number of pixels from " + std::to_string(render::kMinimumWidth) +
+                          " to " + std::to_string(render::kMaximumSide) + ", not '" + given + "'");
     }
     return static_cast<int>(*width);
 }
@@ -144,13 +144,13 @@ ZoomBox ParseZoomBox(const std::string& text) {
         box = ZoomBox{values[0], values[1], values[2], values[3]};
     }
     if (!read) {
-        throw UsageError("must be S,W,N,E in degrees (47.1,8.1,47.3,8.4) or a tile's name "
-                         "(N47.1E008.1-N47.3E008.4), not '" + text + "'");
+        throw EUsageError("must be S,W,N,E in degrees (47.1,8.1,47.3,8.4) or a tile's name "
+                          "(N47.1E008.1-N47.3E008.4), not '" + text + "'");
     }
     if (!(box.south < box.north) || !(box.west < box.east) || box.south < -90 || box.north > 90 ||
         box.west < -180 || box.east > 180) {
-        throw UsageError("must have its south below its north and its west before its east, within ±90 and ±180 "
-                         "degrees, not '" + text + "'");
+        throw EUsageError("must have its south below its north and its west before its east, within ±90 and ±180 "
+                          "degrees, not '" + text + "'");
     }
     return box;
 }
@@ -210,44 +210,44 @@ int RunRender(const RenderOptions& options) {
 
 void CheckRenderOptions(RenderOptions& options) {
     if (options.inputs.empty()) {
-        throw UsageError("no map file given");
+        throw EUsageError("no map file given");
     }
     RefuseStandardStream(options.inputs, "a map to draw");
     RefuseStandardStream({options.output}, "the picture");
     RefuseStandardStream({options.outputFolder}, "the output folder");
     if (options.inputs.size() > 1 && !options.output.empty()) {
-        throw UsageError("-o names the picture of one map; with several maps, use -d OUTDIR");
+        throw EUsageError("-o names the picture of one map; with several maps, use -d OUTDIR");
     }
     if (!options.output.empty() && !options.outputFolder.empty()) {
-        throw UsageError("-o and -d cannot be used together");
+        throw EUsageError("-o and -d cannot be used together");
     }
     for (const std::string& input : options.inputs) {
         const bool polish = NamesPolishMap(input);
         if (!polish && !EndsWithIgnoringCase(input, ".mpi")) {
-            throw UsageError("cannot tell what kind of map '" + input +
-                             "' is; name a Polish map (.mp) or an indexed map (.mpi)");
+            throw EUsageError("cannot tell what kind of map '" + input +
+                              "' is; name a Polish map (.mp) or an indexed map (.mpi)");
         }
         if (options.leftOut && !polish) {
-            throw UsageError("--left-out needs a Polish map (.mp): an indexed map does not record what its "
-                             "conversion left out");
+            throw EUsageError("--left-out needs a Polish map (.mp): an indexed map does not record what its "
+                              "conversion left out");
         }
     }
     if (!options.output.empty() && !EndsWithIgnoringCase(options.output, ".png") && !NamesSvgPicture(options.output)) {
-        throw UsageError("the picture '" + options.output + "' must end in .png or .svg");
+        throw EUsageError("the picture '" + options.output + "' must end in .png or .svg");
     }
     if (!options.bbox.empty() && options.cell >= 0) {
-        throw UsageError("--bbox and --cell both say what to draw; give one");
+        throw EUsageError("--bbox and --cell both say what to draw; give one");
     }
     if (!options.bbox.empty()) {
         try {
             ParseZoomBox(options.bbox);
-        } catch (const UsageError& error) {
-            throw UsageError(std::string("--bbox ") + error.what());
+        } catch (const EUsageError& error) {
+            throw EUsageError(std::string("--bbox ") + error.what());
         }
     }
     if (!reader::ParseCodePageChoice(options.codePage)) {
-        throw UsageError("--codepage must be auto, raw or a code page number (1250, 65001), not '" +
-                         options.codePage + "'");
+        throw EUsageError("--codepage must be auto, raw or a code page number (1250, 65001), not '" +
+                          options.codePage + "'");
     }
     if (options.inputs.size() > 1) {
         std::vector<std::string> pictures;
@@ -314,7 +314,7 @@ void RegisterRenderCommand(CommandLine& commandLine, int (*run)(const RenderOpti
     const auto checkSide = [](const std::string& value) -> std::string {
         try {
             ParseWidth(value);
-        } catch (const UsageError& error) {
+        } catch (const EUsageError& error) {
             return error.what();
         }
         return {};

@@ -87,7 +87,7 @@ int RunSplitChecked(const SplitOptions& options) {
     split::MapSurvey* survey = nullptr;
     try {
         survey = &splitter.Survey();
-    } catch (const split::ECellTooLarge& tooLarge) {
+    } catch (const split::ECellTooLargeError& tooLarge) {
         PrintError("gridmint", mapName + ": " + tooLarge.what() + "; no tile was written");
         return kExitFailure;
     }
@@ -104,7 +104,7 @@ int RunSplitChecked(const SplitOptions& options) {
     split::TilePlan plan;
     try {
         plan = split::PlanTiles(survey->loads, survey->grid, limits, listed ? &*listed : nullptr);
-    } catch (const split::ECellTooLarge& tooLarge) {
+    } catch (const split::ECellTooLargeError& tooLarge) {
         PrintError("gridmint", mapName + ": " + tooLarge.what() + "; no tile was written");
         return kExitFailure;
     }
@@ -338,10 +338,10 @@ int RunSplitChecked(const SplitOptions& options) {
 
 void CheckSplitOptions(SplitOptions& options) {
     if (options.map.empty()) {
-        throw UsageError("no map file given");
+        throw EUsageError("no map file given");
     }
     if (options.outputFolder.empty()) {
-        throw UsageError("-d OUTDIR is required: the tiles go into a folder");
+        throw EUsageError("-d OUTDIR is required: the tiles go into a folder");
     }
     // The map is read twice, which a stream cannot be.
     RefuseStandardStream({options.map}, "the map to split");
@@ -350,8 +350,8 @@ void CheckSplitOptions(SplitOptions& options) {
         const std::string& given = options.maxBytesText;
         const std::optional<int64_t> value = text::ParseWholeNumber(given, 1000, kMapTextSize);
         if (!value) {
-            throw UsageError("--max-bytes expects a whole number from 1000 to " + std::to_string(kMapTextSize) +
-                             ", not '" + given + "'");
+            throw EUsageError("--max-bytes expects a whole number from 1000 to " + std::to_string(kMapTextSize) +
+                              ", not '" + given + "'");
         }
         options.maxBytes = *value;
     }

@@ -19,14 +19,14 @@ namespace gridmint::cli {
 
 void CheckIndexedMapArguments(const std::vector<std::string>& files) {
     if (files.empty()) {
-        throw UsageError("no .mpi file given");
+        throw EUsageError("no .mpi file given");
     }
     int standard = 0;
     for (const std::string& file : files) {
         standard += IsStandardStream(file) ? 1 : 0;
     }
     if (standard > 1) {
-        throw UsageError("'-' (standard input) can be read only once");
+        throw EUsageError("'-' (standard input) can be read only once");
     }
 }
 

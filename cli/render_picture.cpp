@@ -92,7 +92,7 @@ int DrawRenderPicture(const RenderOptions& options) {
         summary = render::WriteMapPicture(map, picture, options.output);
         name = map.name;
         objects = map.objects.size();
-    } catch (const EOutputOverflow& error) {
+    } catch (const EOutputOverflowError& error) {
         // The engine's message says what does not fit, not which map.
         PrintError(kWho, "cannot convert " + options.input + ": " + error.what());
         return kExitFailure;

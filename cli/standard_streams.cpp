@@ -25,7 +25,7 @@ std::string OutputName(const std::string& path) { return IsStandardStream(path) 
 void RefuseStandardStream(const std::vector<std::string>& paths, const std::string& what) {
     for (const std::string& path : paths) {
         if (IsStandardStream(path)) {
-            throw UsageError("'-' (standard input or output) cannot be " + what + " here; name a file");
+            throw EUsageError("'-' (standard input or output) cannot be " + what + " here; name a file");
         }
     }
 }

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         readable = fuzz::BuildAndCheck(ObjectSearch::kPlain, plain);
         fuzz::BuildAndCheck(ObjectSearch::kFast, fast);
-    } catch (const EOutputOverflow&) {
+    } catch (const EOutputOverflowError&) {
         return 0;
     }
     GRIDMINT_FUZZ_CHECK(plain.file == fast.file);

@@ -282,8 +282,8 @@ void TForm1::Button6Click(TObject* /*Sender*/) {
         CaptionFeed feed(this);
         try {
             gridmint::BuildIndexedMap();
-        } catch (const gridmint::EOutputOverflow& error) {
-            throw gridmint::EOutputOverflow("Cannot create file " + path, error.what());
+        } catch (const gridmint::EOutputOverflowError& error) {
+            throw gridmint::EOutputOverflowError("Cannot create file " + path, error.what());
         }
     }
     report.Finish();

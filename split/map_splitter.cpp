@@ -216,7 +216,7 @@ void MapSplitter::WeighCells() {
         // No tile could hold the run: say so now, before the open cuts of a
         // map with no "END]" fill the memory.
         if (run.mapBytes + survey_.headerBytes > maxMapBytes_) {
-            throw ECellTooLarge("objects " + std::to_string(n + 2 - runLength) + " to " + std::to_string(n + 1) +
+            throw ECellTooLargeError("objects " + std::to_string(n + 2 - runLength) + " to " + std::to_string(n + 1) +
                                 " of the map, which its cuts join (objects without an [END] reach into the "
                                 "next ones), hold more than " + std::to_string(maxMapBytes_) +
                                 " bytes, more than a tile's map may hold");
@@ -255,7 +255,7 @@ int32_t MapSplitter::Place(Placement& placement, const ObjectNote& note) const {
     if (!placement.inRun) {
         if (joinsNext) {
             if (placement.joined == joinedCells_.size()) {
-                throw EMapChanged("Cannot split file " + mapPath_ + ": it changed while it was being split");
+                throw EMapChangedError("Cannot split file " + mapPath_ + ": it changed while it was being split");
             }
             placement.tile = tileOfCell(joinedCells_[placement.joined++]);
         } else {
@@ -352,11 +352,11 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<std::str
             // The map must read as it did the first time: a map changed in
             // between would put objects into the wrong tiles.
             if (++objects > notes_.count() || headerChecksum != headerChecksum_) {
-                throw EMapChanged(changed);
+                throw EMapChangedError(changed);
             }
             const ObjectNote& note = notes_.Next();
             if (note.mapBytes != piece.length() || note.checksum != ChecksumOf(text)) {
-                throw EMapChanged(changed);
+                throw EMapChangedError(changed);
             }
             const int32_t tile = Place(placement, note);
             if (tile >= 0) {
@@ -366,7 +366,7 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<std::str
         return window.to;
     });
     if (objects != notes_.count() || headerChecksum != headerChecksum_) {
-        throw EMapChanged(changed);
+        throw EMapChangedError(changed);
     }
     for (TileFile& tile : files) {
         flush(tile);

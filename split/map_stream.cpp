@@ -59,7 +59,7 @@ MapStream::Stamp MapStream::StampOf(const struct stat& info) {
 void MapStream::CheckUnchanged() const {
     struct stat info {};
     if (::fstat(fd_, &info) != 0 || !(StampOf(info) == opened_) || fileBytes_ != opened_.size) {
-        throw EMapChanged("Cannot split file " + path_ + ": it changed while it was being split");
+        throw EMapChangedError("Cannot split file " + path_ + ": it changed while it was being split");
     }
 }
 
@@ -90,11 +90,11 @@ void MapStream::Run(const std::function<int64_t(const StreamWindow&)>& visit) {
         const int64_t line = lineFeeds - CountLineFeeds(held.data(), size) +
                              CountLineFeeds(held.data(), start - base) + 1;
         const bool header = firstStart < 0 || start < firstStart;
-        throw EPieceTooLong("Cannot split file " + path_ + ": " +
-                            (header ? std::string("the header before the first object")
-                                 : "the object at line " + std::to_string(line)) +
-                            " holds more than " + std::to_string(longestPiece_) +
-                            " bytes, more than a tile's map may hold");
+        throw EPieceTooLongError("Cannot split file " + path_ + ": " +
+                                 (header ? std::string("the header before the first object")
+                                      : "the object at line " + std::to_string(line)) +
+                                 " holds more than " + std::to_string(longestPiece_) +
+                                 " bytes, more than a tile's map may hold");
     };
 
     for (;;) {

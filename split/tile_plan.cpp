@@ -115,12 +115,13 @@ public:
         const Rect box = BoxOf(first, last);
         if (box.rowEnd - box.rowFirst == 1 && box.columnEnd - box.columnFirst == 1) {
             const TileExtent cell = ExtentOf(box, grid_);
-            throw ECellTooLarge("the cell " + TileName(cell) + " alone holds " + std::to_string(first->load->objects) +
-                                " objects of " + std::to_string(sum.mapBytes - limits_.headerBytes) +
-                                " bytes; with the header, its map would exceed " +
-                                (sum.mapBytes > limits_.maxMapBytes
-                                     ? std::to_string(limits_.maxMapBytes) + " bytes (--max-bytes)"
-                                     : std::string("what an indexed map can hold")));
+            throw ECellTooLargeError("the cell " + TileName(cell) + " alone holds " +
+                                     std::to_string(first->load->objects) + " objects of " +
+                                     std::to_string(sum.mapBytes - limits_.headerBytes) +
+                                     " bytes; with the header, its map would exceed " +
+                                     (sum.mapBytes > limits_.maxMapBytes
+                                          ? std::to_string(limits_.maxMapBytes) + " bytes (--max-bytes)"
+                                          : std::string("what an indexed map can hold")));
         }
         const bool byRow = box.rowEnd - box.rowFirst >= box.columnEnd - box.columnFirst;
         const auto key = [byRow](const Entry& e) { return byRow ? e.row : e.column; };

@@ -63,7 +63,7 @@ bool CaptureConversion(const void* data, size_t size, ObjectSearch search, Conve
         BuildIndexedMap();
         capture.output.assign(reinterpret_cast<const char*>(indexedMap),
                               static_cast<size_t>(outputLength) + kTrailingBytes);
-    } catch (const EOutputOverflow&) {
+    } catch (const EOutputOverflowError&) {
         capture.overflow = true;
     }
     capture.textLeft.assign(reinterpret_cast<const char*>(mapText), static_cast<size_t>(mapTextLength));
