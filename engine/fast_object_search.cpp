@@ -553,7 +553,7 @@ class FastFinder final : public ObjectFinder {
 public:
     void Begin(const GridLines& grid) override {
         searchIndex.grid = grid;
-        const int32_t limit = scanLimit < mapTextLength ? scanLimit : mapTextLength;
+        const int32_t limit = mapTextLength;
         const bool parallel = limit >= parallelFromBytes;
         IndexPatterns(limit, parallel);
         searchIndex.zeroBlocks.Reset(mapTextLength);

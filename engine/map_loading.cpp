@@ -16,7 +16,7 @@ namespace {
 std::string TooLargeMessage(const std::string& name, int64_t size, bool widened) {
     return "Cannot load file " + name + ": " +
            (widened ? "with its line ends read as CR LF it holds " : "it holds ") +
-           std::to_string(size) + " bytes, more than the 17000000 bytes a map may have";
+           std::to_string(size) + " bytes, more than the " + std::to_string(kMapTextSize) + " bytes a map may have";
 }
 
 // Makes the `length` bytes now in `staged` (mapText itself, or a staging area)
@@ -48,7 +48,6 @@ void CommitText(unsigned char* staged, int32_t length, const std::string& name) 
     }
     mapTextLength = newLength;
     widenedLineEnds = bareLineFeeds;
-    scanLimit = kMapTextSize;
 }
 
 // Reads the first `size` bytes of the file as two halves on two threads: the

@@ -7,8 +7,7 @@
 
 namespace gridmint {
 
-// Loads the map file at `path` into mapText, zero bytes behind it, and sets
-// scanLimit. A line feed that no carriage return precedes is read as CR LF.
+// Loads the map file at `path` into mapText, zero bytes behind it. A line feed that no carriage return precedes is read as CR LF.
 // Raises EFOpenError when the file cannot be opened, EStreamError when it
 // cannot be read and EMapTooLargeError when it does not fit; in every such case the
 // map loaded before stays loaded.

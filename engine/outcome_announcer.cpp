@@ -81,8 +81,6 @@ void Tell(ObjectOutcome& outcome) {
 
 } // namespace
 
-bool AnyoneListens() { return !buildListeners.empty(); }
-
 bool LeftOutWanted() { return leftOutWanted; }
 
 bool LeftOutDetailsWanted() { return leftOutDetailsWanted; }

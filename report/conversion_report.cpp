@@ -111,29 +111,7 @@ std::string DescribeReason(LeftOutReason reason) {
     return text;
 }
 
-ConversionReport::~ConversionReport() {
-    if (listening_) {
-        UnsubscribeFromBuilds(*this);
-    }
-}
-
-void ConversionReport::Begin() {
-    objectsFound_ = recordsWritten_ = otherSections_ = otherSectionsOfUntrackedKinds_ = 0;
-    byReason_.clear();
-    otherSectionHeaders_.clear();
-    entries_.clear();
-    headerPool_.clear();
-    if (!listening_) {
-        SubscribeToBuilds(*this);
-        listening_ = true;
-    }
-}
-
 void ConversionReport::Finish() {
-    if (listening_) {
-        UnsubscribeFromBuilds(*this);
-        listening_ = false;
-    }
     std::stable_sort(entries_.begin(), entries_.end(),
                      [](const Entry& a, const Entry& b) { return a.position < b.position; });
 }

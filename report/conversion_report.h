@@ -46,13 +46,11 @@ enum class ReportDetail {
 class ConversionReport : public BuildListener {
 public:
     explicit ConversionReport(ReportDetail detail = ReportDetail::kEachObject) : detail_(detail) {}
-    ~ConversionReport() override;
     ConversionReport(const ConversionReport&) = delete;
     ConversionReport& operator=(const ConversionReport&) = delete;
 
-    // Before BuildIndexedMap: starts listening (and forgets an earlier build).
-    void Begin();
-    // After it: stops listening and puts the objects left out in text order.
+    // Listens to one build, as one of a conversion's listeners; after it,
+    // Finish puts the objects left out in text order.
     void Finish();
 
     int32_t objectsFound() const { return objectsFound_; }
@@ -103,7 +101,6 @@ private:
     bool ForEachListLine(const std::string& map, Write write) const;
 
     ReportDetail detail_;
-    bool listening_ = false;
     int32_t objectsFound_ = 0;
     int32_t recordsWritten_ = 0;
     int32_t otherSections_ = 0;

@@ -68,6 +68,13 @@ private:
     int64_t pieces_ = 0;
 };
 
+// Where the second reading writes a tile's map: a descriptor open for
+// writing, left open (the caller hands it on), and the name messages give it.
+struct TileMapFile {
+    int fd = -1;
+    std::string name;
+};
+
 class MapSplitter {
 public:
     // Called between windows with the reading under way (1 or 2) and the
@@ -85,13 +92,13 @@ public:
     // can hold.
     MapSurvey& Survey();
 
-    // The second reading: writes every tile's map to tileMapPaths[tile] (CR LF
+    // The second reading: writes every tile's map to tileMaps[tile] (CR LF
     // line ends, as the conversion reads them), each beginning with
     // tileHeaders[tile] in place of the map's header when given. Raises
-    // EFCreateError or EStreamError naming the file that failed, and
-    // EMapChangedError when any piece reads otherwise than the first time; the
-    // caller removes what was written.
-    void WriteTileMaps(const TilePlan& plan, const std::vector<std::string>& tileMapPaths,
+    // EStreamError naming the file that failed, and EMapChangedError when any
+    // piece reads otherwise than the first time; the caller removes what
+    // was written.
+    void WriteTileMaps(const TilePlan& plan, const std::vector<TileMapFile>& tileMaps,
                        const std::vector<std::string>& tileHeaders = {});
 
     // The lines of the map at which the objects that begin at `tileLines`

@@ -10,8 +10,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "engine/engine_limits.h"
 #include "engine/name_and_bounds.h"
-#include "engine/workspace.h"
 #include "text/words.h"
 
 namespace gridmint::split {

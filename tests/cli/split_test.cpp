@@ -21,6 +21,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -585,6 +586,75 @@ TEST_F(Split, FailuresNameWhatTheUserSeesAndTheTotalsCountEveryObject) {
     EXPECT_TRUE(Contains(map.err, "spread.mp (tile N01.2E002.2-N09.3E009.3)")) << map.err;
     EXPECT_FALSE(Contains(map.err, ".gridmint-split-")) << map.err;
     EXPECT_FALSE(fs::exists(work / "out" / "tiles.txt"));
+}
+
+// A file of /proc, empty when its process has gone meanwhile.
+std::string ProcessFile(const fs::path& path) {
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return text;
+    }
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return text;
+}
+
+// Without --keep-maps no tile's map is a file: each conversion reads its map
+// from memory, given as its standard input; with it, from the kept file.
+TEST_F(Split, TheTilesMapsReachTheirConversionsInMemoryUnlessKept) {
+    WriteFile(work / "map.mp", support::GenerateRealisticMap(97, 3'000'000));
+    // What the standard input of each conversion is, looked up while it runs.
+    const auto inputsOfConversions = [&](const std::vector<std::string>& extra) {
+        std::vector<std::string> arguments = {"split", (work / "map.mp").string(), "-d", (work / "out").string(),
+                                              "--max-bytes", "250000", "-j", "1", "-q"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        fs::remove_all(work / "out");
+        const pid_t split = testfiles::StartGridmint(arguments);
+        std::set<std::string> inputs;
+        for (;;) {
+            const std::string line = ProcessFile("/proc/" + std::to_string(split) + "/stat");
+            if (line.empty() || line.substr(line.rfind(')') + 2, 1) == "Z") {
+                break;
+            }
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator("/proc", error)) {
+                const std::string text = ProcessFile(entry.path() / "stat");
+                const size_t close = text.rfind(')');
+                if (close == std::string::npos) {
+                    continue;
+                }
+                std::istringstream fields(text.substr(close + 2));
+                std::string state;
+                pid_t parent = 0;
+                fields >> state >> parent;
+                // Only a child that became a conversion: between its fork
+                // and its exec it is still the split.
+                const std::string words = ProcessFile(entry.path() / "cmdline");
+                if (parent == split && words.starts_with(std::string("gridmint\0convert", 16))) {
+                    const fs::path input = fs::read_symlink(entry.path() / "fd" / "0", error);
+                    if (!error) {
+                        inputs.insert(input.string());
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(testfiles::WaitForChild(split).exitCode, 0);
+        return inputs;
+    };
+    const std::set<std::string> inMemory = inputsOfConversions({});
+    ASSERT_FALSE(inMemory.empty()) << "no conversion was seen";
+    for (const std::string& input : inMemory) {
+        EXPECT_TRUE(input.starts_with("/memfd:")) << input;
+    }
+    const std::set<std::string> kept = inputsOfConversions({"--keep-maps"});
+    ASSERT_FALSE(kept.empty()) << "no conversion was seen";
+    for (const std::string& input : kept) {
+        EXPECT_TRUE(input.ends_with(".mp")) << input;
+    }
 }
 
 TEST_F(Split, ASignalTheCallerIgnoresStaysIgnored) {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
+#include "tests/support/engine_internals.h"
 #include "engine/line_ends.h"
 #include "engine/text_check.h"
 #include "test_support.h"
@@ -55,7 +55,6 @@ TEST_F(MapLoadingTest, AFileFillsItsLengthAndZerosFollow) {
     }
     LoadMapFile(Write("thousand.mp", bytes).string());
     EXPECT_TRUE(Holds(bytes));
-    EXPECT_EQ(scanLimit, 17'000'000);
 }
 
 TEST_F(MapLoadingTest, AShorterMapReplacesTheLongerOneWhole) {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/engine_limits.h"
 #include "engine/name_and_bounds.h"
-#include "engine/workspace.h"
 #include "split/tile_plan.h"
 
 namespace gridmint::split {
