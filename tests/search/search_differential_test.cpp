@@ -56,6 +56,25 @@ TEST_P(ThreadsBothWays, RealisticAndAdversarialMaps) {
 
 INSTANTIATE_TEST_SUITE_P(Threads, ThreadsBothWays, ::testing::Values(0, INT32_MAX));
 
+// On two threads the walk hands records to the encoder through a ring of jobs
+// that it settles when full; a map of many small objects in many cells goes
+// round that ring several times, with the records far apart in the text.
+// Too large for the plain search, so the fast one on one thread stands in.
+TEST(SearchDifferential, TwoThreadsAsOneOnManyRecords) {
+    const std::string map =
+        gridmint::support::GenerateAwkwardMap(gridmint::support::AwkwardShape::kFirstPairsOnCellEdges, 5, 1'500'000);
+    const int32_t saved = gridmint::parallelFromBytes;
+    gridmint::parallelFromBytes = INT32_MAX;
+    const ConversionCapture one = Convert(map, gridmint::ObjectSearch::kFast);
+    gridmint::parallelFromBytes = 0;
+    const ConversionCapture two = Convert(map, gridmint::ObjectSearch::kFast);
+    const int64_t laidOut = gridmint::fastSearchStatistics.laidOut;
+    gridmint::parallelFromBytes = saved;
+    ASSERT_FALSE(one.overflow);
+    ASSERT_TRUE(one == two) << gridmint::support::FirstDifference(one, two);
+    EXPECT_GT(laidOut, 4 * gridmint::FastSearchIndex::kJobRing);
+}
+
 // The bounds scan takes shortcuts (two halves at once, readings that stop
 // where another one read on before); its bounds must be those of testing
 // every position of the map in turn on its own, also with
