@@ -35,11 +35,6 @@ namespace gridmint::cli {
 
 namespace {
 
-std::string InFolder(const std::string& folder, const std::string& path) {
-    const std::string name = std::filesystem::path(path).filename().string();
-    return folder.ends_with('/') ? folder + name : folder + "/" + name;
-}
-
 std::string Normal(const std::string& path) {
     return std::filesystem::path(path).lexically_normal().string();
 }
@@ -64,6 +59,10 @@ std::string DefaultOutputPath(const std::string& input) {
     return IndexedMapPathFor(input);
 }
 
+std::string InFolder(const std::string& folder, const std::string& path) {
+    return (std::filesystem::path(folder) / std::filesystem::path(path).filename()).string();
+}
+
 bool MakeOutputFolder(const std::string& command, const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -82,26 +81,26 @@ std::string TooLargeAdvice(const std::string& map) {
 
 void CheckConvertOptions(ConvertOptions& options) {
     if (options.maps.empty()) {
-        throw UsageError("no map file given");
+        throw EUsageError("no map file given");
     }
     // The descriptor a parent reads the record from; without it the record
     // could be handed to no one, after the output was written.
     if (options.resultRecord && ::fcntl(kChildResultDescriptor, F_GETFL) < 0) {
-        throw UsageError("--result-record is for this program's own child processes: descriptor " +
+        throw EUsageError("--result-record is for this program's own child processes: descriptor " +
                          std::to_string(kChildResultDescriptor) + " is not open");
     }
     // A split's child learns the whole map's grid from its parent.
     const char* wholeGrid = options.resultRecord ? std::getenv(kWholeGridVariable) : nullptr;
     options.wholeGrid = wholeGrid != nullptr ? wholeGrid : "";
     if (!options.wholeGrid.empty() && !split::ParseWholeGridArgument(options.wholeGrid)) {
-        throw UsageError(std::string(kWholeGridVariable) + " holds no four grid edges (top, left, bottom, right) "
+        throw EUsageError(std::string(kWholeGridVariable) + " holds no four grid edges (top, left, bottom, right) "
                                                                "on the globe, separated by commas");
     }
     if (!options.output.empty() && options.maps.size() > 1) {
-        throw UsageError("-o names the output of one map; with several maps, use -d OUTDIR");
+        throw EUsageError("-o names the output of one map; with several maps, use -d OUTDIR");
     }
     if (!options.output.empty() && !options.outputFolder.empty()) {
-        throw UsageError("-o and -d cannot be used together");
+        throw EUsageError("-o and -d cannot be used together");
     }
     RefuseStandardStream({options.outputFolder}, "the output folder");
     if (options.maps.size() > 1) {
@@ -110,20 +109,20 @@ void CheckConvertOptions(ConvertOptions& options) {
         // by side would each read a part of its bytes.
         for (const std::string& map : options.maps) {
             if (ReadAsStream(map)) {
-                throw UsageError("'" + map + "' is standard input, which cannot be one of several maps; name a file");
+                throw EUsageError("'" + map + "' is standard input, which cannot be one of several maps; name a file");
             }
         }
     } else if (IsStandardStream(options.maps.front()) && options.output.empty()) {
-        throw UsageError("a map read from standard input ('-') needs -o OUT.mpi (or -o - for standard output)");
+        throw EUsageError("a map read from standard input ('-') needs -o OUT.mpi (or -o - for standard output)");
     }
     if (IsStandardStream(options.output)) {
         if (::isatty(STDOUT_FILENO) == 1) {
-            throw UsageError("-o - writes the indexed map to standard output, which is a terminal; "
-                             "redirect it to a file or a pipe");
+            throw EUsageError("-o - writes the indexed map to standard output, which is a terminal; "
+                              "redirect it to a file or a pipe");
         }
         if (options.report || options.json) {
-            throw UsageError(std::string("-o - writes the indexed map to standard output, where ") +
-                             (options.report ? "--report" : "--json") + " writes too");
+            throw EUsageError(std::string("-o - writes the indexed map to standard output, where ") +
+                              (options.report ? "--report" : "--json") + " writes too");
         }
     }
     options.outputs.clear();
@@ -146,8 +145,8 @@ void RefuseSharedOutputs(const std::vector<std::string>& maps, const std::vector
     for (size_t i = 0; i < maps.size(); ++i) {
         const auto [earlier, fresh] = firstWriter.emplace(Normal(outputs[i]), i);
         if (!fresh && !WritesStraight(outputs[i])) {
-            throw UsageError("'" + maps[earlier->second] + "' and '" + maps[i] + "' would both write '" +
-                             outputs[earlier->second] + "'");
+            throw EUsageError("'" + maps[earlier->second] + "' and '" + maps[i] + "' would both write '" +
+                              outputs[earlier->second] + "'");
         }
     }
 }
@@ -164,7 +163,8 @@ ConversionSummary ConvertMap(const std::string& input, const ConversionOptions& 
     bool tooLarge = false;
     const std::vector<unsigned char> bytes = ReadWholeStream(input, kMapTextSize, tooLarge);
     if (tooLarge) {
-        throw EMapTooLarge("Cannot load " + InputName(input) + ": it holds more than the 17000000 bytes a map may have");
+        throw EMapTooLargeError("Cannot load " + InputName(input) +
+                                     ": it holds more than the 17000000 bytes a map may have");
     }
     return Convert(bytes, InputName(input), conversion);
 }
@@ -236,11 +236,11 @@ int RunConvert(const ConvertOptions& options) {
         summary = ConvertMap(input, conversion);
         report.Finish();
         SaveOutput(output, summary);
-    } catch (const EMapTooLarge& error) {
+    } catch (const EMapTooLargeError& error) {
         PrintError("gridmint", error.FullMessage() + TooLargeAdvice(input));
         WriteFailure(options, input, output, error.FullMessage());
         return kExitFailure;
-    } catch (const EOutputOverflow& error) {
+    } catch (const EOutputOverflowError& error) {
         PrintError("gridmint", "cannot create file " + outputName + ": " + error.what());
         WriteFailure(options, input, output, error.what());
         return kExitFailure;
@@ -263,7 +263,7 @@ int RunConvert(const ConvertOptions& options) {
     }
     const int leftOut = report.leftOutCount();
     ConversionResult result;
-    result.name = Shown(name);
+    result.name = EscapeText(name);
     result.cells = summary.cells;
     result.records = summary.records;
     result.bytes = summary.bytes;
@@ -278,7 +278,7 @@ int RunConvert(const ConvertOptions& options) {
         result.placedApartLines = wholeGridCheck->placedApartLines();
     }
     for (const std::string& warning : warnings) {
-        result.warnings.push_back(Shown(warning));
+        result.warnings.push_back(EscapeText(warning));
     }
     result.seconds = seconds;
     if (options.resultRecord) {

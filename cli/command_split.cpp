@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "cli/child_processes.h"
+#include "cli/command_convert.h"
 #include "cli/command_line.h"
 #include "cli/convert_batch.h"
 #include "cli/exit_codes.h"
@@ -35,14 +36,11 @@
 #include "split/map_splitter.h"
 #include "split/tile_header.h"
 #include "split/whole_grid_check.h"
+#include "text/whole_number.h"
 
 namespace gridmint::cli {
 
 namespace {
-
-std::string InFolder(const std::string& folder, const std::string& name) {
-    return (std::filesystem::path(folder) / name).string();
-}
 
 std::string ResultLine(const std::string& what, const ConversionResult& result) {
     std::string line = what + ": " + Plural(result.found, "object", "objects") + " found, " +
@@ -243,7 +241,7 @@ bool SplitRun::SurveyAndPlan() {
                 tile.mapBytes += static_cast<int64_t>(headers_.back().size()) - survey_->headerBytes - headerRoom;
             }
         }
-    } catch (const split::ECellTooLarge& tooLarge) {
+    } catch (const split::ECellTooLargeError& tooLarge) {
         PrintError("gridmint", mapName_ + ": " + tooLarge.what() + "; no tile was written");
         return false;
     }
@@ -316,7 +314,7 @@ void SplitRun::ConvertTiles() {
         const size_t t = outcome.id;
         CloseTileMap(t);
         if (!outcome.startError.empty()) {
-            outcome.err = "gridmint: " + Shown(ShownOutput(t)) + ": " + Shown(outcome.startError) + "\n";
+            outcome.err = "gridmint: " + EscapeText(ShownOutput(t)) + ": " + EscapeText(outcome.startError) + "\n";
         }
         ++done;
         bytesDone += plan_.tiles[t].mapBytes;
@@ -341,8 +339,8 @@ void SplitRun::GatherResults() {
         // The child's messages are escaped already, and name the staged
         // files; the user knows the map, the tile and OUTDIR.
         std::string messages = outcome.err;
-        ReplaceAll(messages, Shown(StagedOutput(t)), Shown(ShownOutput(t)));
-        ReplaceAll(messages, Shown(kChildMapPath), Shown(ShownMap(t)));
+        ReplaceAll(messages, EscapeText(StagedOutput(t)), EscapeText(ShownOutput(t)));
+        ReplaceAll(messages, EscapeText(kChildMapPath), EscapeText(ShownMap(t)));
         std::fputs(messages.c_str(), stderr);
         const std::optional<ConversionResult> result = ParseResultRecord(outcome.result);
         if (outcome.signal != 0 || outcome.exitCode != kExitOkay || !result || !result->hasReasons) {
@@ -455,23 +453,22 @@ void SplitRun::WriteJson() const {
 
 void CheckSplitOptions(SplitOptions& options) {
     if (options.map.empty()) {
-        throw UsageError("no map file given");
+        throw EUsageError("no map file given");
     }
     if (options.outputFolder.empty()) {
-        throw UsageError("-d OUTDIR is required: the tiles go into a folder");
+        throw EUsageError("-d OUTDIR is required: the tiles go into a folder");
     }
     // The map is read twice, which a stream cannot be.
     RefuseStandardStream({options.map}, "the map to split");
     RefuseStandardStream({options.outputFolder, options.tileList}, "a folder or a tile list");
     if (!options.maxBytesText.empty()) {
-        const std::string& text = options.maxBytesText;
-        const bool digits = text.size() <= 8 && text.find_first_not_of("0123456789") == std::string::npos;
-        const int64_t value = digits ? std::stoll(text) : 0;
-        if (!digits || value < 1000 || value > kMapTextSize) {
-            throw UsageError("--max-bytes expects a whole number from 1000 to " + std::to_string(kMapTextSize) +
-                             ", not '" + text + "'");
+        const std::string& given = options.maxBytesText;
+        const std::optional<int64_t> value = text::ParseWholeNumber(given, 1000, kMapTextSize);
+        if (!value) {
+            throw EUsageError("--max-bytes expects a whole number from 1000 to " + std::to_string(kMapTextSize) +
+                              ", not '" + given + "'");
         }
-        options.maxBytes = value;
+        options.maxBytes = *value;
     }
     if (options.jobs == 0) {
         options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -491,12 +488,6 @@ int RunSplit(const SplitOptions& options) {
     } catch (const Interrupted&) {
         // Leaving the scopes has removed the temporary folder and collected
         // the children.
-    } catch (const std::bad_alloc&) {
-        PrintError("gridmint split", "out of memory; no tile list was written");
-        return kExitFailure;
-    } catch (const Exception& failure) {
-        PrintError("gridmint", failure.FullMessage());
-        return kExitFailure;
     }
     InterruptionWatch::EndBySignal();
 }

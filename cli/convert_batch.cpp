@@ -113,7 +113,7 @@ int RunConvertBatch(const ConvertOptions& options) {
             if (result) {
                 if (!options.quiet) {
                     // The name was escaped by the child and is printed as it came.
-                    const std::string line = Shown(map + " -> " + options.outputs[nextToPrint]) + ": map \"" +
+                    const std::string line = EscapeText(map + " -> " + options.outputs[nextToPrint]) + ": map \"" +
                                              result->name + "\", " + Plural(result->cells, "cell", "cells") + ", " +
                                              Plural(result->records, "record", "records") + ", " +
                                              std::to_string(result->leftOut) + " left out\n";
@@ -142,7 +142,7 @@ int RunConvertBatch(const ConvertOptions& options) {
     batch.ended = [&](ChildOutcome outcome) {
         const size_t id = outcome.id;
         if (!outcome.startError.empty()) {
-            outcome.err = "gridmint: " + Shown(options.maps[id]) + ": " + outcome.startError + "\n";
+            outcome.err = "gridmint: " + EscapeText(options.maps[id]) + ": " + outcome.startError + "\n";
         }
         const bool success = outcome.startError.empty() && outcome.signal == 0 && outcome.exitCode == kExitOkay;
         ++(success ? converted : failed);

@@ -75,7 +75,7 @@ struct ConversionSummary {
 // Loads the map file at `path` (standard input and other streams the caller
 // reads to their end and hands over as bytes), scans it and builds its
 // indexed map. Raises what loading raises (EFOpenError, EStreamError,
-// EMapTooLarge) and EOutputOverflow when the indexed map does not fit.
+// EMapTooLargeError) and EOutputOverflowError when the indexed map does not fit.
 ConversionSummary Convert(const std::string& path, const ConversionOptions& options = {});
 // The same for a map held in memory, converted as a file of these bytes
 // would be; `name` stands for the file in messages.

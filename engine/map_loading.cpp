@@ -26,7 +26,7 @@ void CommitText(unsigned char* staged, int32_t length, const std::string& name) 
     const int64_t widenedLength = int64_t{length} + bareLineFeeds;
     if (widenedLength > kMapTextSize) {
         std::memset(staged, 0, static_cast<size_t>(length));
-        throw EMapTooLarge(TooLargeMessage(name, widenedLength, true));
+        throw EMapTooLargeError(TooLargeMessage(name, widenedLength, true));
     }
     if (staged == mapText) {
         if (bareLineFeeds > 0) {
@@ -74,7 +74,7 @@ void LoadMapFile(const std::string& path) {
     stream.Seek(0, soBeginning);
     const int64_t fileSize = stream.Size();
     if (fileSize > kMapTextSize) {
-        throw EMapTooLarge(TooLargeMessage(path, fileSize, false));
+        throw EMapTooLargeError(TooLargeMessage(path, fileSize, false));
     }
     // With no map loaded there is nothing to keep, so the file is read straight
     // into mapText. Otherwise it is staged in recordBuffer (free between
@@ -98,14 +98,14 @@ void LoadMapFile(const std::string& path) {
     }
     if (got > kMapTextSize) {
         std::memset(staged, 0, kMapTextSize);
-        throw EMapTooLarge(TooLargeMessage(path, got, false));
+        throw EMapTooLargeError(TooLargeMessage(path, got, false));
     }
     CommitText(staged, static_cast<int32_t>(got), path);
 }
 
 void LoadMapBytes(const void* bytes, int64_t size, const std::string& name) {
     if (size > kMapTextSize) {
-        throw EMapTooLarge(TooLargeMessage(name, size, false));
+        throw EMapTooLargeError(TooLargeMessage(name, size, false));
     }
     unsigned char* staged = mapTextLength == 0 ? mapText : recordBuffer;
     if (size > 0) { // an empty map may come as no pointer at all

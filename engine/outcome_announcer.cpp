@@ -70,8 +70,6 @@ void Tell(ObjectOutcome& outcome) {
     }
 }
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 } // namespace
 
 bool LeftOutWanted() { return leftOutWanted; }

@@ -15,8 +15,8 @@ namespace gridmint {
 namespace {
 
 [[noreturn]] void ThrowOverflow() {
-    throw EOutputOverflow("the indexed map does not fit in " + std::to_string(kIndexedMapSize) +
-                          " bytes");
+    throw EOutputOverflowError("the indexed map does not fit in " + std::to_string(kIndexedMapSize) +
+                               " bytes");
 }
 
 } // namespace

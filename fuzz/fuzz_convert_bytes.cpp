@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return 0;
         }
         fuzz::ConvertAndCheck(convert, ObjectSearch::kFast, false, kMaxCells, fast);
-    } catch (const EOutputOverflow&) {
+    } catch (const EOutputOverflowError&) {
         return 0;
     }
     GRIDMINT_FUZZ_CHECK(plain.file == fast.file);

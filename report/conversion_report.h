@@ -112,8 +112,9 @@ private:
     std::string headerPool_;
 };
 
-// The reason as the report words it (without the related line).
-const char* DescribeReason(LeftOutReason reason);
+// The reason as the report words it (the list names the object whose cut
+// took this one along by its line; here it is "the object before it").
+std::string DescribeReason(LeftOutReason reason);
 // The reason in a few words, as the summary line counts it.
 const char* ShortReason(LeftOutReason reason);
 

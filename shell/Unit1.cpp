@@ -15,7 +15,7 @@
 
 #include "engine/engine.h"
 #include "engine/record_encoding.h"
-#include "reader/words.h"
+#include "text/words.h"
 #include "report/conversion_report.h"
 #include "platform/file_stream.h"
 #include "platform/same_file.h"
@@ -30,7 +30,7 @@ namespace {
 // records written, and the objects left out with the first reason the
 // summary counts ("..." when more follow).
 std::string DoneSummary(const gridmint::report::ConversionReport& report) {
-    using gridmint::reader::Plural;
+    using gridmint::text::Plural;
     std::string line = Plural(report.recordsWritten(), "record", "records") + " written, " +
                        Plural(report.leftOutCount(), "object", "objects") + " left out";
     const auto& reasons = report.leftOutByReason();
@@ -276,8 +276,8 @@ void TForm1::Button6Click(TObject* /*Sender*/) {
         options.listeners = {&report, &feed};
         try {
             gridmint::Convert(loadedText_, loadedPath_, options);
-        } catch (const gridmint::EOutputOverflow& error) {
-            throw gridmint::EOutputOverflow("Cannot create file " + path, error.what());
+        } catch (const gridmint::EOutputOverflowError& error) {
+            throw gridmint::EOutputOverflowError("Cannot create file " + path, error.what());
         }
     }
     report.Finish();

@@ -220,7 +220,7 @@ void MapSplitter::WeighCells() {
         // No tile could hold the run: say so now, before the open cuts of a
         // map with no "END]" fill the memory.
         if (run.mapBytes + survey_.headerBytes > maxMapBytes_) {
-            throw ECellTooLarge("objects " + std::to_string(n + 2 - runLength) + " to " + std::to_string(n + 1) +
+            throw ECellTooLargeError("objects " + std::to_string(n + 2 - runLength) + " to " + std::to_string(n + 1) +
                                 " of the map, which its cuts join (objects without an [END] reach into the "
                                 "next ones), hold more than " + std::to_string(maxMapBytes_) +
                                 " bytes, more than a tile's map may hold");
@@ -259,7 +259,7 @@ int32_t MapSplitter::Place(Placement& placement, const ObjectNote& note) const {
     if (!placement.inRun) {
         if (joinsNext) {
             if (placement.joined == joinedCells_.size()) {
-                throw EMapChanged("Cannot split file " + mapPath_ + ": it changed while it was being split");
+                throw EMapChangedError("Cannot split file " + mapPath_ + ": it changed while it was being split");
             }
             placement.tile = tileOfCell(joinedCells_[placement.joined++]);
         } else {
@@ -363,7 +363,7 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<TileMapF
                 continue;
             }
             if (++objects > notes_.count() || headerChecksum != headerChecksum_) {
-                throw EMapChanged(changed);
+                throw EMapChangedError(changed);
             }
             notes.push_back(notes_.Next());
             texts.push_back(text);
@@ -389,12 +389,12 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<TileMapF
                 }
             });
         if (!same) {
-            throw EMapChanged(changed);
+            throw EMapChangedError(changed);
         }
         return window.to;
     });
     if (objects != notes_.count() || headerChecksum != headerChecksum_) {
-        throw EMapChanged(changed);
+        throw EMapChangedError(changed);
     }
     for (TileFile& tile : files) {
         flush(tile);

@@ -88,14 +88,14 @@ public:
 
     // The first reading, and the cells weighed from its notes. PlanTiles
     // then sets the tile of every cell, which the second reading follows.
-    // Raises ECellTooLarge for a run of joined pieces that no tile's map
+    // Raises ECellTooLargeError for a run of joined pieces that no tile's map
     // can hold.
     MapSurvey& Survey();
 
     // The second reading: writes every tile's map to tileMaps[tile] (CR LF
     // line ends, as the conversion reads them), each beginning with
     // tileHeaders[tile] in place of the map's header when given. Raises
-    // EStreamError naming the file that failed, and EMapChanged when any
+    // EStreamError naming the file that failed, and EMapChangedError when any
     // piece reads otherwise than the first time; the caller removes what
     // was written.
     void WriteTileMaps(const TilePlan& plan, const std::vector<TileMapFile>& tileMaps,
@@ -118,7 +118,7 @@ private:
         int32_t tile = -1;
         bool inRun = false; // the piece before joins this one
     };
-    // Raises EMapChanged when the runs differ from the survey's.
+    // Raises EMapChangedError when the runs differ from the survey's.
     int32_t Place(Placement& placement, const ObjectNote& note) const;
 
     void ReadAndNote();

@@ -117,7 +117,7 @@ TEST_F(GridTest, EveryCoordinateOnTheGlobeHasACell) {
         }
         SetMapText(text);
         if (c.records == 0) {
-            EXPECT_THROW(ConvertLoaded(), EOutputOverflow);
+            EXPECT_THROW(ConvertLoaded(), EOutputOverflowError);
             continue;
         }
         ConvertLoaded();

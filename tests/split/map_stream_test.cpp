@@ -212,7 +212,7 @@ TEST_F(MapStreamTest, AMapChangedBetweenTheReadingsIsRefused) {
             outputs.push_back({::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666), name});
             ASSERT_GE(outputs.back().fd, 0);
         }
-        EXPECT_THROW(splitter.WriteTileMaps(plan, outputs), EMapChanged);
+        EXPECT_THROW(splitter.WriteTileMaps(plan, outputs), EMapChangedError);
         for (const TileMapFile& output : outputs) {
             ::close(output.fd);
         }
@@ -226,12 +226,12 @@ TEST_F(MapStreamTest, APieceLongerThanAllowedIsRefusedWithItsLine) {
     try {
         stream.Run([](const StreamWindow& window) { return window.to; });
         FAIL() << "no error";
-    } catch (const EPieceTooLong& error) {
+    } catch (const EPieceTooLongError& error) {
         EXPECT_NE(std::string(error.what()).find("the object at line 7 holds more than 4000 bytes"), std::string::npos)
             << error.what();
     }
     MapStream header(Write(std::string(5000, ';') + "\r\n[POI]\r\nData0=(1.25,2.5)\r\n[END]\r\n"), 4000, 512);
-    EXPECT_THROW(header.Run([](const StreamWindow& window) { return window.to; }), EPieceTooLong);
+    EXPECT_THROW(header.Run([](const StreamWindow& window) { return window.to; }), EPieceTooLongError);
 }
 
 } // namespace

@@ -70,7 +70,7 @@ bool CaptureConversion(const void* data, size_t size, ObjectSearch search, Conve
         }
         capture.output.assign(reinterpret_cast<const char*>(summary.output.bytes),
                               static_cast<size_t>(summary.output.length));
-    } catch (const EOutputOverflow&) {
+    } catch (const EOutputOverflowError&) {
         capture.overflow = true;
     }
     capture.textLeft.assign(reinterpret_cast<const char*>(text.bytes), static_cast<size_t>(text.length));
