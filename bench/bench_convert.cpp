@@ -179,12 +179,15 @@ int main(int argc, char** argv) {
         for (int search = 0; search < 2; ++search) {
             std::vector<double> samples;
             for (int run = 0; run < (search == 0 ? 1 : runs); ++run) {
-                gridmint::ResetWorkspace();
-                gridmint::objectSearch = search == 0 ? gridmint::ObjectSearch::kPlain : gridmint::ObjectSearch::kFast;
-                gridmint::LoadMapFile(oneMegabyteMap);
-                gridmint::ScanNameAndBounds();
-                const auto started = Clock::now();
-                gridmint::BuildIndexedMap();
+                gridmint::ConversionOptions options;
+                options.search = search == 0 ? gridmint::ObjectSearch::kPlain : gridmint::ObjectSearch::kFast;
+                options.asFreshProgram = true;
+                Clock::time_point started;
+                options.beforeBuild = [&started](const gridmint::ScannedMap&) {
+                    started = Clock::now();
+                    return true;
+                };
+                gridmint::Convert(oneMegabyteMap, options);
                 samples.push_back(std::chrono::duration<double>(Clock::now() - started).count());
             }
             builds[search] = Median(samples);

@@ -28,18 +28,24 @@ int main(int argc, char** argv) {
     const bool plain = argc > 4 && std::string(argv[4]) == "plain";
     double best[4] = {1e9, 1e9, 1e9, 1e9};
     for (int run = 0; run < runs; ++run) {
-        gridmint::ResetWorkspace();
+        gridmint::ConversionOptions options;
         if (plain) {
-            gridmint::objectSearch = gridmint::ObjectSearch::kPlain;
+            options.search = gridmint::ObjectSearch::kPlain;
         }
-        auto start = Clock::now();
-        gridmint::LoadMapFile(argv[1]);
-        best[0] = std::min(best[0], Since(start));
+        Clock::time_point start;
+        options.afterLoad = [&] {
+            best[0] = std::min(best[0], Since(start));
+            start = Clock::now();
+        };
+        options.beforeBuild = [&](const gridmint::ScannedMap&) {
+            best[1] = std::min(best[1], Since(start));
+            start = Clock::now();
+            return true;
+        };
+        // Every run loads as a fresh program; the fresh start is not timed.
+        gridmint::StartAfresh();
         start = Clock::now();
-        gridmint::ScanNameAndBounds();
-        best[1] = std::min(best[1], Since(start));
-        start = Clock::now();
-        gridmint::BuildIndexedMap();
+        gridmint::Convert(argv[1], options);
         best[2] = std::min(best[2], Since(start));
         start = Clock::now();
         gridmint::SaveIndexedMap(argv[2]);

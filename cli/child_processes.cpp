@@ -11,6 +11,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string_view>
+
+extern char** environ;
 
 namespace gridmint::cli {
 
@@ -57,7 +60,7 @@ ChildProcesses::~ChildProcesses() {
     ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
 }
 
-bool ChildProcesses::Start(size_t id, const std::vector<std::string>& arguments, std::string& error) {
+bool ChildProcesses::Start(size_t id, const ChildTask& task, std::string& error) {
     const int out = ::memfd_create("gridmint-stdout", MFD_CLOEXEC);
     const int err = ::memfd_create("gridmint-stderr", MFD_CLOEXEC);
     const int result = ::memfd_create("gridmint-result", MFD_CLOEXEC);
@@ -71,22 +74,48 @@ bool ChildProcesses::Start(size_t id, const std::vector<std::string>& arguments,
         return false;
     }
     std::vector<std::string> argv = {"gridmint"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    argv.insert(argv.end(), task.arguments.begin(), task.arguments.end());
     std::vector<char*> pointers;
     for (std::string& argument : argv) {
         pointers.push_back(argument.data());
     }
     pointers.push_back(nullptr);
+    std::vector<std::string> added;
+    std::vector<std::string> replaced; // "NAME="
+    for (const std::string& variable : task.environment) {
+        const size_t equals = variable.find('=');
+        replaced.push_back(variable.substr(0, equals) + "=");
+        if (equals != std::string::npos) {
+            added.push_back(variable);
+        }
+    }
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string_view text(*variable);
+        if (std::none_of(replaced.begin(), replaced.end(),
+                         [&](const std::string& name) { return text.starts_with(name); })) {
+            environment.push_back(*variable);
+        }
+    }
+    for (std::string& variable : added) {
+        environment.push_back(variable.data());
+    }
+    environment.push_back(nullptr);
+    const int input = task.input;
 
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
         // Only async-signal-safe calls from here to exec. The memory files
-        // move above the descriptors they become first, so that none of them
-        // is overwritten (or kept close-on-exec) by the moves.
-        const int high[] = {::fcntl(out, F_DUPFD_CLOEXEC, 10), ::fcntl(err, F_DUPFD_CLOEXEC, 10), ::fcntl(result, F_DUPFD_CLOEXEC, 10)};
-        if (high[0] < 0 || high[1] < 0 || high[2] < 0 || ::dup2(high[0], 1) < 0 || ::dup2(high[1], 2) < 0 ||
-            ::dup2(high[2], kChildResultDescriptor) < 0) {
+        // and the input move above the descriptors they become first, so
+        // that none of them is overwritten (or kept close-on-exec) by the
+        // moves: a program started with its standard streams closed holds
+        // its own files on the low numbers, a tile's map on 3 perhaps.
+        const int high[] = {::fcntl(out, F_DUPFD_CLOEXEC, 10), ::fcntl(err, F_DUPFD_CLOEXEC, 10),
+                            ::fcntl(result, F_DUPFD_CLOEXEC, 10), input >= 0 ? ::fcntl(input, F_DUPFD_CLOEXEC, 10) : 0};
+        if (high[0] < 0 || high[1] < 0 || high[2] < 0 || high[3] < 0 || ::dup2(high[0], 1) < 0 ||
+            ::dup2(high[1], 2) < 0 || ::dup2(high[2], kChildResultDescriptor) < 0 ||
+            (input >= 0 && ::dup2(high[3], STDIN_FILENO) < 0)) {
             ::_exit(126);
         }
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -94,7 +123,7 @@ bool ChildProcesses::Start(size_t id, const std::vector<std::string>& arguments,
             ::_exit(126); // the parent is already gone
         }
         ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
-        ::execv("/proc/self/exe", pointers.data());
+        ::execve("/proc/self/exe", pointers.data(), environment.data());
         ::_exit(127);
     }
     if (pid < 0) {
@@ -151,6 +180,36 @@ std::optional<ChildOutcome> ChildProcesses::WaitAny(std::chrono::milliseconds ti
         const timespec wait{static_cast<time_t>(nanoseconds / 1'000'000'000), static_cast<long>(nanoseconds % 1'000'000'000)};
         const sigset_t set = ChildSignal();
         ::sigtimedwait(&set, nullptr, &wait);
+    }
+}
+
+size_t RunChildren(const ChildBatch& batch) {
+    ChildProcesses children;
+    size_t next = 0;
+    bool more = true;
+    try {
+        for (;;) {
+            batch.tick();
+            while (more && next < batch.count && children.running() < static_cast<size_t>(batch.jobs)) {
+                std::string error;
+                if (!children.Start(next, batch.task(next), error)) {
+                    ChildOutcome failed;
+                    failed.id = next;
+                    failed.startError = error;
+                    more = batch.ended(std::move(failed));
+                }
+                ++next;
+            }
+            if (children.running() == 0) {
+                return next;
+            }
+            if (std::optional<ChildOutcome> outcome = children.WaitAny(std::chrono::milliseconds(200))) {
+                more = batch.ended(std::move(*outcome)) && more;
+            }
+        }
+    } catch (...) {
+        children.TerminateAll();
+        throw;
     }
 }
 

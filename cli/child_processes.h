@@ -5,11 +5,13 @@
 // result the child writes for its parent) are kept in memory files and
 // handed back whole when it ends, so that children running side by side never
 // mix their lines. A child ends with SIGTERM when its parent dies.
+// RunChildren is the one loop that keeps a few of them running.
 #pragma once
 
 #include <chrono>
 #include <csignal>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,19 @@ namespace gridmint::cli {
 // The descriptor a child writes its result to.
 inline constexpr int kChildResultDescriptor = 3;
 
+// What a child is given besides this program's own surroundings.
+struct ChildTask {
+    std::vector<std::string> arguments;  // after the program's name
+    // NAME=VALUE in place of this program's own NAME, if it has one; a NAME
+    // alone keeps this program's NAME from the child. A variable of the
+    // user's never stands in for one the child is to get, or not get, here.
+    std::vector<std::string> environment;
+    // A descriptor the child gets as its standard input (it reads a file
+    // given so through /dev/fd/0, which opens it anew from its start); -1
+    // leaves it this program's.
+    int input = -1;
+};
+
 struct ChildOutcome {
     size_t id = 0;       // as given to Start
     int exitCode = -1;   // -1 when the child did not exit by itself
@@ -26,6 +41,7 @@ struct ChildOutcome {
     std::string out;     // its standard output
     std::string err;     // its standard error
     std::string result;  // what it wrote to descriptor 3
+    std::string startError; // why it could not be started; nothing else is set then
 };
 
 class ChildProcesses {
@@ -36,9 +52,9 @@ public:
     ChildProcesses(const ChildProcesses&) = delete;
     ChildProcesses& operator=(const ChildProcesses&) = delete;
 
-    // Starts this program with `arguments` (after the program's name).
-    // Returns false, with `error` set, when no child could be started.
-    bool Start(size_t id, const std::vector<std::string>& arguments, std::string& error);
+    // Starts this program for `task`. Returns false, with `error` set, when
+    // no child could be started.
+    bool Start(size_t id, const ChildTask& task, std::string& error);
 
     size_t running() const { return running_.size(); }
 
@@ -62,5 +78,25 @@ private:
     std::vector<Running> running_;
     sigset_t previousMask_;
 };
+
+// Runs tasks 0 to count-1 in that order, at most `jobs` at once.
+struct ChildBatch {
+    size_t count = 0;
+    int jobs = 1;
+    // Made just before the task's child starts.
+    std::function<ChildTask(size_t id)> task;
+    // Told of every task as its child ends, or at once when it could not
+    // start (startError set); returns false to start no further task.
+    std::function<bool(ChildOutcome outcome)> ended;
+    // Called at least every 200 ms while children run: for a progress line,
+    // and to raise what should stop the batch (an interruption). Whatever
+    // any of these raises ends the children still running (SIGTERM), and
+    // is raised again once they were collected.
+    std::function<void()> tick;
+};
+
+// Returns how many tasks were started or found unable to start; the rest
+// were held back by `ended`.
+size_t RunChildren(const ChildBatch& batch);
 
 } // namespace gridmint::cli

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "cli/command_convert.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <span>
-#include <string_view>
 #include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,42 +35,32 @@ namespace gridmint::cli {
 
 namespace {
 
-std::string InFolder(const std::string& folder, const std::string& path) {
-    const std::string name = std::filesystem::path(path).filename().string();
-    return folder.ends_with('/') ? folder + name : folder + "/" + name;
-}
-
 std::string Normal(const std::string& path) {
     return std::filesystem::path(path).lexically_normal().string();
 }
 
-// What a conversion found worth a warning before and after its build.
-std::vector<std::string> WarningsAfterLoad(const std::string& map) {
-    if (mapTextLength == 0) {
+// What a conversion found worth a warning before its build.
+std::vector<std::string> WarningsBeforeBuild(const std::string& map, const ScannedMap& scanned) {
+    if (scanned.text.length == 0) {
         return {map + ": the file is empty"};
     }
-    if (!LooksLikeText(std::span<const unsigned char>(mapText, static_cast<size_t>(mapTextLength)))) {
+    if (!LooksLikeText(std::span<const unsigned char>(scanned.text.bytes, static_cast<size_t>(scanned.text.length)))) {
         return {map + ": the file does not look like text (it holds zero bytes or many control bytes); is it a map?"};
     }
-    return {};
-}
-
-// The scan names a map "ERROR" when it finds no name; a map may also be
-// called that. Looked at right after the scan, before the build cuts the text.
-bool MissedTheMapName() {
-    constexpr std::string_view kStandIn = "ERROR";
-    if (std::string_view(reinterpret_cast<const char*>(mapName)) != kStandIn) {
-        return false;
+    if (!scanned.nameFound) {
+        return {map + ": no map name found (no \"Name=\" line near the start); the file names the map \"ERROR\""};
     }
-    const std::string_view start(reinterpret_cast<const char*>(mapText),
-                                 static_cast<size_t>(std::min<int32_t>(mapTextLength, 1024)));
-    return start.find("=ERROR\r") == std::string_view::npos;
+    return {};
 }
 
 } // namespace
 
 std::string DefaultOutputPath(const std::string& input) {
     return IndexedMapPathFor(input);
+}
+
+std::string InFolder(const std::string& folder, const std::string& path) {
+    return (std::filesystem::path(folder) / std::filesystem::path(path).filename()).string();
 }
 
 bool MakeOutputFolder(const std::string& command, const std::string& folder) {
@@ -91,31 +81,48 @@ std::string TooLargeAdvice(const std::string& map) {
 
 void CheckConvertOptions(ConvertOptions& options) {
     if (options.maps.empty()) {
-        throw UsageError("no map file given");
+        throw EUsageError("no map file given");
     }
+    // The descriptor a parent reads the record from; without it the record
+    // could be handed to no one, after the output was written.
+    if (options.resultRecord && ::fcntl(kChildResultDescriptor, F_GETFL) < 0) {
+        throw EUsageError("--result-record is for this program's own child processes: descriptor " +
+                         std::to_string(kChildResultDescriptor) + " is not open");
+    }
+    // A split's child learns the whole map's grid from its parent.
+    const char* wholeGrid = options.resultRecord ? std::getenv(kWholeGridVariable) : nullptr;
+    options.wholeGrid = wholeGrid != nullptr ? wholeGrid : "";
     if (!options.wholeGrid.empty() && !split::ParseWholeGridArgument(options.wholeGrid)) {
-        throw UsageError("--whole-grid expects four numbers separated by commas");
+        throw EUsageError(std::string(kWholeGridVariable) + " holds no four grid edges (top, left, bottom, right) "
+                                                               "on the globe, separated by commas");
     }
     if (!options.output.empty() && options.maps.size() > 1) {
-        throw UsageError("-o names the output of one map; with several maps, use -d OUTDIR");
+        throw EUsageError("-o names the output of one map; with several maps, use -d OUTDIR");
     }
     if (!options.output.empty() && !options.outputFolder.empty()) {
-        throw UsageError("-o and -d cannot be used together");
+        throw EUsageError("-o and -d cannot be used together");
     }
     RefuseStandardStream({options.outputFolder}, "the output folder");
     if (options.maps.size() > 1) {
         RefuseStandardStream(options.maps, "one of several maps");
+        // Nor standard input by another name: the children converting side
+        // by side would each read a part of its bytes.
+        for (const std::string& map : options.maps) {
+            if (ReadAsStream(map)) {
+                throw EUsageError("'" + map + "' is standard input, which cannot be one of several maps; name a file");
+            }
+        }
     } else if (IsStandardStream(options.maps.front()) && options.output.empty()) {
-        throw UsageError("a map read from standard input ('-') needs -o OUT.mpi (or -o - for standard output)");
+        throw EUsageError("a map read from standard input ('-') needs -o OUT.mpi (or -o - for standard output)");
     }
     if (IsStandardStream(options.output)) {
         if (::isatty(STDOUT_FILENO) == 1) {
-            throw UsageError("-o - writes the indexed map to standard output, which is a terminal; "
-                             "redirect it to a file or a pipe");
+            throw EUsageError("-o - writes the indexed map to standard output, which is a terminal; "
+                              "redirect it to a file or a pipe");
         }
         if (options.report || options.json) {
-            throw UsageError(std::string("-o - writes the indexed map to standard output, where ") +
-                             (options.report ? "--report" : "--json") + " writes too");
+            throw EUsageError(std::string("-o - writes the indexed map to standard output, where ") +
+                              (options.report ? "--report" : "--json") + " writes too");
         }
     }
     options.outputs.clear();
@@ -138,33 +145,33 @@ void RefuseSharedOutputs(const std::vector<std::string>& maps, const std::vector
     for (size_t i = 0; i < maps.size(); ++i) {
         const auto [earlier, fresh] = firstWriter.emplace(Normal(outputs[i]), i);
         if (!fresh && !WritesStraight(outputs[i])) {
-            throw UsageError("'" + maps[earlier->second] + "' and '" + maps[i] + "' would both write '" +
-                             outputs[earlier->second] + "'");
+            throw EUsageError("'" + maps[earlier->second] + "' and '" + maps[i] + "' would both write '" +
+                              outputs[earlier->second] + "'");
         }
     }
 }
 
 namespace {
 
-// Loads the map: a named file as the window loads it; standard input and
+// Converts the map: a named file as the window loads it; standard input and
 // other streams (a pipe, /dev/stdin) read to their end first, as they cannot
 // be measured.
-void LoadMap(const std::string& input) {
+ConversionSummary ConvertMap(const std::string& input, const ConversionOptions& conversion) {
     if (!ReadAsStream(input)) {
-        LoadMapFile(input);
-        return;
+        return Convert(input, conversion);
     }
     bool tooLarge = false;
     const std::vector<unsigned char> bytes = ReadWholeStream(input, kMapTextSize, tooLarge);
     if (tooLarge) {
-        throw EMapTooLarge("Cannot load " + InputName(input) + ": it holds more than the 17000000 bytes a map may have");
+        throw EMapTooLargeError("Cannot load " + InputName(input) +
+                                     ": it holds more than the 17000000 bytes a map may have");
     }
-    LoadMapBytes(bytes.data(), static_cast<int64_t>(bytes.size()), InputName(input));
+    return Convert(bytes, InputName(input), conversion);
 }
 
-void SaveOutput(const std::string& output) {
+void SaveOutput(const std::string& output, const ConversionSummary& summary) {
     if (WritesStraight(output)) {
-        WriteStraight(output, indexedMap, int64_t{outputLength} + kTrailingBytes);
+        WriteStraight(output, summary.output.bytes, summary.output.length);
     } else {
         SaveIndexedMap(output);
     }
@@ -198,7 +205,6 @@ int RunConvert(const ConvertOptions& options) {
         WriteFailure(options, input, output, "cannot create folder " + options.outputFolder);
         return kExitFailure;
     }
-    objectSearch = options.plainSearch ? ObjectSearch::kPlain : ObjectSearch::kFast;
     const auto started = std::chrono::steady_clock::now();
     // Accounts for the objects the build leaves out by listening to the
     // build; it changes nothing in the output. Counting costs next to nothing,
@@ -212,29 +218,29 @@ int RunConvert(const ConvertOptions& options) {
     if (!options.wholeGrid.empty()) {
         wholeGridCheck.emplace(*split::ParseWholeGridArgument(options.wholeGrid));
     }
+    ConversionOptions conversion;
+    conversion.search = options.plainSearch ? ObjectSearch::kPlain : ObjectSearch::kFast;
+    conversion.listeners.push_back(&report);
+    if (wholeGridCheck) {
+        conversion.listeners.push_back(&*wholeGridCheck);
+    }
+    conversion.beforeBuild = [&](const ScannedMap& scanned) {
+        warnings = WarningsBeforeBuild(inputName, scanned);
+        if (wholeGridCheck) {
+            wholeGridCheck->Prepare(scanned.text, CurrentGridLines());
+        }
+        return true;
+    };
+    ConversionSummary summary;
     try {
-        LoadMap(input);
-        warnings = WarningsAfterLoad(inputName);
-        report.Begin();
-        ScanNameAndBounds();
-        if (warnings.empty() && MissedTheMapName()) {
-            warnings.push_back(inputName + ": no map name found (no \"Name=\" line near the start); the file names the map \"ERROR\"");
-        }
-        {
-            std::optional<BuildSubscription> subscription;
-            if (wholeGridCheck) {
-                wholeGridCheck->Prepare(MapTextView(), CurrentGridLines());
-                subscription.emplace(*wholeGridCheck);
-            }
-            BuildIndexedMap();
-        }
+        summary = ConvertMap(input, conversion);
         report.Finish();
-        SaveOutput(output);
-    } catch (const EMapTooLarge& error) {
+        SaveOutput(output, summary);
+    } catch (const EMapTooLargeError& error) {
         PrintError("gridmint", error.FullMessage() + TooLargeAdvice(input));
         WriteFailure(options, input, output, error.FullMessage());
         return kExitFailure;
-    } catch (const EOutputOverflow& error) {
+    } catch (const EOutputOverflowError& error) {
         PrintError("gridmint", "cannot create file " + outputName + ": " + error.what());
         WriteFailure(options, input, output, error.what());
         return kExitFailure;
@@ -244,8 +250,8 @@ int RunConvert(const ConvertOptions& options) {
         return kExitFailure;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const std::string name = reinterpret_cast<const char*>(mapName);
-    if (recordCount == 0 && warnings.empty()) {
+    const std::string& name = summary.name;
+    if (summary.records == 0 && warnings.empty()) {
         const int32_t found = report.objectsFound();
         if (found > 0) {
             warnings.push_back(inputName + ": no record was written although " +
@@ -257,10 +263,10 @@ int RunConvert(const ConvertOptions& options) {
     }
     const int leftOut = report.leftOutCount();
     ConversionResult result;
-    result.name = Shown(name);
-    result.cells = cellHeaderCount;
-    result.records = recordCount;
-    result.bytes = outputLength + kTrailingBytes;
+    result.name = EscapeText(name);
+    result.cells = summary.cells;
+    result.records = summary.records;
+    result.bytes = summary.bytes;
     result.found = report.objectsFound();
     result.leftOut = leftOut;
     result.hasReasons = true;
@@ -272,7 +278,7 @@ int RunConvert(const ConvertOptions& options) {
         result.placedApartLines = wholeGridCheck->placedApartLines();
     }
     for (const std::string& warning : warnings) {
-        result.warnings.push_back(Shown(warning));
+        result.warnings.push_back(EscapeText(warning));
     }
     result.seconds = seconds;
     if (options.resultRecord) {
@@ -286,11 +292,11 @@ int RunConvert(const ConvertOptions& options) {
     } else if (!options.quiet) {
         char time[32];
         std::snprintf(time, sizeof time, "%.3f s", seconds);
-        PrintMessage(inputName + " -> " + outputName + ": map \"" + name + "\", " + Plural(cellHeaderCount, "cell", "cells") +
-                     ", " + Plural(recordCount, "record", "records") + ", " +
-                     Plural(outputLength + kTrailingBytes, "byte", "bytes") + " in " + time);
-        if (widenedLineEnds > 0) {
-            PrintMessage("read " + Plural(widenedLineEnds, "line feed", "line feeds") + " without a carriage return as CR LF");
+        PrintMessage(inputName + " -> " + outputName + ": map \"" + name + "\", " + Plural(summary.cells, "cell", "cells") +
+                     ", " + Plural(summary.records, "record", "records") + ", " +
+                     Plural(summary.bytes, "byte", "bytes") + " in " + time);
+        if (summary.widenedLineEnds > 0) {
+            PrintMessage("read " + Plural(summary.widenedLineEnds, "line feed", "line feeds") + " without a carriage return as CR LF");
         }
         PrintMessage(report.SummaryLine());
         if (report.otherSections() > 0) {
@@ -389,8 +395,6 @@ void RegisterConvertCommand(CommandLine& commandLine) {
                  kDebuggingGroup);
     // How a batch's children hand their summary back; not for people.
     command.Flag("--result-record", options->resultRecord, "", kHiddenGroup);
-    // A split's child: the whole map's grid, to tell what the tile alone loses.
-    command.Option("--whole-grid", options->wholeGrid, "EDGES", "", kHiddenGroup);
     command.check = [options] { CheckConvertOptions(*options); };
     command.run = [options] {
         return options->maps.size() == 1 ? RunConvert(*options) : RunConvertBatch(*options);

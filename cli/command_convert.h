@@ -27,10 +27,10 @@ struct ConvertOptions {
 void RegisterConvertCommand(CommandLine& commandLine);
 
 // Checks a parsed command line without touching any file and fills in the
-// outputs; raises UsageError when it cannot be run.
+// outputs; raises EUsageError when it cannot be run.
 void CheckConvertOptions(ConvertOptions& options);
 
-// Raises UsageError when two of `maps` would write one output (outputs[i]
+// Raises EUsageError when two of `maps` would write one output (outputs[i]
 // is what maps[i] writes). Told apart by their names alone, as the parse
 // touches no file: two maps writing one file would lose one of them whatever
 // the order. Outputs that are not files (/dev/null) may be shared.
@@ -38,6 +38,10 @@ void RefuseSharedOutputs(const std::vector<std::string>& maps, const std::vector
 
 // MAP.mp gives MAP.mpi; a name without an extension gets ".mpi" appended.
 std::string DefaultOutputPath(const std::string& input);
+
+// The file `path` names, inside `folder`: where -d puts an output, a picture
+// or a tile.
+std::string InFolder(const std::string& folder, const std::string& path);
 
 // Makes the folder -d names, with its parents, as `split -d` does. Returns
 // false after saying why it could not.

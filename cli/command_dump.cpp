@@ -17,6 +17,7 @@
 #include "cli/usage_error.h"
 #include "reader/code_page.h"
 #include "reader/indexed_map_reader.h"
+#include "text/escape_text.h"
 
 namespace gridmint::cli {
 
@@ -27,7 +28,7 @@ public:
     explicit DumpPrinter(reader::TextDecoder& decoder) : decoder_(decoder) {}
 
     void OnName(std::string_view name) override {
-        std::printf("map \"%s\"\n", reader::EscapeText(decoder_.ToUtf8(name)).c_str());
+        std::printf("map \"%s\"\n", text::EscapeText(decoder_.ToUtf8(name)).c_str());
     }
     void OnCell(int64_t rank, int64_t offset, int64_t next) override {
         // A reader that has gone (`| head`) wants no more of a long dump.
@@ -40,7 +41,7 @@ public:
                   const std::vector<reader::Pair>& pairs) override {
         std::printf("  record at %" PRId64 ", %s\n", offset,
                     Plural(static_cast<int64_t>(pairs.size()), "pair", "pairs").c_str());
-        std::printf("    text %s\n", reader::EscapeText(decoder_.ToUtf8(leadingText)).c_str());
+        std::printf("    text %s\n", text::EscapeText(decoder_.ToUtf8(leadingText)).c_str());
         for (const reader::Pair& pair : pairs) {
             std::printf("    pair %.9g %.9g\n", static_cast<double>(pair.latitude),
                         static_cast<double>(pair.longitude));
@@ -63,7 +64,7 @@ std::unique_ptr<reader::TextDecoder> DumpDecoder(const std::string& codePage) {
 
 void CheckCodePageOption(const std::string& codePage) {
     if (!reader::ParseCodePageChoice(codePage)) {
-        throw UsageError("--codepage must be auto, raw or a code page number (1250, 65001), not '" + codePage + "'");
+        throw EUsageError("--codepage must be auto, raw or a code page number (1250, 65001), not '" + codePage + "'");
     }
 }
 
@@ -76,7 +77,7 @@ bool DumpOne(const std::string& file, bool named, reader::TextDecoder& decoder) 
         return false;
     }
     if (named) {
-        std::printf("file \"%s\"\n", Shown(name).c_str());
+        std::printf("file \"%s\"\n", EscapeText(name).c_str());
     }
     DumpPrinter printer(decoder);
     const reader::ReadResult result = reader::ReadIndexedMap(bytes, &printer);

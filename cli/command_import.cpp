@@ -25,10 +25,15 @@
 #include "import/osm_import.h"
 #include "platform/same_file.h"
 #include "platform/temporary_folder.h"
+#include "text/whole_number.h"
 
 namespace gridmint::cli {
 
 namespace {
+
+// --codepage takes up to five digits; which of those numbers name a code page
+// the writer knows is import::CheckCodePage's to say.
+constexpr int64_t kLargestCodePageText = 99999;
 
 // The work folder of -d alone: .gridmint-import-XXXXXX inside OUTDIR.
 constexpr const char* kWorkName = "import";
@@ -97,7 +102,7 @@ void PrintSummary(const ImportOptions& options, const std::string& map, const im
                   double seconds) {
     char time[32];
     std::snprintf(time, sizeof time, "%.3f s", seconds);
-    PrintMessage(Shown(options.extract) + " -> " + Shown(map) + ": " + Plural(counts.bytes, "byte", "bytes") + " in " +
+    PrintMessage(EscapeText(options.extract) + " -> " + EscapeText(map) + ": " + Plural(counts.bytes, "byte", "bytes") + " in " +
                  time + " (location index " + counts.index + ")");
     PrintMessage("read " + Plural(counts.nodes, "node", "nodes") + ", " + Plural(counts.ways, "way", "ways") + ", " +
                  Plural(counts.relations, "relation", "relations") + " (" +
@@ -124,7 +129,9 @@ void PrintSummary(const ImportOptions& options, const std::string& map, const im
     }
 }
 
-int RunImportChecked(const ImportOptions& options) {
+} // namespace
+
+int RunImport(const ImportOptions& options) {
     const auto started = std::chrono::steady_clock::now();
     // The map must not replace a file the command reads.
     if (!options.output.empty()) {
@@ -140,7 +147,7 @@ int RunImportChecked(const ImportOptions& options) {
             }
         }
     }
-    const int codePage = std::stoi(options.codePage);
+    const auto codePage = static_cast<int>(*text::ParseWholeNumber(options.codePage, 0, kLargestCodePageText));
     if (const std::string problem = import::CheckCodePage(codePage); !problem.empty()) {
         PrintError("gridmint", options.extract + ": " + problem + "; nothing was written");
         return kExitFailure;
@@ -233,37 +240,36 @@ int RunImportChecked(const ImportOptions& options) {
     InterruptionWatch::EndBySignal();
 }
 
-} // namespace
 
 void CheckImportOptions(ImportOptions& options) {
     if (options.extract.empty()) {
-        throw UsageError("no OSM extract given");
+        throw EUsageError("no OSM extract given");
     }
     if (options.output.empty() && options.outputFolder.empty()) {
-        throw UsageError("-o MAP.mp or -d OUTDIR is required: say where the map goes");
+        throw EUsageError("-o MAP.mp or -d OUTDIR is required: say where the map goes");
     }
     // The extract is read twice, which a stream cannot be.
     RefuseStandardStream({options.extract}, "the OSM extract");
     RefuseStandardStream({options.output, options.outputFolder, options.style}, "the map, a folder or a style");
     const std::string& page = options.codePage;
-    if (page.empty() || page.size() > 5 || page.find_first_not_of("0123456789") != std::string::npos) {
-        throw UsageError("--codepage expects a code page number (1252, 1250, 65001 for UTF-8), not '" + page + "'");
+    if (!text::ParseWholeNumber(page, 0, kLargestCodePageText)) {
+        throw EUsageError("--codepage expects a code page number (1252, 1250, 65001 for UTF-8), not '" + page + "'");
     }
     if (options.labelTag.empty()) {
-        throw UsageError("--label-tag expects an OSM key, as name:en");
+        throw EUsageError("--label-tag expects an OSM key, as name:en");
     }
     if (!import::KnownIndex(options.index)) {
         std::string known;
         for (const char* const* name = import::kIndexNames; *name != nullptr; ++name) {
             known += (known.empty() ? "" : ", ") + std::string(*name);
         }
-        throw UsageError("--index expects one of " + known + ", not '" + options.index + "'");
+        throw EUsageError("--index expects one of " + known + ", not '" + options.index + "'");
     }
     const bool splitOptions = !options.split.maxBytesText.empty() || !options.split.tileList.empty() ||
                               options.split.keepMaps || options.split.jobs != 0;
     if (options.outputFolder.empty()) {
         if (splitOptions) {
-            throw UsageError("--max-bytes, --tiles, --keep-maps and -j go with -d OUTDIR");
+            throw EUsageError("--max-bytes, --tiles, --keep-maps and -j go with -d OUTDIR");
         }
         return;
     }
@@ -271,17 +277,6 @@ void CheckImportOptions(ImportOptions& options) {
     options.split.outputFolder = options.outputFolder;
     options.split.quiet = options.quiet;
     CheckSplitOptions(options.split);
-}
-
-int RunImport(const ImportOptions& options) {
-    try {
-        return RunImportChecked(options);
-    } catch (const std::bad_alloc&) {
-        PrintError("gridmint import", "out of memory; no map was written (try --index sparse_file_array)");
-    } catch (const Exception& failure) {
-        PrintError("gridmint", failure.FullMessage());
-    }
-    return kExitFailure;
 }
 
 void RegisterImportCommand(CommandLine& commandLine) {

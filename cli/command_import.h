@@ -27,7 +27,7 @@ struct ImportOptions {
 
 void RegisterImportCommand(CommandLine& commandLine);
 
-// Checks a parsed command line without touching any file; raises UsageError.
+// Checks a parsed command line without touching any file; raises EUsageError.
 void CheckImportOptions(ImportOptions& options);
 
 int RunImport(const ImportOptions& options);

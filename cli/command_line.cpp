@@ -4,15 +4,15 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
-#include <new>
+#include <limits>
 
 #include "cli/exit_codes.h"
 #include "cli/help_format.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "cli/version.h"
+#include "text/whole_number.h"
 
 namespace gridmint::cli {
 
@@ -125,12 +125,12 @@ std::string DescribeExtra(const CLI::App& top, const CLI::App* command, const st
 void CheckOptionsGiven(const CLI::App& app) {
     for (const CLI::Option* option : app.get_options()) {
         if (option->nonpositional() && option->count() > 1) {
-            throw UsageError("option '" + OptionName(*option) + "' given more than once");
+            throw EUsageError("option '" + OptionName(*option) + "' given more than once");
         }
         for (const std::string& value : option->results()) {
             if (value.empty() && option->get_expected_max() > 0) {
-                throw UsageError(option->nonpositional() ? "option '" + OptionName(*option) + "' has an empty value"
-                                                         : "an empty file name was given");
+                throw EUsageError(option->nonpositional() ? "option '" + OptionName(*option) + "' has an empty value"
+                                                          : "an empty file name was given");
             }
         }
     }
@@ -145,7 +145,7 @@ void RefuseEmptyAttachedValues(const std::vector<std::string>& arguments) {
             return;
         }
         if (argument.size() > 3 && argument.starts_with("--") && argument.back() == '=') {
-            throw UsageError("option '" + argument.substr(0, argument.size() - 1) + "' has an empty value");
+            throw EUsageError("option '" + argument.substr(0, argument.size() - 1) + "' has an empty value");
         }
     }
 }
@@ -318,7 +318,7 @@ int CommandLine::Dispatch(const std::vector<std::string>& arguments) {
                                                             : "option '" + what.substr(0, colon) + "' " + what.substr(colon + 2));
     } catch (const CLI::ParseError& error) {
         return ReportUsageError(SelectedCommand(*top_), error.what());
-    } catch (const UsageError& error) {
+    } catch (const EUsageError& error) {
         // Raised before the parser ran: the command is the first argument.
         const Command* command = nullptr;
         for (const auto& candidate : commands_) {
@@ -335,16 +335,10 @@ int CommandLine::Dispatch(const std::vector<std::string>& arguments) {
     try {
         CheckOptionsGiven(*selected);
         command->check();
-    } catch (const UsageError& error) {
+    } catch (const EUsageError& error) {
         return ReportUsageError(selected, error.what());
     }
-    try {
-        return command->run();
-    } catch (const std::bad_alloc&) {
-        // Whatever was being written was a temporary file, which is gone.
-        PrintError("gridmint " + selected->get_name(), "out of memory; no file was written");
-        return kExitFailure;
-    }
+    return command->run();
 }
 
 void Command::Positional(const std::string& valueName, std::string& into, const std::string& description) {
@@ -373,10 +367,8 @@ void Command::Option(const std::string& names, int& into, const std::string& val
     app_->add_option_function<std::string>(
             names,
             [&into](const std::string& value) {
-                int number = 0;
-                const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number, 10);
-                if (error == std::errc() && end == value.data() + value.size()) {
-                    into = number;
+                if (const auto number = text::ParseWholeNumber(value, 0, std::numeric_limits<int>::max())) {
+                    into = static_cast<int>(*number);
                 }
             },
             description)
@@ -387,9 +379,7 @@ void Command::Option(const std::string& names, int& into, const std::string& val
 
 ValueCheck WholeNumberCheck(int low, int high) {
     return [low, high](const std::string& value) -> std::string {
-        const bool digits = !value.empty() && value.size() < 10 &&
-                            value.find_first_not_of("0123456789") == std::string::npos;
-        if (!digits || std::stoll(value) < low || std::stoll(value) > high) {
+        if (!text::ParseWholeNumber(value, low, high)) {
             return "expects a whole number from " + std::to_string(low) + " to " + std::to_string(high) + ", not '" +
                    value + "'";
         }

@@ -3,7 +3,7 @@
 // the top level with --help and --version, and one subcommand per command
 // file, each of which adds itself in command_registry.cpp. Parsing touches no
 // file; a command's `check` runs after parsing and before its `run`, and
-// raises UsageError for a command line that cannot be run. The help, the
+// raises EUsageError for a command line that cannot be run. The help, the
 // manual page and the shell completion are all generated from these
 // definitions (see Describe).
 #pragma once

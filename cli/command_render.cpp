@@ -6,17 +6,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "cli/command_convert.h"
 #include "cli/command_line.h"
 #include "cli/companion_program.h"
 #include "cli/exit_codes.h"
 #include "cli/standard_streams.h"
+#include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "reader/code_page.h"
 #include "render/picture_limits.h"
+#include "text/whole_number.h"
 
 namespace gridmint::cli {
 
@@ -39,18 +41,13 @@ bool EndsWithIgnoringCase(const std::string& text, const char* ending) {
     return true;
 }
 
-int ParseWidth(const std::string& text) {
-    int width = 0;
-    bool digits = !text.empty() && text.size() <= 5;
-    for (const char c : text) {
-        digits = digits && c >= '0' && c <= '9';
-        width = digits ? width * 10 + (c - '0') : 0;
+int ParseWidth(const std::string& given) {
+    const std::optional<int64_t> width = text::ParseWholeNumber(given, render::kMinimumWidth, render::kMaximumSide);
+    if (!width) {
+        throw EUsageError("must be a whole number of pixels from " + std::to_string(render::kMinimumWidth) +
+                          " to " + std::to_string(render::kMaximumSide) + ", not '" + given + "'");
     }
-    if (!digits || width < render::kMinimumWidth || width > render::kMaximumSide) {
-        throw UsageError("must be a whole number of pixels from " + std::to_string(render::kMinimumWidth) +
-                         " to " + std::to_string(render::kMaximumSide) + ", not '" + text + "'");
-    }
-    return width;
+    return static_cast<int>(*width);
 }
 
 // The default picture sits beside the map, named as convert names its
@@ -91,7 +88,7 @@ std::string PictureOf(const RenderOptions& options, const std::string& input) {
     if (options.outputFolder.empty()) {
         return picture;
     }
-    return (std::filesystem::path(options.outputFolder) / std::filesystem::path(picture).filename()).string();
+    return InFolder(options.outputFolder, picture);
 }
 
 int DrawEach(const RenderOptions& options, int (*run)(const RenderOptions&)) {
@@ -147,13 +144,13 @@ ZoomBox ParseZoomBox(const std::string& text) {
         box = ZoomBox{values[0], values[1], values[2], values[3]};
     }
     if (!read) {
-        throw UsageError("must be S,W,N,E in degrees (47.1,8.1,47.3,8.4) or a tile's name "
-                         "(N47.1E008.1-N47.3E008.4), not '" + text + "'");
+        throw EUsageError("must be S,W,N,E in degrees (47.1,8.1,47.3,8.4) or a tile's name "
+                          "(N47.1E008.1-N47.3E008.4), not '" + text + "'");
     }
     if (!(box.south < box.north) || !(box.west < box.east) || box.south < -90 || box.north > 90 ||
         box.west < -180 || box.east > 180) {
-        throw UsageError("must have its south below its north and its west before its east, within ±90 and ±180 "
-                         "degrees, not '" + text + "'");
+        throw EUsageError("must have its south below its north and its west before its east, within ±90 and ±180 "
+                          "degrees, not '" + text + "'");
     }
     return box;
 }
@@ -206,51 +203,51 @@ int RunRender(const RenderOptions& options) {
     }
     argv.push_back(nullptr);
     const CompanionFailure failure = ExecCompanion("gridmint-render", argv.data());
-    std::fprintf(stderr, "gridmint render: cannot start the drawing program (%s): %s\n", failure.path.c_str(),
-                 std::strerror(failure.reason));
+    PrintError("gridmint render", "cannot start the drawing program (" + failure.path + "): " +
+                                      std::strerror(failure.reason));
     return kExitFailure;
 }
 
 void CheckRenderOptions(RenderOptions& options) {
     if (options.inputs.empty()) {
-        throw UsageError("no map file given");
+        throw EUsageError("no map file given");
     }
     RefuseStandardStream(options.inputs, "a map to draw");
     RefuseStandardStream({options.output}, "the picture");
     RefuseStandardStream({options.outputFolder}, "the output folder");
     if (options.inputs.size() > 1 && !options.output.empty()) {
-        throw UsageError("-o names the picture of one map; with several maps, use -d OUTDIR");
+        throw EUsageError("-o names the picture of one map; with several maps, use -d OUTDIR");
     }
     if (!options.output.empty() && !options.outputFolder.empty()) {
-        throw UsageError("-o and -d cannot be used together");
+        throw EUsageError("-o and -d cannot be used together");
     }
     for (const std::string& input : options.inputs) {
         const bool polish = NamesPolishMap(input);
         if (!polish && !EndsWithIgnoringCase(input, ".mpi")) {
-            throw UsageError("cannot tell what kind of map '" + input +
-                             "' is; name a Polish map (.mp) or an indexed map (.mpi)");
+            throw EUsageError("cannot tell what kind of map '" + input +
+                              "' is; name a Polish map (.mp) or an indexed map (.mpi)");
         }
         if (options.leftOut && !polish) {
-            throw UsageError("--left-out needs a Polish map (.mp): an indexed map does not record what its "
-                             "conversion left out");
+            throw EUsageError("--left-out needs a Polish map (.mp): an indexed map does not record what its "
+                              "conversion left out");
         }
     }
     if (!options.output.empty() && !EndsWithIgnoringCase(options.output, ".png") && !NamesSvgPicture(options.output)) {
-        throw UsageError("the picture '" + options.output + "' must end in .png or .svg");
+        throw EUsageError("the picture '" + options.output + "' must end in .png or .svg");
     }
     if (!options.bbox.empty() && options.cell >= 0) {
-        throw UsageError("--bbox and --cell both say what to draw; give one");
+        throw EUsageError("--bbox and --cell both say what to draw; give one");
     }
     if (!options.bbox.empty()) {
         try {
             ParseZoomBox(options.bbox);
-        } catch (const UsageError& error) {
-            throw UsageError(std::string("--bbox ") + error.what());
+        } catch (const EUsageError& error) {
+            throw EUsageError(std::string("--bbox ") + error.what());
         }
     }
     if (!reader::ParseCodePageChoice(options.codePage)) {
-        throw UsageError("--codepage must be auto, raw or a code page number (1250, 65001), not '" +
-                         options.codePage + "'");
+        throw EUsageError("--codepage must be auto, raw or a code page number (1250, 65001), not '" +
+                          options.codePage + "'");
     }
     if (options.inputs.size() > 1) {
         std::vector<std::string> pictures;
@@ -317,7 +314,7 @@ void RegisterRenderCommand(CommandLine& commandLine, int (*run)(const RenderOpti
     const auto checkSide = [](const std::string& value) -> std::string {
         try {
             ParseWidth(value);
-        } catch (const UsageError& error) {
+        } catch (const EUsageError& error) {
             return error.what();
         }
         return {};

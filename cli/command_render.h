@@ -37,7 +37,7 @@ struct ZoomBox {
 
 // Reads "S,W,N,E" (decimal degrees) or a tile's name as split names it,
 // "N47.1E008.1-N47.3E008.3" (south-west corner, then north-east). Raises
-// UsageError saying what is wrong.
+// EUsageError saying what is wrong.
 ZoomBox ParseZoomBox(const std::string& text);
 
 // Whether the input is a Polish map to be converted first (by its extension,

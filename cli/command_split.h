@@ -27,7 +27,7 @@ struct SplitOptions {
 
 void RegisterSplitCommand(CommandLine& commandLine);
 
-// Checks a parsed command line without touching any file; raises UsageError.
+// Checks a parsed command line without touching any file; raises EUsageError.
 void CheckSplitOptions(SplitOptions& options);
 
 int RunSplit(const SplitOptions& options);

@@ -11,6 +11,7 @@
 #include "cli/standard_streams.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
+#include "platform/whole_file.h"
 #include "platform/exceptions.h"
 #include "reader/indexed_map_reader.h"
 
@@ -18,27 +19,28 @@ namespace gridmint::cli {
 
 void CheckIndexedMapArguments(const std::vector<std::string>& files) {
     if (files.empty()) {
-        throw UsageError("no .mpi file given");
+        throw EUsageError("no .mpi file given");
     }
     int standard = 0;
     for (const std::string& file : files) {
         standard += IsStandardStream(file) ? 1 : 0;
     }
     if (standard > 1) {
-        throw UsageError("'-' (standard input) can be read only once");
+        throw EUsageError("'-' (standard input) can be read only once");
     }
 }
 
 bool ReadIndexedMapArgument(const std::string& file, std::vector<unsigned char>& bytes, std::string& error) {
-    if (!ReadAsStream(file)) {
-        return reader::ReadWholeFile(file, bytes, error);
-    }
     try {
+        if (!ReadAsStream(file)) {
+            bytes = ReadWholeFile(file, reader::kMaxFileSize, reader::kLargestIndexedMap);
+            return true;
+        }
         bool tooLarge = false;
         bytes = ReadWholeStream(file, reader::kMaxFileSize, tooLarge);
         if (tooLarge) {
             error = "Cannot read " + InputName(file) + ": it holds more than the " +
-                    std::to_string(reader::kMaxFileSize) + " bytes of the largest indexed map";
+                    std::to_string(reader::kMaxFileSize) + " bytes of " + std::string(reader::kLargestIndexedMap);
             return false;
         }
     } catch (const Exception& failure) {
@@ -78,7 +80,7 @@ bool VerifyOne(const std::string& file, bool json) {
                                           result.fault.message);
         summary.Set("offset", result.fault.offset).Set("error", AfterColon(result.fault.message));
     } else if (!json) {
-        std::printf("%s: %s\n", Shown(name).c_str(), reader::DescribeSummary(result.summary).c_str());
+        std::printf("%s: %s\n", EscapeText(name).c_str(), reader::DescribeSummary(result.summary).c_str());
     } else {
         summary.Set("name", result.summary.name)
             .Set("cells", result.summary.cells)

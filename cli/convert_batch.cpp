@@ -20,22 +20,6 @@ namespace gridmint::cli {
 
 namespace {
 
-std::vector<std::string> ChildArguments(const ConvertOptions& options, size_t map) {
-    std::vector<std::string> arguments = {"convert", "--result-record", "-o", options.outputs[map]};
-    if (options.report) {
-        arguments.push_back("--report");
-    }
-    if (options.strict) {
-        arguments.push_back("--strict");
-    }
-    if (options.plainSearch) {
-        arguments.push_back("--plain-search");
-    }
-    arguments.push_back("--");
-    arguments.push_back(options.maps[map]);
-    return arguments;
-}
-
 // The child's first error, without the program's name, for --json.
 std::string FirstError(const std::string& err) {
     const std::string line = err.substr(0, err.find('\n'));
@@ -49,6 +33,28 @@ int64_t FileSize(const std::string& path) {
 }
 
 } // namespace
+
+ChildTask ConvertChildTask(const ConvertChild& child) {
+    ChildTask task;
+    task.arguments = {"convert", "--result-record", "-o", child.output};
+    if (child.report) {
+        task.arguments.push_back("--report");
+    }
+    if (child.strict) {
+        task.arguments.push_back("--strict");
+    }
+    if (child.plainSearch) {
+        task.arguments.push_back("--plain-search");
+    }
+    task.arguments.push_back("--");
+    task.arguments.push_back(child.map);
+    // Only a split's tile gets the whole map's grid, whatever the user's
+    // environment holds.
+    task.environment.push_back(child.wholeGrid.empty() ? std::string(kWholeGridVariable)
+                                                       : std::string(kWholeGridVariable) + "=" + child.wholeGrid);
+    task.input = child.input;
+    return task;
+}
 
 int RunConvertBatch(const ConvertOptions& options) {
     const size_t count = options.maps.size();
@@ -64,13 +70,11 @@ int RunConvertBatch(const ConvertOptions& options) {
     const auto started = std::chrono::steady_clock::now();
     ProgressLine progress(static_cast<int>(count), totalBytes, "maps", !options.quiet);
     std::vector<std::optional<ChildOutcome>> outcomes(count);
-    size_t nextToStart = 0;
     size_t nextToPrint = 0;
     int done = 0;
     int64_t bytesDone = 0;
     int converted = 0;
     int failed = 0;
-    bool stopped = false;
     ConversionResult total;
 
     // Prints what the maps finished so far have to say, in the order given.
@@ -109,7 +113,7 @@ int RunConvertBatch(const ConvertOptions& options) {
             if (result) {
                 if (!options.quiet) {
                     // The name was escaped by the child and is printed as it came.
-                    const std::string line = Shown(map + " -> " + options.outputs[nextToPrint]) + ": map \"" +
+                    const std::string line = EscapeText(map + " -> " + options.outputs[nextToPrint]) + ": map \"" +
                                              result->name + "\", " + Plural(result->cells, "cell", "cells") + ", " +
                                              Plural(result->records, "record", "records") + ", " +
                                              std::to_string(result->leftOut) + " left out\n";
@@ -122,51 +126,36 @@ int RunConvertBatch(const ConvertOptions& options) {
         progress.Update(done, bytesDone);
     };
 
-    {
-        ChildProcesses children;
-        progress.Update(0, 0);
-        while (nextToPrint < count) {
-            while (!stopped && nextToStart < count && children.running() < static_cast<size_t>(options.jobs)) {
-                std::string error;
-                if (!children.Start(nextToStart, ChildArguments(options, nextToStart), error)) {
-                    ChildOutcome outcome;
-                    outcome.id = nextToStart;
-                    outcome.err = "gridmint: " + Shown(options.maps[nextToStart]) + ": " + error + "\n";
-                    outcomes[nextToStart] = std::move(outcome);
-                    ++failed;
-                    ++done;
-                    stopped = !options.keepGoing;
-                }
-                ++nextToStart;
-            }
-            if (children.running() == 0) {
-                if (nextToPrint < count && !outcomes[nextToPrint]) {
-                    break; // stopped: the rest were never started
-                }
-                printFinished();
-                continue;
-            }
-            std::optional<ChildOutcome> outcome = children.WaitAny(std::chrono::milliseconds(200));
-            if (!outcome) {
-                progress.Tick();
-                continue;
-            }
-            const size_t id = outcome->id;
-            const bool success = outcome->signal == 0 && outcome->exitCode == kExitOkay;
-            if (success) {
-                ++converted;
-            } else {
-                ++failed;
-            }
-            stopped = stopped || (!success && !options.keepGoing);
-            ++done;
-            bytesDone += sizes[id];
-            outcomes[id] = std::move(*outcome);
-            printFinished();
+    progress.Update(0, 0);
+    ChildBatch batch;
+    batch.count = count;
+    batch.jobs = options.jobs;
+    batch.task = [&](size_t map) {
+        ConvertChild child;
+        child.map = options.maps[map];
+        child.output = options.outputs[map];
+        child.report = options.report;
+        child.strict = options.strict;
+        child.plainSearch = options.plainSearch;
+        return ConvertChildTask(child);
+    };
+    batch.ended = [&](ChildOutcome outcome) {
+        const size_t id = outcome.id;
+        if (!outcome.startError.empty()) {
+            outcome.err = "gridmint: " + EscapeText(options.maps[id]) + ": " + outcome.startError + "\n";
         }
-    }
+        const bool success = outcome.startError.empty() && outcome.signal == 0 && outcome.exitCode == kExitOkay;
+        ++(success ? converted : failed);
+        ++done;
+        bytesDone += outcome.startError.empty() ? sizes[id] : 0;
+        outcomes[id] = std::move(outcome);
+        printFinished();
+        return success || options.keepGoing;
+    };
+    batch.tick = [&] { progress.Tick(); };
+    const size_t launched = RunChildren(batch);
     progress.Clear();
-    const size_t notStarted = count - nextToStart;
+    const size_t notStarted = count - launched;
     if (notStarted > 0) {
         PrintError("gridmint", "stopped after a failure; " + Plural(static_cast<int64_t>(notStarted), "map was", "maps were") +
                      " not converted (--keep-going converts them all the same)");

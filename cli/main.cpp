@@ -53,7 +53,15 @@ int main(int argc, char** argv) {
     }
 #endif
     gridmint::InstallTemporaryFileCleanup();
-    gridmint::cli::CommandLine commandLine;
-    gridmint::cli::RegisterCommands(commandLine);
-    return FinishStandardOutput(commandLine.Run(arguments));
+    int exitCode = gridmint::cli::kExitFailure;
+    try {
+        gridmint::cli::CommandLine commandLine;
+        gridmint::cli::RegisterCommands(commandLine);
+        exitCode = commandLine.Run(arguments);
+    } catch (...) {
+        // Caught here rather than left to std::terminate, so that the scopes
+        // left on the way remove the temporary files they own.
+        exitCode = gridmint::cli::ReportFailure();
+    }
+    return FinishStandardOutput(exitCode);
 }

@@ -8,6 +8,7 @@
 #include "cli/command_line.h"
 #include "cli/command_render.h"
 #include "cli/render_picture.h"
+#include "cli/terminal_text.h"
 #include "platform/temporary_file_cleanup.h"
 
 int main(int argc, char** argv) {
@@ -17,9 +18,13 @@ int main(int argc, char** argv) {
     // Handlers do not outlive the exec that started this program: a signal
     // during the write would leave the picture's temporary behind.
     gridmint::InstallTemporaryFileCleanup();
-    gridmint::cli::CommandLine commandLine;
-    gridmint::cli::RegisterRenderCommand(commandLine, gridmint::cli::DrawRenderPicture);
     std::vector<std::string> arguments = {"render"};
     arguments.insert(arguments.end(), argv + 1, argv + argc);
-    return commandLine.Run(arguments);
+    try {
+        gridmint::cli::CommandLine commandLine;
+        gridmint::cli::RegisterRenderCommand(commandLine, gridmint::cli::DrawRenderPicture);
+        return commandLine.Run(arguments);
+    } catch (...) {
+        return gridmint::cli::ReportFailure();
+    }
 }

@@ -9,6 +9,7 @@
 #include "cli/terminal_text.h"
 #include "engine/engine_errors.h"
 #include "platform/same_file.h"
+#include "platform/whole_file.h"
 #include "reader/code_page.h"
 #include "reader/indexed_map_reader.h"
 #include "render/indexed_map_source.h"
@@ -24,9 +25,10 @@ constexpr const char* kWho = "gridmint render";
 // Reads an indexed map, refusing a damaged one with the fault verify names.
 bool ReadIndexedMapFile(const std::string& path, render::DrawableMap& map) {
     std::vector<unsigned char> bytes;
-    std::string error;
-    if (!reader::ReadWholeFile(path, bytes, error)) {
-        PrintError(kWho, error);
+    try {
+        bytes = ReadWholeFile(path, reader::kMaxFileSize, reader::kLargestIndexedMap);
+    } catch (const Exception& failure) {
+        PrintError(kWho, failure.FullMessage());
         return false;
     }
     const reader::ReadResult result = render::ReadDrawableMap(bytes, map);
@@ -90,7 +92,7 @@ int DrawRenderPicture(const RenderOptions& options) {
         summary = render::WriteMapPicture(map, picture, options.output);
         name = map.name;
         objects = map.objects.size();
-    } catch (const EOutputOverflow& error) {
+    } catch (const EOutputOverflowError& error) {
         // The engine's message says what does not fit, not which map.
         PrintError(kWho, "cannot convert " + options.input + ": " + error.what());
         return kExitFailure;
@@ -98,7 +100,8 @@ int DrawRenderPicture(const RenderOptions& options) {
         PrintError(kWho, error.FullMessage());
         return kExitFailure;
     } catch (const std::bad_alloc&) {
-        PrintError(kWho, "cannot draw " + options.input + ": not enough memory");
+        // The other maps are still drawn: this one alone fails.
+        PrintError(kWho, options.input + ": " + std::string(kOutOfMemory));
         return kExitFailure;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

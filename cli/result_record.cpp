@@ -3,7 +3,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <sstream>
+
+#include "text/whole_number.h"
 
 namespace gridmint::cli {
 
@@ -15,12 +19,10 @@ constexpr const char* kApartField = "apart";
 constexpr const char* kWarningField = "warning";
 constexpr const char* kSecondsField = "seconds";
 
-bool ParseCount(const std::string& text, int64_t& value) {
-    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-    }
-    value = std::stoll(text);
-    return true;
+bool ParseCount(const std::string& field, int64_t& value) {
+    const std::optional<int64_t> number = text::ParseWholeNumber(field, 0, std::numeric_limits<int64_t>::max());
+    value = number.value_or(value);
+    return number.has_value();
 }
 
 // "reasons\tCODE:COUNT...\textent:COUNT"

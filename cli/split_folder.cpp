@@ -13,6 +13,7 @@
 
 #include "cli/terminal_text.h"
 #include "platform/same_file.h"
+#include "platform/whole_file.h"
 #include "reader/indexed_map_reader.h"
 #include "split/tile_plan.h"
 
@@ -23,6 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kJournal = ".gridmint-split.journal";
+// A tile list or a journal is read whole; as long as the largest indexed map
+// is far more than a split of thousands of tiles writes.
+constexpr int64_t kLongestList = reader::kMaxFileSize;
 constexpr const char* kJournalFirstLine = "gridmint split journal";
 // TemporaryFolder names the folders of a run so.
 constexpr const char* kStagingPrefix = ".gridmint-split-";
@@ -90,11 +94,7 @@ bool HoldsMap(const std::string& folder, const std::string& map) {
 } // namespace
 
 std::string ReadListFile(const std::string& path) {
-    std::vector<unsigned char> bytes;
-    std::string error;
-    if (!reader::ReadWholeFile(path, bytes, error)) {
-        throw EFOpenError(error);
-    }
+    const std::vector<unsigned char> bytes = ReadWholeFile(path, kLongestList, "the longest list a split reads");
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -115,7 +115,7 @@ SplitFolder::SplitFolder(const std::string& folder) : folder_(folder) {
         ::close(lock_);
         lock_ = -1;
         if (reason == EWOULDBLOCK) {
-            throw ESplitRefused("Cannot split into folder " + folder + ": another split is writing into it");
+            throw ESplitRefusedError("Cannot split into folder " + folder + ": another split is writing into it");
         }
         throw EFCreateError("Cannot lock folder " + folder, std::strerror(reason), reason);
     }
@@ -180,8 +180,8 @@ void SplitFolder::ReadRecord(bool overwrite) {
         made_.insert(kListName);
     } catch (const Exception& failure) {
         if (!overwrite) {
-            throw ESplitRefused(list + " is not a tile list a split wrote (" + failure.FullMessage() +
-                                "); give --overwrite to replace it");
+            throw ESplitRefusedError(list + " is not a tile list a split wrote (" + failure.FullMessage() +
+                                     "); give --overwrite to replace it");
         }
         made_.clear();
     }
@@ -196,15 +196,15 @@ void SplitFolder::CheckWritable(const std::vector<std::string>& names, const std
             continue;
         }
         if (SameFile(path, map)) {
-            throw ESplitRefused("Cannot write file " + path + ": it is the map being split");
+            throw ESplitRefusedError("Cannot write file " + path + ": it is the map being split");
         }
         if (!S_ISREG(info.st_mode)) {
-            throw ESplitRefused("Cannot write file " + path + ": something that is not a file is in the way");
+            throw ESplitRefusedError("Cannot write file " + path + ": something that is not a file is in the way");
         }
         if (!overwrite && made_.count(name) == 0) {
-            throw ESplitRefused("Cannot write file " + path + ": it exists and no split into " + folder_ +
-                                " made it (" + In(kListName) + " does not list it); give --overwrite to "
-                                "replace it");
+            throw ESplitRefusedError("Cannot write file " + path + ": it exists and no split into " + folder_ +
+                                     " made it (" + In(kListName) + " does not list it); give --overwrite to "
+                                     "replace it");
         }
     }
 }
@@ -246,14 +246,14 @@ void SplitFolder::RollForward(const std::string& journalText, const std::string&
     std::vector<std::pair<std::string, std::string>> steps;
     const std::string journal = In(kJournal);
     if (!std::getline(lines, line) || line != kJournalFirstLine) {
-        throw ESplitRefused(journal + " is not a journal a split wrote; remove it to split into " + folder_);
+        throw ESplitRefusedError(journal + " is not a journal a split wrote; remove it to split into " + folder_);
     }
     while (std::getline(lines, line)) {
         const size_t tab = line.find('\t');
         const std::string what = line.substr(0, tab);
         const std::string name = tab == std::string::npos ? "" : line.substr(tab + 1);
         if (!IsPlainName(name) || (what != "staging" && what != "move" && what != "remove")) {
-            throw ESplitRefused(journal + " is not a journal a split wrote; remove it to split into " + folder_);
+            throw ESplitRefusedError(journal + " is not a journal a split wrote; remove it to split into " + folder_);
         }
         if (what == "staging") {
             staging = In(name);
@@ -267,8 +267,8 @@ void SplitFolder::RollForward(const std::string& journalText, const std::string&
         // splits: it is neither written over nor removed.
         if (SameFile(target, map)) {
             if (what == "move") {
-                throw ESplitRefused("Cannot finish the split stopped while it replaced the tiles in " + folder_ +
-                                    ": it would write over " + target + ", the map being split");
+                throw ESplitRefusedError("Cannot finish the split stopped while it replaced the tiles in " + folder_ +
+                                         ": it would write over " + target + ", the map being split");
             }
             continue;
         }

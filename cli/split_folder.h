@@ -20,7 +20,7 @@
 namespace gridmint::cli {
 
 // A file the split will not write over, or a folder another split holds.
-class ESplitRefused : public Exception {
+class ESplitRefusedError : public Exception {
     using Exception::Exception;
 };
 
@@ -29,7 +29,7 @@ public:
     static constexpr const char* kListName = "tiles.txt";
 
     // Makes the folder if missing and locks it. Raises EFCreateError when it
-    // cannot be made, ESplitRefused when another split holds it.
+    // cannot be made, ESplitRefusedError when another split holds it.
     explicit SplitFolder(const std::string& folder);
     ~SplitFolder();
     SplitFolder(const SplitFolder&) = delete;
@@ -41,11 +41,11 @@ public:
     std::vector<std::string> Recover(const std::string& map);
 
     // Reads the folder's tiles.txt, the record of the files an earlier run
-    // made. A tiles.txt that is not a tile list raises ESplitRefused unless
+    // made. A tiles.txt that is not a tile list raises ESplitRefusedError unless
     // `overwrite`.
     void ReadRecord(bool overwrite);
 
-    // Raises ESplitRefused for the first of `names` that must not be
+    // Raises ESplitRefusedError for the first of `names` that must not be
     // written: the map itself (under any name), something other than a
     // file, or, unless `overwrite`, a file no earlier run of this folder made.
     void CheckWritable(const std::vector<std::string>& names, const std::string& map, bool overwrite) const;

@@ -12,6 +12,7 @@
 
 #include "cli/usage_error.h"
 #include "platform/exceptions.h"
+#include "platform/whole_file.h"
 
 namespace gridmint::cli {
 
@@ -24,7 +25,7 @@ std::string OutputName(const std::string& path) { return IsStandardStream(path) 
 void RefuseStandardStream(const std::vector<std::string>& paths, const std::string& what) {
     for (const std::string& path : paths) {
         if (IsStandardStream(path)) {
-            throw UsageError("'-' (standard input or output) cannot be " + what + " here; name a file");
+            throw EUsageError("'-' (standard input or output) cannot be " + what + " here; name a file");
         }
     }
 }
@@ -48,38 +49,17 @@ std::vector<unsigned char> ReadWholeStream(const std::string& path, int64_t limi
     if (fd < 0) {
         throw EFOpenError("Cannot open file " + path, std::strerror(errno), errno);
     }
-    std::vector<unsigned char> bytes;
-    tooLarge = false;
-    constexpr size_t kChunk = 1 << 16;
-    for (;;) {
-        const size_t have = bytes.size();
-        bytes.resize(have + kChunk);
-        const ssize_t got = ::read(fd, bytes.data() + have, kChunk);
-        if (got < 0 && errno == EINTR) {
-            bytes.resize(have);
-            continue;
-        }
-        if (got < 0) {
-            const int reason = errno;
-            if (!standard) {
-                ::close(fd);
-            }
-            throw EStreamError("Cannot read " + (standard ? std::string("standard input") : "file " + path),
-                               std::strerror(reason), reason);
-        }
-        bytes.resize(have + static_cast<size_t>(got));
-        if (got == 0) {
-            break;
-        }
-        if (static_cast<int64_t>(bytes.size()) > limit) {
-            tooLarge = true;
-            break;
-        }
+    if (standard) {
+        return ReadToEnd(fd, "standard input", limit, tooLarge);
     }
-    if (!standard) {
+    try {
+        std::vector<unsigned char> bytes = ReadToEnd(fd, "file " + path, limit, tooLarge);
         ::close(fd);
+        return bytes;
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
-    return bytes;
 }
 
 bool WritesStraight(const std::string& path) {

@@ -21,7 +21,7 @@ bool IsStandardStream(const std::string& path);
 std::string InputName(const std::string& path);
 std::string OutputName(const std::string& path);
 
-// Raises UsageError when one of `paths` is "-", for a command that reads only
+// Raises EUsageError when one of `paths` is "-", for a command that reads only
 // named files (`what` says which argument, "a map").
 void RefuseStandardStream(const std::vector<std::string>& paths, const std::string& what);
 

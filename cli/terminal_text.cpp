@@ -2,18 +2,15 @@
 #include "cli/terminal_text.h"
 
 #include <cstdio>
+#include <new>
 
-#include "reader/indexed_map_reader.h"
-#include "reader/words.h"
+#include "cli/exit_codes.h"
+#include "platform/exceptions.h"
 
 namespace gridmint::cli {
 
-std::string Shown(std::string_view text) {
-    return reader::EscapeText(text);
-}
-
 void PrintMessage(std::string_view line) {
-    const std::string shown = Shown(line) + "\n";
+    const std::string shown = EscapeText(line) + "\n";
     std::fputs(shown.c_str(), stderr);
 }
 
@@ -33,8 +30,19 @@ void PrintError(std::string_view who, std::string_view text) {
     PrintMessage(std::string(who) + ": " + AfterColon(text));
 }
 
-std::string Plural(int64_t count, const char* one, const char* many) {
-    return reader::Plural(count, one, many);
+int ReportFailure() {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        PrintError("gridmint", kOutOfMemory);
+    } catch (const Exception& failure) {
+        PrintError("gridmint", failure.FullMessage());
+    } catch (const std::exception& failure) {
+        PrintError("gridmint", failure.what());
+    } catch (...) {
+        PrintError("gridmint", "stopped by a failure of unknown kind");
+    }
+    return kExitFailure;
 }
 
 } // namespace gridmint::cli

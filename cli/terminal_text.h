@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Lines for the terminal. Paths and map text may hold any bytes, so every
-// message goes out through reader::EscapeText: no map or file name can move
+// message goes out through text::EscapeText: no map or file name can move
 // the cursor, change colours or split a line.
 #pragma once
 
@@ -8,10 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "text/escape_text.h"
+#include "text/words.h"
+
 namespace gridmint::cli {
 
-// `text` escaped for the terminal (reader::EscapeText).
-std::string Shown(std::string_view text);
+// Every command escapes and counts with the same helpers as the reader, the
+// report and the window.
+using text::EscapeText;
+using text::Plural;
 
 // Writes `line` escaped and a line feed to standard error.
 void PrintMessage(std::string_view line);
@@ -29,7 +34,13 @@ void PrintError(std::string_view who, std::string_view text);
 // and the "error" of --json read alike so.
 std::string AfterColon(std::string_view text);
 
-// "1 map", "3 maps": the count and the word for it (reader::Plural).
-std::string Plural(int64_t count, const char* one, const char* many);
+// What a command says when memory ran out: whatever it was writing was a
+// temporary file, and leaving the scopes removed it.
+inline constexpr std::string_view kOutOfMemory = "out of memory; no file was written";
+
+// The one place where a failure no command turned into a message of its own
+// reaches the user: says why on standard error ("gridmint: ...") and returns
+// the exit code. Call it only in a catch block, as each program's main does.
+int ReportFailure();
 
 } // namespace gridmint::cli

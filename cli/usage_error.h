@@ -6,7 +6,7 @@
 namespace gridmint::cli {
 
 // A command line that cannot be run; the message says what is wrong.
-class UsageError : public std::runtime_error {
+class EUsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 

@@ -7,6 +7,7 @@
 
 #include "cli/companion_program.h"
 #include "cli/exit_codes.h"
+#include "cli/terminal_text.h"
 
 namespace gridmint::cli {
 
@@ -18,8 +19,7 @@ int LaunchWindow(char** argv) {
                    stderr);
         return kWindowNotInstalled;
     }
-    std::fprintf(stderr, "gridmint: cannot start the window (%s): %s\n", failure.path.c_str(),
-                 std::strerror(failure.reason));
+    PrintError("gridmint", "cannot start the window (" + failure.path + "): " + std::strerror(failure.reason));
     return kExitFailure;
 }
 

@@ -11,10 +11,15 @@
 //   3. after the walk, the objects still in the text, in text order.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
 namespace gridmint {
+
+// Whether two coordinates are the same float to the bit, as the indexed map
+// stores them: -0 and 0 differ, and a NaN is the same as itself.
+inline bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
 enum class LeftOutReason : uint8_t {
     kNoCoordinateKey,  // no "Data0=(" or the like within 200 bytes of its "["

@@ -13,7 +13,6 @@
 #include "engine/bounds_scan.h"
 #include "engine/name_and_bounds.h"
 #include "engine/pair_copy.h"
-#include "engine/workspace.h"
 
 namespace gridmint {
 
@@ -331,19 +330,6 @@ PairReading ReadPairAt(const ByteView& text, int64_t open) {
     reading.stop = CopyPair(text, open, field);
     ParsePairText(field, nullptr, nullptr, reading.latitude, reading.longitude);
     return reading;
-}
-
-void WidenBounds(float latitude, float longitude) {
-    MapBounds bounds = WorkspaceBounds();
-    bounds.Widen(latitude, longitude);
-    SetWorkspaceBounds(bounds);
-}
-
-void ParseCoordinatePair() {
-    ParsePairText(pairText, latText, lonText, latValue, lonValue);
-    if (boundsMode == 1) {
-        WidenBounds(latValue, lonValue);
-    }
 }
 
 } // namespace gridmint

@@ -7,19 +7,16 @@
 
 namespace gridmint {
 
-// Parses pairText ("latitude,longitude") into latValue and lonValue; while
-// boundsMode is 1 it also widens minLat, maxLat, minLon and maxLon.
-void ParseCoordinatePair();
-
 // The value of one half: a zero-ended text of at most 14 bytes. The digits are
 // summed one by one with a place value stepped by ten in single precision, so
 // the result is deliberately not the correctly rounded decimal value.
 float ParseDegrees(const unsigned char* half);
 
-// ParseCoordinatePair on fields of the caller's own, touching no workspace
-// item: splits `pair` (32 bytes, zero-ended) into `latHalf` and `lonHalf`
-// (15 bytes each; both may be null when the caller has no use for the halves)
-// and parses them. Safe to run on several threads at once.
+// Parses a pair text ("latitude,longitude") on fields of the caller's own,
+// touching no workspace item: splits `pair` (32 bytes, zero-ended) into
+// `latHalf` and `lonHalf` (15 bytes each; both may be null when the caller has
+// no use for the halves) and parses them. Safe to run on several threads at
+// once.
 void ParsePairText(const unsigned char* pair, unsigned char* latHalf, unsigned char* lonHalf,
                    float& latitude, float& longitude);
 
@@ -40,9 +37,5 @@ PairReading ReadPairAt(const ByteView& text, int64_t open);
 // without the whole parse; false whenever that cannot be told so cheaply.
 bool PairLiesWithin(const unsigned char* pair, float minLatitude, float maxLatitude, float minLongitude,
                     float maxLongitude);
-
-// Widens the four bounds of the workspace to take in (latitude, longitude),
-// by the rule of MapBounds.
-void WidenBounds(float latitude, float longitude);
 
 } // namespace gridmint

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The conversion engine: free routines over the workspace of engine/workspace.h.
-// A conversion is LoadMapFile, ScanNameAndBounds, BuildIndexedMap and
-// SaveIndexedMap, in this order.
+// The conversion engine as the programs built on it see it: Convert, the door
+// (conversion.h); the save of its output and the default output's name
+// (map_saving.h); the loader, for a front that loads a map before it converts
+// it (map_loading.h); the grid the last conversion walked (grid_geometry.h);
+// the sizes of its buffers (engine_limits.h) and its exceptions. The routines
+// behind the door work on the process-wide workspace of engine/workspace.h,
+// which only the engine itself includes.
 #pragma once
 
 #include "engine/build_outcomes.h"
-#include "engine/coordinate_parser.h"
+#include "engine/conversion.h"
 #include "engine/engine_errors.h"
-#include "engine/grid_walk.h"
-#include "engine/index_chain.h"
-#include "engine/indexed_output.h"
+#include "engine/engine_limits.h"
+#include "engine/grid_geometry.h"
 #include "engine/map_loading.h"
 #include "engine/map_saving.h"
-#include "engine/name_and_bounds.h"
-#include "engine/record_encoding.h"
-#include "engine/workspace.h"

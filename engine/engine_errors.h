@@ -8,13 +8,13 @@
 namespace gridmint {
 
 // A map file that does not fit in mapText. The map loaded before stays loaded.
-class EMapTooLarge : public Exception {
+class EMapTooLargeError : public Exception {
     using Exception::Exception;
 };
 
 // A build whose content and trailing bytes would not fit in indexedMap, or
 // whose cell headers would need offsets of nine digits. Nothing is saved.
-class EOutputOverflow : public Exception {
+class EOutputOverflowError : public Exception {
     using Exception::Exception;
 };
 

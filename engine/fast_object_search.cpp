@@ -38,7 +38,8 @@
 // chains to the next live one (and, for keys, the previous); evaluations of
 // keys; the filing (cellFirst, cellEntries) and a min-heap of keys filed anew
 // (refiled) for cells from the current one on; the records laid out and still
-// to be encoded (jobs); ZeroBlocks, the 64-byte blocks known to be zero.
+// to be encoded, each with all its encoding reads but the text (jobs, a ring);
+// ZeroBlocks, the 64-byte blocks known to be zero.
 //
 // Invariants
 //   - A cut only turns bytes into zeros, and zeros never create a match: a cut
@@ -66,15 +67,15 @@
 #include "engine/fast_object_search.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 #include <climits>
 #include <system_error>
 #include <thread>
 #include <cstring>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "engine/byte_block.h"
 #include "engine/coordinate_parser.h"
 #include "engine/grid_walk.h"
 #include "engine/indexed_output.h"
@@ -220,27 +221,38 @@ void MeasureAhead(KeyEvaluation& evaluation, int32_t object) {
 // Encodes a record laid out by the walk into its place, from the text that is
 // still unchanged, then zeroes that text. Runs on either thread.
 void EncodeJob(const FastSearchIndex::RecordJob& job) {
-    const KeyEvaluation& evaluation = searchIndex.evaluations[job.evaluation];
-    const int32_t start = searchIndex.objects.PositionOf(evaluation.recordObject);
-    const int32_t length = evaluation.recordEnd - start + 1;
-    if (evaluation.recordLength > 0) {
+    // The key and its pair lie inside the object: its end was found behind
+    // the pair's stop.
+    assert(job.keyOffset > 0 && job.keyOffset < job.stopOffset && job.stopOffset <= job.length);
+    if (job.recordLength > 0) {
         unsigned char pairField[32];
-        RecordEncoder encoder(mapText + start, length, indexedMap + job.offset, evaluation.recordLength, pairField,
+        RecordEncoder encoder(mapText + job.start, job.length, indexedMap + job.offset, job.recordLength, pairField,
                               nullptr, nullptr);
         // The key's pair is read already; mostly it is the record's first.
-        const int32_t key = searchIndex.keys.PositionOf(evaluation.key);
-        encoder.KnowPair(key - start, evaluation.latitude, evaluation.longitude, key + evaluation.stopOffset - start);
+        encoder.KnowPair(job.keyOffset, job.latitude, job.longitude, job.stopOffset);
         encoder.Encode();
     }
-    std::memset(mapText + start, 0, static_cast<size_t>(length));
+    std::memset(mapText + job.start, 0, static_cast<size_t>(job.length));
+}
+
+FastSearchIndex::RecordJob& JobAt(int32_t ordinal) {
+    return searchIndex.jobs[static_cast<size_t>(ordinal) & (FastSearchIndex::kJobRing - 1)];
 }
 
 // Encodes one job published and not yet claimed; false when there is none.
 bool EncodeOneJob() {
     int32_t claimed = searchIndex.jobsClaimed.load(std::memory_order_relaxed);
-    while (claimed < searchIndex.jobsPublished.load(std::memory_order_acquire)) {
+    int32_t published;
+    while (claimed < (published = searchIndex.jobsPublished.load(std::memory_order_acquire))) {
         if (searchIndex.jobsClaimed.compare_exchange_weak(claimed, claimed + 1, std::memory_order_acq_rel)) {
-            EncodeJob(searchIndex.jobs[claimed]);
+            // The records lie anywhere in the text: the next one's is asked
+            // for while this one is encoded.
+            if (claimed + 1 < published) {
+                const FastSearchIndex::RecordJob& next = JobAt(claimed + 1);
+                __builtin_prefetch(mapText + next.start, 1);
+                __builtin_prefetch(mapText + next.start + next.length - 1, 1);
+            }
+            EncodeJob(JobAt(claimed));
             searchIndex.jobsDone.fetch_add(1, std::memory_order_release);
             return true;
         }
@@ -330,26 +342,17 @@ void NoteMatch(const ByteView& text, int64_t at, int32_t limit, Matches& matches
 }
 
 // One pass over [from, to) for the four anchor bytes at once, sixteen bytes
-// at a time where SSE2 is there.
+// at a time.
 void CollectMatches(int32_t from, int32_t to, int32_t limit, Matches& matches) {
     const ByteView text = MapTextView();
     int64_t at = from;
-#if defined(__SSE2__)
-    const __m128i open = _mm_set1_epi8('[');
-    const __m128i equals = _mm_set1_epi8('=');
-    const __m128i close = _mm_set1_epi8(']');
-    const __m128i zero = _mm_setzero_si128();
-    for (; at + 16 <= to; at += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.bytes + at));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, open), _mm_cmpeq_epi8(block, equals)),
-                                          _mm_or_si128(_mm_cmpeq_epi8(block, close), _mm_cmpeq_epi8(block, zero)));
-        auto mask = static_cast<uint32_t>(_mm_movemask_epi8(hits));
+    for (; at + ByteBlock::kSize <= to; at += ByteBlock::kSize) {
+        uint32_t mask = ByteBlock(text.bytes + at).EqualAny('[', '=', ']', 0);
         while (mask != 0) {
-            NoteMatch(text, at + __builtin_ctz(mask), limit, matches);
+            NoteMatch(text, at + std::countr_zero(mask), limit, matches);
             mask &= mask - 1;
         }
     }
-#endif
     for (; at < to; ++at) {
         NoteMatch(text, at, limit, matches);
     }
@@ -507,7 +510,8 @@ void NoteCut(int32_t start, int32_t end) {
     LiveMatches& objects = searchIndex.objects;
     LiveMatches& keys = searchIndex.keys;
     LiveMatches& ends = searchIndex.ends;
-    const KeyEvaluation& found = EvaluationOf(searchIndex.foundKey);
+    assert(start < end && searchIndex.keyEvaluation[searchIndex.foundKey] == searchIndex.foundEntry);
+    const KeyEvaluation& found = searchIndex.evaluations[searchIndex.foundEntry];
     const int32_t firstObject = WalkBackTo(objects, searchIndex.foundObject, int64_t{start} - kObjectsKilled.before);
     for (int32_t i = objects.Find(firstObject);
          i < objects.Count() && objects.PositionOf(i) <= int64_t{end} + kObjectsKilled.after; i = objects.NextLive(i)) {
@@ -553,7 +557,7 @@ class FastFinder final : public ObjectFinder {
 public:
     void Begin(const GridLines& grid) override {
         searchIndex.grid = grid;
-        const int32_t limit = scanLimit < mapTextLength ? scanLimit : mapTextLength;
+        const int32_t limit = mapTextLength;
         const bool parallel = limit >= parallelFromBytes;
         IndexPatterns(limit, parallel);
         searchIndex.zeroBlocks.Reset(mapTextLength);
@@ -566,7 +570,7 @@ public:
         searchIndex.refiled = {};
         searchIndex.currentCell = -1;
         searchIndex.cursor = 0;
-        searchIndex.jobs.resize(static_cast<size_t>(fastSearchStatistics.laidOut));
+        searchIndex.jobs.resize(FastSearchIndex::kJobRing);
         searchIndex.jobsPublished = searchIndex.jobsClaimed = searchIndex.jobsDone = 0;
         searchIndex.walkDone = false;
         if (parallel && fastSearchStatistics.laidOut > 0) {
@@ -630,6 +634,7 @@ public:
             objectKey = searchIndex.keys.PositionOf(evaluation.key);
             searchIndex.foundObject = object;
             searchIndex.foundKey = evaluation.key;
+            searchIndex.foundEntry = entry;
             return true;
         }
     }
@@ -652,8 +657,7 @@ public:
             AnnounceObjectsInsideCut();
             NoteHeaderOfCut(objectStart);
         }
-        const int32_t entry = searchIndex.keyEvaluation[searchIndex.foundKey];
-        const KeyEvaluation& evaluation = searchIndex.evaluations[entry];
+        const KeyEvaluation& evaluation = searchIndex.evaluations[searchIndex.foundEntry];
         objectLength = objectEnd - objectStart + 1;
         int32_t offset = outputLength;
         int32_t length = 0;
@@ -666,10 +670,22 @@ public:
                 ++recordCount;
             }
             searchIndex.zeroBlocks.MarkZero(objectStart, objectEnd);
-            const FastSearchIndex::RecordJob job{entry, offset};
+            const int32_t key = searchIndex.keys.PositionOf(evaluation.key);
+            const FastSearchIndex::RecordJob job{objectStart, objectLength,        offset,
+                                                 length,      evaluation.latitude, evaluation.longitude,
+                                                 key - objectStart, key + evaluation.stopOffset - objectStart};
             if (searchIndex.encoder.joinable()) {
                 const int32_t published = searchIndex.jobsPublished.load(std::memory_order_relaxed);
-                searchIndex.jobs[published] = job;
+                // A job's slot comes round again kJobRing jobs later. Jobs are
+                // claimed in order and only the other thread has one under way
+                // here (a settling ends with none), so with fewer than
+                // kJobRing - 1 not done, the one kJobRing back is done.
+                if (published - searchIndex.jobsDone.load(std::memory_order_acquire) >=
+                    FastSearchIndex::kJobRing - 1) {
+                    SettleText();
+                }
+                assert(published - searchIndex.jobsDone.load() < FastSearchIndex::kJobRing - 1);
+                JobAt(published) = job;
                 searchIndex.jobsPublished.store(published + 1, std::memory_order_release);
                 if ((published + 1) % kJobsPerWake == 0) {
                     searchIndex.WakeEncoder();
@@ -750,13 +766,18 @@ private:
         int32_t next = objects.NextLive(searchIndex.foundObject);
         const bool cutKeyOfAnother = next < objects.Count() && objects.PositionOf(next) < objectKey;
         const bool details = LeftOutDetailsWanted();
-        int32_t keyFrom = next < objects.Count() ? keys.LowerBound(objects.PositionOf(next)) : keys.Count();
+        // Found when first needed: most cuts take nothing along, and a search
+        // of all keys per cut is a string of cache misses.
+        int32_t keyFrom = -1;
         while (next < objects.Count() && objects.PositionOf(next) <= objectEnd) {
             const int32_t position = objects.PositionOf(next);
             next = objects.NextLive(next);
             if (!details) {
                 AnnounceTakenAlong(position, objectStart, cutKeyOfAnother, nullptr);
                 continue;
+            }
+            if (keyFrom < 0) {
+                keyFrom = keys.LowerBound(position);
             }
             while (keyFrom < keys.Count() && keys.PositionOf(keyFrom) < position) {
                 ++keyFrom;

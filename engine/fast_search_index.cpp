@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/fast_search_index.h"
 
+#include <cassert>
+
 namespace gridmint {
 
 void LiveMatches::Seal() {
@@ -31,9 +33,13 @@ int32_t ZeroBlocks::NextNotZero(int32_t block) const {
 }
 
 void ZeroBlocks::MarkZero(int64_t first, int64_t last) {
+    assert(first >= 0 && first <= last && (last >> kShift) + 1 < static_cast<int64_t>(next_.size()));
     // Only the blocks that lie wholly inside [first, last].
     const auto firstBlock = static_cast<int32_t>((first + (1 << kShift) - 1) >> kShift);
     const auto endBlock = static_cast<int32_t>((last + 1) >> kShift);
+    if (firstBlock >= endBlock) {
+        return; // most objects hold no whole block: their chain is not read
+    }
     for (int32_t block = NextNotZero(firstBlock); block < endBlock; block = NextNotZero(block + 1)) {
         next_[block] = block + 1;
     }
@@ -82,6 +88,7 @@ void FastSearchIndex::Release() {
     cursor = 0;
     foundObject = -1;
     foundKey = -1;
+    foundEntry = -1;
     zeroBlocks.Release();
     if (encoder.joinable()) {
         walkDone = true;

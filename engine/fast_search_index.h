@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -44,6 +45,7 @@ public:
     }
     bool IsLive(int32_t index) const { return next_[index] == index; }
     void Kill(int32_t index) {
+        assert(index >= 0 && index < Count());
         next_[index] = index + 1;
         if (withPrevious_) {
             previous_[index + 1] = index;
@@ -57,6 +59,7 @@ public:
 
 private:
     static int32_t Follow(LargeVector<int32_t>& chain, int32_t index) {
+        assert(index >= 0 && static_cast<size_t>(index) < chain.size());
         while (chain[index] != index) {
             chain[index] = chain[chain[index]];
             index = chain[index];
@@ -140,17 +143,28 @@ struct FastSearchIndex {
     int32_t cursor = 0;
     int32_t foundObject = -1; // the object the last search returned
     int32_t foundKey = -1;    // and its key
+    int32_t foundEntry = -1;  // and that key's evaluation
 
     ZeroBlocks zeroBlocks;
 
     // Records laid out by the walk and encoded behind it: the walk reserves
     // each one's place in the output and goes on; a second thread (and the
     // walk's own, when it must read the text or has finished) encodes them
-    // from the text into their places and then zeroes their text.
+    // from the text into their places and then zeroes their text. A job
+    // carries all the encoding needs, so that the other thread reads nothing
+    // the walk has in its own cache but the job; the jobs go round a ring
+    // of kJobRing, which the walk settles when it is full.
     struct RecordJob {
-        int32_t evaluation;
-        int32_t offset;
+        int32_t start;  // the object's text: [start, start + length)
+        int32_t length;
+        int32_t offset; // its record's place in the output, recordLength bytes (0: no pair)
+        int32_t recordLength;
+        float latitude; // the pair of the key at start + keyOffset, read already
+        float longitude;
+        int32_t keyOffset;
+        int32_t stopOffset; // where that pair's copy stopped, from start
     };
+    static constexpr int32_t kJobRing = 4096;
     LargeVector<RecordJob> jobs;
     std::atomic<int32_t> jobsPublished{0};
     std::atomic<int32_t> jobsClaimed{0};

@@ -30,10 +30,10 @@ void RefuseGridThatCannotFit() {
                       "the map reaches from latitude %.5f to %.5f and from longitude %.5f to %.5f",
                       static_cast<double>(minLat), static_cast<double>(maxLat),
                       static_cast<double>(minLon), static_cast<double>(maxLon));
-        throw EOutputOverflow("the indexed map does not fit in " + std::to_string(kIndexedMapSize) +
-                              " bytes: " + extent + ", a grid of " + std::to_string(cells) +
-                              " cells, whose headers alone take " +
-                              std::to_string(cells * kCellHeaderSize) + " bytes");
+        throw EOutputOverflowError("the indexed map does not fit in " + std::to_string(kIndexedMapSize) +
+                                   " bytes: " + extent + ", a grid of " + std::to_string(cells) +
+                                   " cells, whose headers alone take " +
+                                   std::to_string(cells * kCellHeaderSize) + " bytes");
     }
 }
 

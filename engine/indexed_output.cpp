@@ -10,8 +10,8 @@ namespace gridmint {
 
 int32_t ReserveOutput(int32_t count) {
     if (int64_t{outputLength} + count + kTrailingBytes > kIndexedMapSize) {
-        throw EOutputOverflow("the indexed map does not fit in " +
-                              std::to_string(kIndexedMapSize) + " bytes");
+        throw EOutputOverflowError("the indexed map does not fit in " +
+                                   std::to_string(kIndexedMapSize) + " bytes");
     }
     const int32_t offset = outputLength;
     outputLength += count;

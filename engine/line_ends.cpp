@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "engine/line_ends.h"
 
+#include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/byte_block.h"
 
 namespace gridmint {
 
@@ -27,27 +26,21 @@ const unsigned char* FindBareLineFeed(const unsigned char* at, const unsigned ch
         }
         ++at;
     }
-#if defined(__SSE2__)
     // From here on at[-1] lies in the text.
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const __m128i carriageReturn = _mm_set1_epi8('\r');
-    for (; at + 16 <= end; at += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lineFeed)));
+    for (; at + ByteBlock::kSize <= end; at += ByteBlock::kSize) {
+        const uint32_t feeds = ByteBlock(at).Equal('\n');
         if (feeds == 0) {
             continue;
         }
-        const __m128i previous = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
-        const auto returns = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(previous, carriageReturn)));
-        const unsigned bare = feeds & ~returns;
+        const uint32_t returns = ByteBlock(at - 1).Equal('\r');
+        const uint32_t bare = feeds & ~returns;
         if (bare != 0) {
-            const int k = __builtin_ctz(bare);
-            lineFeeds += __builtin_popcount(feeds & ((1u << k) - 1));
+            const int k = std::countr_zero(bare);
+            lineFeeds += CountBits(feeds & ((1u << k) - 1));
             return at + k;
         }
-        lineFeeds += __builtin_popcount(feeds);
+        lineFeeds += CountBits(feeds);
     }
-#endif
     for (; at < end; ++at) {
         if (*at == '\n') {
             if (at[-1] != '\r') {

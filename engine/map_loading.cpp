@@ -16,7 +16,7 @@ namespace {
 std::string TooLargeMessage(const std::string& name, int64_t size, bool widened) {
     return "Cannot load file " + name + ": " +
            (widened ? "with its line ends read as CR LF it holds " : "it holds ") +
-           std::to_string(size) + " bytes, more than the 17000000 bytes a map may have";
+           std::to_string(size) + " bytes, more than the " + std::to_string(kMapTextSize) + " bytes a map may have";
 }
 
 // Makes the `length` bytes now in `staged` (mapText itself, or a staging area)
@@ -26,7 +26,7 @@ void CommitText(unsigned char* staged, int32_t length, const std::string& name) 
     const int64_t widenedLength = int64_t{length} + bareLineFeeds;
     if (widenedLength > kMapTextSize) {
         std::memset(staged, 0, static_cast<size_t>(length));
-        throw EMapTooLarge(TooLargeMessage(name, widenedLength, true));
+        throw EMapTooLargeError(TooLargeMessage(name, widenedLength, true));
     }
     if (staged == mapText) {
         if (bareLineFeeds > 0) {
@@ -48,7 +48,6 @@ void CommitText(unsigned char* staged, int32_t length, const std::string& name) 
     }
     mapTextLength = newLength;
     widenedLineEnds = bareLineFeeds;
-    scanLimit = kMapTextSize;
 }
 
 // Reads the first `size` bytes of the file as two halves on two threads: the
@@ -75,7 +74,7 @@ void LoadMapFile(const std::string& path) {
     stream.Seek(0, soBeginning);
     const int64_t fileSize = stream.Size();
     if (fileSize > kMapTextSize) {
-        throw EMapTooLarge(TooLargeMessage(path, fileSize, false));
+        throw EMapTooLargeError(TooLargeMessage(path, fileSize, false));
     }
     // With no map loaded there is nothing to keep, so the file is read straight
     // into mapText. Otherwise it is staged in recordBuffer (free between
@@ -99,14 +98,14 @@ void LoadMapFile(const std::string& path) {
     }
     if (got > kMapTextSize) {
         std::memset(staged, 0, kMapTextSize);
-        throw EMapTooLarge(TooLargeMessage(path, got, false));
+        throw EMapTooLargeError(TooLargeMessage(path, got, false));
     }
     CommitText(staged, static_cast<int32_t>(got), path);
 }
 
 void LoadMapBytes(const void* bytes, int64_t size, const std::string& name) {
     if (size > kMapTextSize) {
-        throw EMapTooLarge(TooLargeMessage(name, size, false));
+        throw EMapTooLargeError(TooLargeMessage(name, size, false));
     }
     unsigned char* staged = mapTextLength == 0 ? mapText : recordBuffer;
     if (size > 0) { // an empty map may come as no pointer at all

@@ -7,10 +7,9 @@
 
 namespace gridmint {
 
-// Loads the map file at `path` into mapText, zero bytes behind it, and sets
-// scanLimit. A line feed that no carriage return precedes is read as CR LF.
+// Loads the map file at `path` into mapText, zero bytes behind it. A line feed that no carriage return precedes is read as CR LF.
 // Raises EFOpenError when the file cannot be opened, EStreamError when it
-// cannot be read and EMapTooLarge when it does not fit; in every such case the
+// cannot be read and EMapTooLargeError when it does not fit; in every such case the
 // map loaded before stays loaded.
 void LoadMapFile(const std::string& path);
 

@@ -75,19 +75,8 @@ void SetWorkspaceBounds(const MapBounds& bounds) {
     longitudeBoundsSet = bounds.longitudeSet ? 1 : 0;
 }
 
-void ScanSectionAt(int32_t p) {
-    BoundsScanner scanner;
-    scanner.Scan(MapTextView(), 0, p, int64_t{p} + 1, true);
-    if (boundsMode == 1 && scanner.pairsRead() > 0) {
-        const MapBounds& read = scanner.bounds();
-        WidenBounds(read.minLatitude, read.minLongitude);
-        WidenBounds(read.maxLatitude, read.maxLongitude);
-    }
-}
-
 void ScanBounds() {
-    boundsMode = 1;
-    const int32_t limit = scanLimit < mapTextLength ? scanLimit : mapTextLength;
+    const int32_t limit = mapTextLength;
     const ByteView text = MapTextView();
     MapBounds bounds;
     if (limit < parallelFromBytes) {
@@ -107,7 +96,6 @@ void ScanBounds() {
         bounds.Widen(second.bounds());
     }
     SetWorkspaceBounds(bounds);
-    boundsMode = 0;
 }
 
 namespace {

@@ -23,10 +23,6 @@ int64_t MapNameStart(const ByteView& text);
 // Widens the bounds over every point-of-interest and polyline pair.
 void ScanBounds();
 
-// Tests position p of mapText and reads the pairs of a point of interest or
-// a polyline that starts there.
-void ScanSectionAt(int32_t p);
-
 struct MapBounds;
 // The workspace's four bounds and their flags, as a MapBounds, and back.
 MapBounds WorkspaceBounds();

@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/build_outcomes.h"
+#include "engine/byte_block.h"
 #include "engine/workspace.h"
 
 namespace gridmint {
@@ -26,16 +24,13 @@ int32_t LineOf(int64_t position) {
         return 1 + (lineFeedIndex.before.empty() ? 0 : lineFeedIndex.before.back());
     }
     const uint64_t earlier = lineFeedIndex.words[word] & ((uint64_t{1} << (position & 63)) - 1);
-    return 1 + lineFeedIndex.before[word] + std::popcount(earlier);
+    return 1 + lineFeedIndex.before[word] + CountBits(earlier);
 }
 
-#if defined(__SSE2__)
-// Which of the sixteen bytes at `at` equal `byte`, one bit each.
-inline uint64_t Matching(const unsigned char* at, __m128i byte) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, byte)));
+// Which of the sixteen bytes at `at` are line feeds, one bit each.
+inline uint64_t LineFeedsAt(const unsigned char* at) {
+    return ByteBlock(at).Equal('\n');
 }
-#endif
 
 // One word of line feeds per 64 bytes of the loaded text, and one count per
 // word; the last count, one word past the text, is the total.
@@ -47,22 +42,18 @@ void IndexLineFeeds(const ByteView& text) {
     for (size_t word = 0; word < wordCount; ++word) {
         const int64_t start = static_cast<int64_t>(word) * 64;
         uint64_t bits = 0;
-#if defined(__SSE2__)
         if (start + 64 <= text.length) {
-            const __m128i feed = _mm_set1_epi8('\n');
             const unsigned char* at = text.bytes + start;
-            bits = Matching(at, feed) | Matching(at + 16, feed) << 16 | Matching(at + 32, feed) << 32 |
-                   Matching(at + 48, feed) << 48;
-        } else
-#endif
-        {
+            bits = LineFeedsAt(at) | LineFeedsAt(at + 16) << 16 | LineFeedsAt(at + 32) << 32 |
+                   LineFeedsAt(at + 48) << 48;
+        } else {
             for (int64_t p = start; p < text.length && p < start + 64; ++p) {
                 bits |= uint64_t{text.bytes[p] == '\n'} << (p - start);
             }
         }
         lineFeedIndex.words[word] = bits;
         lineFeedIndex.before[word] = count;
-        count += std::popcount(bits);
+        count += CountBits(bits);
     }
     lineFeedIndex.before[wordCount] = count;
 }
@@ -79,34 +70,21 @@ void Tell(ObjectOutcome& outcome) {
     }
 }
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 } // namespace
-
-bool AnyoneListens() { return !buildListeners.empty(); }
 
 bool LeftOutWanted() { return leftOutWanted; }
 
 bool LeftOutDetailsWanted() { return leftOutDetailsWanted; }
 
 std::string_view SectionHeaderAt(const ByteView& text, int64_t position) {
-#if defined(__SSE2__)
     // Reports name thousands of objects: the header's end is found in three
     // blocks at once, where the text holds them.
     if (position >= 0 && position + 48 <= text.length) {
         const unsigned char* at = text.bytes + position;
-        const __m128i carriageReturn = _mm_set1_epi8('\r');
-        const __m128i lineFeed = _mm_set1_epi8('\n');
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i close = _mm_set1_epi8(']');
         uint64_t stops = 0;
         for (int block = 0; block < 3; ++block) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * block));
-            const __m128i lineEnd =
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, carriageReturn), _mm_cmpeq_epi8(bytes, lineFeed));
-            const __m128i found =
-                _mm_or_si128(lineEnd, _mm_or_si128(_mm_cmpeq_epi8(bytes, zero), _mm_cmpeq_epi8(bytes, close)));
-            stops |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(found))} << (16 * block);
+            const ByteBlock bytes(at + ByteBlock::kSize * block);
+            stops |= uint64_t{bytes.EqualAny('\r', '\n', 0, ']')} << (ByteBlock::kSize * block);
         }
         stops &= (uint64_t{1} << kHeaderLimit) - 1;
         int64_t length = kHeaderLimit;
@@ -116,7 +94,6 @@ std::string_view SectionHeaderAt(const ByteView& text, int64_t position) {
         }
         return {reinterpret_cast<const char*>(at), static_cast<size_t>(length)};
     }
-#endif
     int64_t end = position;
     while (end < text.length && end - position < kHeaderLimit) {
         const unsigned char byte = text[end];

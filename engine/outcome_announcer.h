@@ -25,7 +25,6 @@ struct FirstPairReading {
 // whether one wants their headers and pairs too.
 void BeginAnnouncing();
 void EndAnnouncing();
-bool AnyoneListens();
 bool LeftOutWanted();
 bool LeftOutDetailsWanted();
 

@@ -6,7 +6,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/workspace.h"
 
 namespace gridmint {
 
@@ -86,7 +85,5 @@ int64_t StopOfPairCopy(const ByteView& text, int64_t open) {
     unsigned char field[32];
     return CopyPair(text, open, field);
 }
-
-int64_t CopyPairFromMap(int64_t open) { return CopyPair(MapTextView(), open, pairText); }
 
 } // namespace gridmint

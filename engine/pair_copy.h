@@ -19,7 +19,4 @@ int64_t CopyPair(const ByteView& text, int64_t open, unsigned char* field);
 // Where that copy would stop, without copying.
 int64_t StopOfPairCopy(const ByteView& text, int64_t open);
 
-// The same copy of the loaded map into pairText.
-int64_t CopyPairFromMap(int64_t open);
-
 } // namespace gridmint

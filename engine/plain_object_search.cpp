@@ -16,13 +16,10 @@ namespace gridmint {
 
 namespace {
 
-// Behind the loaded text everything is zero and cannot start an object.
-int64_t SearchLimit() { return scanLimit < mapTextLength ? scanLimit : mapTextLength; }
-
 // The first "[PO" after position `after` (use -1 for the first of all), or -1.
 int64_t NextObject(const ByteView& text, int64_t after) {
-    for (int64_t p = FindByte(text, after + 1, SearchLimit(), '['); p >= 0;
-         p = FindByte(text, p + 1, SearchLimit(), '[')) {
+    // Behind the loaded text everything is zero and cannot start an object.
+    for (int64_t p = FindByte(text, after + 1, text.length, '['); p >= 0; p = FindByte(text, p + 1, text.length, '[')) {
         if (ObjectOpensAt(text, p)) {
             return p;
         }
@@ -114,13 +111,12 @@ bool FindObjectInCell() {
         if (key < 0) {
             continue;
         }
-        const int64_t stop = CopyPairFromMap(key);
-        ParseCoordinatePair();
-        if (!LiesInCurrentCell(latValue, lonValue)) {
+        const PairReading pair = ReadPairAt(text, key);
+        if (!LiesInCurrentCell(pair.latitude, pair.longitude)) {
             continue;
         }
         // An object with no end behind its pair stays in the text.
-        const int64_t end = FindObjectEnd(text, stop);
+        const int64_t end = FindObjectEnd(text, pair.stop);
         if (end >= 0) {
             objectStart = static_cast<int32_t>(p);
             objectEnd = static_cast<int32_t>(end);

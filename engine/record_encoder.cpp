@@ -2,12 +2,10 @@
 #include "engine/record_encoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "engine/byte_block.h"
 #include "engine/coordinate_parser.h"
 #include "engine/engine_errors.h"
 #include "engine/pair_copy.h"
@@ -17,8 +15,8 @@ namespace gridmint {
 namespace {
 
 [[noreturn]] void ThrowOverflow() {
-    throw EOutputOverflow("the indexed map does not fit in " + std::to_string(kIndexedMapSize) +
-                          " bytes");
+    throw EOutputOverflowError("the indexed map does not fit in " + std::to_string(kIndexedMapSize) +
+                               " bytes");
 }
 
 } // namespace
@@ -73,29 +71,21 @@ void RecordEncoder::ScanToNextStop() {
         return false;
     };
     ++at;
-#if defined(__SSE2__)
     // Most bytes of a record's leading text are none of '[', '(' and zero:
     // sixteen are passed over at a time, and the rest tested one by one. The
     // plain search keeps the byte-by-byte scan, so that the differential
     // tests compare the two.
-    const __m128i open = _mm_set1_epi8('[');
-    const __m128i paren = _mm_set1_epi8('(');
-    const __m128i zero = _mm_setzero_si128();
-    while (objectSearch == ObjectSearch::kFast && at + 16 <= length) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_.bytes + at));
-        __m128i candidates = _mm_or_si128(_mm_cmpeq_epi8(block, open), _mm_cmpeq_epi8(block, paren));
-        if (zeroRuns_ != nullptr) {
-            candidates = _mm_or_si128(candidates, _mm_cmpeq_epi8(block, zero));
-        }
-        auto mask = static_cast<unsigned>(_mm_movemask_epi8(candidates));
+    while (objectSearch == ObjectSearch::kFast && at + ByteBlock::kSize <= length) {
+        const ByteBlock block(text_.bytes + at);
+        uint32_t mask = zeroRuns_ != nullptr ? block.EqualAny('[', '(', 0) : block.EqualAny('[', '(');
         if (mask == 0) {
-            at += 16;
+            at += ByteBlock::kSize;
             continue;
         }
         const int32_t blockStart = at;
         bool moved = false;
         while (mask != 0) {
-            int32_t position = blockStart + __builtin_ctz(mask);
+            int32_t position = blockStart + std::countr_zero(mask);
             mask &= mask - 1;
             const int32_t before = position;
             if (stopsAt(position)) {
@@ -108,10 +98,9 @@ void RecordEncoder::ScanToNextStop() {
             }
         }
         if (!moved) {
-            at = blockStart + 16;
+            at = blockStart + ByteBlock::kSize;
         }
     }
-#endif
     for (; at < length; ++at) {
         if (stopsAt(at)) {
             return;

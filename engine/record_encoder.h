@@ -44,7 +44,7 @@ public:
 
     // Encodes the record and returns its length, or 0 when the text meets its
     // end before any pair (no record is written for it then). Raises
-    // EOutputOverflow when `capacity` is too small.
+    // EOutputOverflowError when `capacity` is too small.
     int32_t Encode();
 
     // The length Encode would return, found by the same scan without reading

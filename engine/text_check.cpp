@@ -9,6 +9,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/byte_block.h"
+
 namespace gridmint {
 
 namespace {
@@ -39,9 +41,8 @@ Counts CountBlock(const unsigned char* bytes, size_t length) {
                          _mm_cmpeq_epi8(block, _mm_set1_epi8(0x1A)));
         const int controlMask = _mm_movemask_epi8(_mm_andnot_si128(allowed, below));
         if (controlMask != 0) {
-            controls += static_cast<uint32_t>(__builtin_popcount(static_cast<unsigned>(controlMask)));
-            zeros += static_cast<uint32_t>(__builtin_popcount(
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, zero)))));
+            controls += static_cast<uint32_t>(CountBits(static_cast<unsigned>(controlMask)));
+            zeros += static_cast<uint32_t>(CountBits(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, zero)))));
         }
     }
 #endif

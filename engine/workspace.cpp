@@ -25,9 +25,7 @@ float minLat, maxLat, minLon, maxLon;
 float gridTop, gridLeft, gridBottom, gridRight;
 float cellTop, cellLeft;
 
-int32_t scanLimit;
 int32_t outputLength;
-int32_t boundsMode;
 int32_t littleEndianHost;
 int32_t latitudeBoundsSet;
 int32_t longitudeBoundsSet;
@@ -118,7 +116,7 @@ void ResetWorkspace() {
     minLat = maxLat = minLon = maxLon = 0.0f;
     gridTop = gridLeft = gridBottom = gridRight = 0.0f;
     cellTop = cellLeft = 0.0f;
-    scanLimit = outputLength = boundsMode = littleEndianHost = 0;
+    outputLength = littleEndianHost = 0;
     latitudeBoundsSet = longitudeBoundsSet = 0;
     objectStart = objectEnd = objectKey = objectLength = recordWritePos = 0;
     mapTextLength = indexedMapHighWater = cellHeaderCount = widenedLineEnds = recordCount = 0;

@@ -3,7 +3,9 @@
 // that outlives a single routine, zero at program start, living for the whole
 // run. Every engine routine reads and writes them directly. Nothing
 // process-wide is declared anywhere else; ResetWorkspace puts all of it back
-// as a freshly started program holds it.
+// as a freshly started program holds it. Only the engine (and the engine's
+// own tests) includes this header: the programs built on the engine go
+// through the door of engine/conversion.h.
 #pragma once
 
 #include <cstdint>
@@ -11,25 +13,12 @@
 
 #include "engine/build_outcomes.h"
 #include "engine/byte_view.h"
+#include "engine/conversion.h"
+#include "engine/engine_limits.h"
 #include "engine/fast_search_index.h"
 #include "engine/outcome_announcer.h"
 
 namespace gridmint {
-
-// Room for the loaded map text. A map file (after bare line feeds are widened
-// to CR LF) must fit in it whole.
-constexpr int32_t kMapTextSize = 17'000'000;
-// Room for the content of an indexed map and the 12 zero bytes after it.
-constexpr int32_t kIndexedMapSize = 17'092'488;
-// One cut object at a time; any object that fits in mapText fits here, and
-// the loader also stages a file here before it commits it to mapText.
-constexpr int32_t kRecordBufferSize = kMapTextSize + 64;
-// Every saved file ends with this many zero bytes behind its content.
-constexpr int32_t kTrailingBytes = 12;
-// A cell header's eight digits cannot name offsets from here on.
-constexpr int32_t kHeaderOffsetLimit = 100'000'000;
-constexpr int32_t kCellHeaderSize = 16;
-constexpr int32_t kMaxCellHeaders = kIndexedMapSize / kCellHeaderSize;
 
 // Buffers.
 extern unsigned char mapText[kMapTextSize];
@@ -52,9 +41,7 @@ extern float gridTop, gridLeft, gridBottom, gridRight;
 extern float cellTop, cellLeft;
 
 // Integers and flags (a flag counts as set only when it is exactly 1).
-extern int32_t scanLimit;
 extern int32_t outputLength;
-extern int32_t boundsMode;
 extern int32_t littleEndianHost;
 // Whether the latitude bounds and the longitude bounds have taken in a pair
 // yet; until then they read 0.0.
@@ -81,13 +68,10 @@ extern int32_t widenedLineEnds;
 // Records the current build has appended.
 extern int32_t recordCount;
 
-// Which object search the walk runs; both give the same bytes and outcomes.
-enum class ObjectSearch { kPlain, kFast };
+// Which object search the walk runs (see ObjectSearch).
 extern ObjectSearch objectSearch;
-// Maps of at least this many bytes have their bounds scan, their reading and
-// their objects' evaluation shared by two threads; below it a second thread
-// costs more than it saves. Tests move it to run both ways on the same map.
-constexpr int32_t kParallelFromBytes = 1 << 18;
+// From how many bytes on work is shared by two threads (kParallelFromBytes
+// unless a conversion's options or a test move it).
 extern int32_t parallelFromBytes;
 
 // The fast object search's index of the loaded text, and what its last walk

@@ -176,24 +176,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GRIDMINT_FUZZ_CHECK(file != nullptr);
     GRIDMINT_FUZZ_CHECK(std::fwrite(text.data(), 1, text.size(), file) == text.size());
     GRIDMINT_FUZZ_CHECK(std::fclose(file) == 0);
-    ResetWorkspace();
-    LoadMapFile(path);
+    fuzz::BuildResult plain;
+    const bool small = fuzz::ConvertAndCheck(
+        [](const ConversionOptions& options) { return Convert(path, options); }, ObjectSearch::kPlain, true,
+        kMaxCells, plain);
     // GRIDMINT_FUZZ_KEEP_MAP=1 leaves the map of the last input behind, to
     // reproduce a failure with 'gridmint convert --report'.
     static const bool keep = std::getenv("GRIDMINT_FUZZ_KEEP_MAP") != nullptr;
     if (!keep) {
         ::unlink(path.c_str());
     }
-    if (!fuzz::ScanAndKeepGridSmall(kMaxCells)) {
+    if (!small) {
         return 0;
     }
 
-    fuzz::BuildResult plain;
+    // The second conversion takes the text as the first one loaded it, right
+    // after it in the same process, as the window converts a map again.
     fuzz::BuildResult fast;
-    const bool readable = fuzz::BuildAndCheck(ObjectSearch::kPlain, plain);
-    fuzz::BuildAndCheck(ObjectSearch::kFast, fast);
-    GRIDMINT_FUZZ_CHECK(readable);
+    const std::vector<unsigned char> loaded = plain.loaded;
+    fuzz::ConvertAndCheck([&](const ConversionOptions& options) { return Convert(loaded, path, options); },
+                          ObjectSearch::kFast, false, kMaxCells, fast);
+    GRIDMINT_FUZZ_CHECK(plain.readable);
     GRIDMINT_FUZZ_CHECK(plain.file == fast.file);
-    fuzz::CheckReader(plain, true);
+    fuzz::CheckReader(plain);
     return 0;
 }

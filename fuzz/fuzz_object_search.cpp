@@ -12,7 +12,6 @@
 
 #include "tests/support/conversion_capture.h"
 #include "engine/engine.h"
-#include "engine/grid_geometry.h"
 
 namespace {
 
@@ -34,12 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t threads = (data[0] & 1) ? 0 : INT32_MAX;
     support::ConversionCapture plain;
     support::ConversionCapture fast;
-    parallelFromBytes = threads;
-    if (!support::CaptureConversion(data + 1, size - 1, ObjectSearch::kPlain, plain, GridIsSmall)) {
+    if (!support::CaptureConversion(data + 1, size - 1, ObjectSearch::kPlain, plain, GridIsSmall, threads)) {
         return 0;
     }
-    parallelFromBytes = threads;
-    support::CaptureConversion(data + 1, size - 1, ObjectSearch::kFast, fast);
+    support::CaptureConversion(data + 1, size - 1, ObjectSearch::kFast, fast, nullptr, threads);
     if (!(plain == fast)) {
         std::fprintf(stderr, "the fast search differs from the plain one: %s\n",
                      support::FirstDifference(plain, fast).c_str());

@@ -3,6 +3,11 @@
 // text a user sees; `detail` optionally carries the reason (the operating
 // system's strerror text, or the program's own words), which the command line
 // adds after a colon and the window's error box on a second line.
+//
+// Every exception class of the program is named E<What>Error, as the
+// component layer's EFOpenError and EStreamError are, so that a reader tells
+// an exception from any other type at a glance. (InterruptionWatch's
+// Interrupted is no error: it unwinds a command stopped by a signal.)
 #pragma once
 
 #include <stdexcept>

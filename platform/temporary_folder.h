@@ -25,4 +25,9 @@ private:
     bool keep_ = false;
 };
 
+// A file open for reading and writing in `folder` that has no name: it goes
+// away with its last descriptor, however the process ends. Raises
+// EFCreateError naming the folder.
+int OpenUnnamedFile(const std::string& folder);
+
 } // namespace gridmint

@@ -5,6 +5,8 @@
 
 #include "reader/header_keys.h"
 #include "reader/indexed_map_reader.h"
+#include "text/escape_text.h"
+#include "text/whole_number.h"
 
 namespace gridmint::reader {
 
@@ -13,20 +15,10 @@ namespace {
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-std::optional<int> ReadWholeNumber(std::string_view text) {
-    int value = 0;
-    size_t digits = 0;
-    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
-        value = value * 10 + (text[digits] - '0');
-        if (value > 65535) {
-            return std::nullopt;
-        }
-        ++digits;
-    }
-    if (digits == 0 || value == 0) {
-        return std::nullopt;
-    }
-    return value;
+// A code page's number: 1 to 65535 (65001 is UTF-8).
+std::optional<int> ReadCodePageNumber(std::string_view digits) {
+    const std::optional<int64_t> number = text::ParseLeadingWholeNumber(digits, 1, 65535);
+    return number ? std::optional<int>(static_cast<int>(*number)) : std::nullopt;
 }
 
 std::string IconvName(int number) { return number == 65001 ? "UTF-8" : "CP" + std::to_string(number); }
@@ -61,7 +53,7 @@ std::optional<CodePageChoice> ParseCodePageChoice(std::string_view text) {
     if (text.empty() || text.size() > 5) {
         return std::nullopt;
     }
-    const std::optional<int> number = ReadWholeNumber(text);
+    const std::optional<int> number = ReadCodePageNumber(text);
     if (!number || std::to_string(*number) != text) {
         return std::nullopt;
     }
@@ -72,7 +64,7 @@ std::optional<int> FindDeclaredCodePage(std::string_view header) {
     size_t line = 0;
     while (line < header.size()) {
         if (StartsWithKey(header.substr(line), "codepage=")) {
-            return ReadWholeNumber(header.substr(line + 9));
+            return ReadCodePageNumber(header.substr(line + 9));
         }
         const size_t next = header.find('\n', line);
         if (next == std::string_view::npos) {
@@ -231,7 +223,7 @@ std::string TextDecoder::ToUtf8(std::string_view bytes) {
 
 std::string TextDecoder::Decode(std::string_view bytes) {
     if (raw_) {
-        return EscapeText(bytes);
+        return text::EscapeText(bytes);
     }
     std::string text = ToUtf8(bytes);
     ReplaceControls(text);

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "reader/indexed_map_reader.h"
 
-#include "reader/words.h"
+#include "platform/exceptions.h"
+#include "platform/whole_file.h"
+#include "text/escape_text.h"
+#include "text/words.h"
 
 #include <cerrno>
 #include <climits>
@@ -253,143 +256,22 @@ ReadResult ReadIndexedMap(std::span<const unsigned char> file, IndexedMapVisitor
     return MapReader(file, visitor).Read();
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
-    bytes.clear();
-    // O_NONBLOCK keeps a FIFO from hanging the open; it is refused below.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        error = "Cannot open file " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = "Cannot open file " + path + ": " +
-                (S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
-        ::close(fd);
-        return false;
-    }
-    // Refused before a byte is read: a file of any size costs no memory.
-    if (info.st_size > kMaxFileSize) {
-        error = "Cannot read file " + path + ": it is " + std::to_string(info.st_size) +
-                " bytes long, more than the " + std::to_string(kMaxFileSize) +
-                " bytes of the largest indexed map";
-        ::close(fd);
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(info.st_size));
-    size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            error = "Cannot read file " + path + ": " + std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) {
-            break; // the file shrank while it was read; check what is there
-        }
-        got += static_cast<size_t>(n);
-    }
-    bytes.resize(got);
-    ::close(fd);
-    return true;
-}
-
 ReadResult VerifyIndexedMapFile(const std::string& path) {
     std::vector<unsigned char> bytes;
-    std::string error;
-    if (!ReadWholeFile(path, bytes, error)) {
+    try {
+        bytes = ReadWholeFile(path, kMaxFileSize, kLargestIndexedMap);
+    } catch (const Exception& failure) {
         ReadResult result;
         result.fault.offset = -1;
-        result.fault.message = error;
+        result.fault.message = failure.FullMessage();
         return result;
     }
     return ReadIndexedMap(bytes);
 }
 
 std::string DescribeSummary(const MapSummary& summary) {
-    return "map \"" + EscapeText(summary.name) + "\", " + Plural(summary.cells, "cell", "cells") + ", " +
-           Plural(summary.records, "record", "records") + ", " + Plural(summary.pairs, "pair", "pairs");
-}
-
-namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of `text`, or 0.
-size_t Utf8SequenceLength(std::string_view text) {
-    const auto at = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = at(0);
-    size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80; // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF; // no UTF-16 surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing beyond U+10FFFF
-    } else {
-        return 0;
-    }
-    if (text.size() < length || at(1) < low || at(1) > high) {
-        return 0;
-    }
-    for (size_t i = 2; i < length; ++i) {
-        if (at(i) < 0x80 || at(i) > 0xBF) {
-            return 0;
-        }
-    }
-    return length;
-}
-
-void AppendHex(std::string& out, unsigned char byte) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-    out += hex;
-}
-
-} // namespace
-
-std::string EscapeText(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        switch (byte) {
-        case '\r': escaped += "\\r"; ++i; continue;
-        case '\n': escaped += "\\n"; ++i; continue;
-        case '\t': escaped += "\\t"; ++i; continue;
-        case '\\': escaped += "\\\\"; ++i; continue;
-        default: break;
-        }
-        if (byte < 0x80) {
-            if (byte < 0x20 || byte == 0x7F) {
-                AppendHex(escaped, byte);
-            } else {
-                escaped += static_cast<char>(byte);
-            }
-            ++i;
-            continue;
-        }
-        const size_t length = Utf8SequenceLength(text.substr(i));
-        // U+0080 to U+009F (C2 80 to C2 9F) are the C1 controls, which a
-        // terminal obeys like the C0 ones.
-        const bool c1Control = length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-        if (length == 0 || c1Control) {
-            AppendHex(escaped, byte);
-            ++i;
-            continue;
-        }
-        escaped.append(text.substr(i, length));
-        i += length;
-    }
-    return escaped;
+    return "map \"" + text::EscapeText(summary.name) + "\", " + text::Plural(summary.cells, "cell", "cells") + ", " +
+           text::Plural(summary.records, "record", "records") + ", " + text::Plural(summary.pairs, "pair", "pairs");
 }
 
 } // namespace gridmint::reader

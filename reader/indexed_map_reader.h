@@ -28,6 +28,9 @@ constexpr int64_t kMaxNameLength = 63;
 // The largest indexed map a conversion can write; a longer file is refused
 // before it is read.
 constexpr int64_t kMaxFileSize = 17'092'488;
+// What kMaxFileSize is, in a refusal: "... more than the 17092488 bytes of
+// the largest indexed map".
+constexpr std::string_view kLargestIndexedMap = "the largest indexed map";
 
 // A broken promise: where it was found (bytes from the start of the file) and
 // what was found there.
@@ -76,23 +79,11 @@ ReadResult ReadIndexedMap(std::span<const unsigned char> file, IndexedMapVisitor
 // Decodes four bytes stored least significant byte first, on any host.
 float DecodeFloat(const unsigned char* bytes);
 
-// Reads the file at `path` whole into `bytes`. On failure (also for a file
-// longer than kMaxFileSize) returns false and sets `error` to a message that
-// names the file and the reason.
-bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error);
-
 // Checks the file at `path`. A file that cannot be read is reported as a
 // fault at offset -1 whose message names the file.
 ReadResult VerifyIndexedMapFile(const std::string& path);
 
 // The one-line summary of a valid map: map "NAME", C cells, R records, P pairs.
 std::string DescribeSummary(const MapSummary& summary);
-
-// Text made safe for a terminal and kept on one line: CR, LF, tab and
-// backslash become \r \n \t \\; every other control byte (C0, DEL, and C1
-// whether raw or UTF-8 encoded) and every byte that is not part of a
-// well-formed UTF-8 sequence becomes \xHH; the rest is kept as it is. Every
-// byte from a map or a path that reaches the terminal goes through it.
-std::string EscapeText(std::string_view text);
 
 } // namespace gridmint::reader

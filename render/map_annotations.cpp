@@ -8,11 +8,13 @@
 #include <map>
 #include <numbers>
 
-#include "reader/words.h"
 #include "render/map_layers.h"
-#include "render/picture_text.h"
+#include "text/words.h"
 
 namespace gridmint::render {
+
+using text::GroupDigits;
+using text::GroupedPlural;
 
 namespace {
 
@@ -135,10 +137,6 @@ void DrawSwatch(Painter& painter, const LegendItem& item, double x, double middl
     }
 }
 
-std::string Plural(int64_t count, const char* one, const char* many) {
-    return GroupDigits(count) + " " + reader::PluralWord(count, one, many);
-}
-
 void AddGridNotes(const DrawableMap& map, int64_t largest, std::vector<LegendItem>& notes) {
     if (map.cells.empty()) {
         notes.push_back({Swatch::kNone, 0, kTextColour, "the map has no cells"});
@@ -156,16 +154,16 @@ void AddGridNotes(const DrawableMap& map, int64_t largest, std::vector<LegendIte
     const DrawableCell& big = map.cells[static_cast<size_t>(largest)];
     if (smallest >= 0) {
         notes.push_back({Swatch::kCellShades, 0, kCellShadeColour,
-                         "cells hatched by their size, denser is larger, from " + Plural(smallest, "byte", "bytes") +
-                             " to " + Plural(big.bytes, "byte", "bytes")});
+                         "cells hatched by their size, denser is larger, from " + GroupedPlural(smallest, "byte", "bytes") +
+                             " to " + GroupedPlural(big.bytes, "byte", "bytes")});
     }
     notes.push_back({Swatch::kLargestCell, 0, kLargestCellColour,
                      "largest cell: cell " + std::to_string(largest) + " at offset " + std::to_string(big.offset) +
-                         ", " + Plural(big.bytes, "byte", "bytes") + ", " + Plural(big.records, "record", "records") +
+                         ", " + GroupedPlural(big.bytes, "byte", "bytes") + ", " + GroupedPlural(big.records, "record", "records") +
                          (big.placed ? "" : " (not drawn)")});
     if (unplaced > 0) {
         notes.push_back({Swatch::kNone, 0, kTextColour,
-                         Plural(unplaced, "cell", "cells") +
+                         GroupedPlural(unplaced, "cell", "cells") +
                              " without records not drawn: an indexed map does not say where its cells lie, "
                              "so each cell is drawn on the 0.1-degree square that holds its records' first "
                              "pairs"});
@@ -270,7 +268,7 @@ Legend BuildLegend(const DrawableMap& map, bool grid, bool leftOut, int64_t larg
     }
     if (map.pairsOffTheGlobe > 0) {
         legend.notes.push_back({Swatch::kNone, 0, kTextColour,
-                                Plural(map.pairsOffTheGlobe, "pair", "pairs") +
+                                GroupedPlural(map.pairsOffTheGlobe, "pair", "pairs") +
                                     " outside ±90° of latitude or ±180° of longitude not drawn"});
     }
     return legend;
@@ -353,8 +351,8 @@ void DrawScaleBar(Painter& painter, const MapProjection& projection, double x, d
 void DrawTitle(Painter& painter, const DrawableMap& map, const std::string& name, double x, double baseline, double width,
                double fontSize) {
     painter.BeginGroup("title");
-    const std::string counts = Plural(static_cast<int64_t>(map.objects.size()), "object", "objects") + ", " +
-                               Plural(static_cast<int64_t>(map.cells.size()), "cell", "cells");
+    const std::string counts = GroupedPlural(static_cast<int64_t>(map.objects.size()), "object", "objects") + ", " +
+                               GroupedPlural(static_cast<int64_t>(map.cells.size()), "cell", "cells");
     TextStyle quiet = AnnotationText(fontSize);
     quiet.colour = kQuietTextColour;
     const double countsWidth = TextWidth(painter.shaper(), counts, quiet);

@@ -7,9 +7,11 @@
 #include <numbers>
 
 #include "render/ink_mask.h"
-#include "render/picture_text.h"
+#include "text/words.h"
 
 namespace gridmint::render {
+
+using text::GroupDigits;
 
 namespace {
 

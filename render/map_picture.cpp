@@ -8,12 +8,11 @@
 #include <memory>
 
 #include "platform/atomic_file.h"
-#include "reader/words.h"
 #include "render/map_annotations.h"
 #include "render/map_layers.h"
 #include "render/map_projection.h"
 #include "render/painter.h"
-#include "render/picture_text.h"
+#include "text/words.h"
 #include "render/png_encoding.h"
 
 namespace gridmint::render {
@@ -157,10 +156,10 @@ PictureSummary WriteMapPicture(const DrawableMap& map, const PictureOptions& opt
     const double leastFrame = std::round(l.fontSize * 10);
     if (maxHeight < around + leastFrame) {
         throw Exception("Cannot draw " + path,
-                        "at " + GroupDigits(l.width) + " pixels wide the title, the frame's values and the legend take " +
-                            GroupDigits(std::lround(around)) + " pixels of the " + GroupDigits(maxHeight) +
+                        "at " + text::GroupDigits(l.width) + " pixels wide the title, the frame's values and the legend take " +
+                            text::GroupDigits(std::lround(around)) + " pixels of the " + text::GroupDigits(maxHeight) +
                             " the picture may be tall" + (options.heightAsked ? " (--height)" : "") +
-                            ": ask a height of at least " + GroupDigits(std::lround(around + leastFrame)) +
+                            ": ask a height of at least " + text::GroupDigits(std::lround(around + leastFrame)) +
                             " pixels, or a smaller width");
     }
     const double maxFrameHeight = maxHeight - around;
@@ -171,10 +170,10 @@ PictureSummary WriteMapPicture(const DrawableMap& map, const PictureOptions& opt
     if (!bounds.empty && projection.width() < l.frameWidth - 2 * l.padding - 1) {
         const double natural = (l.frameWidth - 2 * l.padding) / projection.width() * projection.height();
         summary.warnings.push_back(
-            "the picture may be at most " + GroupDigits(maxHeight) + " pixels tall" +
-            (options.heightAsked ? " (--height)" : "") + ", and at " + GroupDigits(l.width) +
-            " pixels wide the map would need a frame " + GroupDigits(std::lround(natural)) +
-            " pixels tall: it is drawn " + GroupDigits(std::lround(projection.width())) + " pixels wide, in the middle");
+            "the picture may be at most " + text::GroupDigits(maxHeight) + " pixels tall" +
+            (options.heightAsked ? " (--height)" : "") + ", and at " + text::GroupDigits(l.width) +
+            " pixels wide the map would need a frame " + text::GroupDigits(std::lround(natural)) +
+            " pixels tall: it is drawn " + text::GroupDigits(std::lround(projection.width())) + " pixels wide, in the middle");
     }
 
     AtomicFileWriter file(path);
@@ -217,8 +216,7 @@ PictureSummary WriteMapPicture(const DrawableMap& map, const PictureOptions& opt
         int64_t pointsHidden = 0;
         summary.objectsDrawn = DrawObjects(p, map, projection, sizes, inner, &pointsHidden);
         if (pointsHidden > 0) {
-            summary.notes.push_back(GroupDigits(pointsHidden) + " " +
-                                    reader::PluralWord(pointsHidden, "point of interest", "points of interest") +
+            summary.notes.push_back(text::GroupedPlural(pointsHidden, "point of interest", "points of interest") +
                                     " not marked: each would cover the symbol of one marked before it");
         }
         // The grid's hatching under the labels, so that they stay readable;

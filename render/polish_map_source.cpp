@@ -5,8 +5,6 @@
 #include <span>
 
 #include "engine/engine.h"
-#include "engine/grid_geometry.h"
-#include "engine/workspace.h"
 #include "reader/code_page.h"
 #include "render/indexed_map_source.h"
 #include "report/conversion_report.h"
@@ -47,23 +45,25 @@ void PlaceCellsOnGrid(DrawableMap& map, DrawnGrid grid) {
 
 DrawableMap ConvertForDrawing(const std::string& path, bool withLeftOut) {
     report::ConversionReport report;
-    LoadMapFile(path);
-    // The header is everything before the first object; the build below
-    // zeroes the text it cuts out, so it is read first.
-    const std::string_view text(reinterpret_cast<const char*>(mapText), static_cast<size_t>(mapTextLength));
-    const std::optional<int> codePage = reader::FindDeclaredCodePage(text.substr(0, text.find("[PO")));
+    ConversionOptions options;
     if (withLeftOut) {
-        report.Begin();
+        options.listeners.push_back(&report);
     }
-    ScanNameAndBounds();
-    BuildIndexedMap();
-    if (withLeftOut) {
-        report.Finish();
-    }
+    // The header is everything before the first object; the build zeroes the
+    // text it cuts out, so it is read first.
+    std::optional<int> codePage;
+    options.beforeBuild = [&codePage](const ScannedMap& scanned) {
+        const std::string_view text(reinterpret_cast<const char*>(scanned.text.bytes),
+                                    static_cast<size_t>(scanned.text.length));
+        codePage = reader::FindDeclaredCodePage(text.substr(0, text.find("[PO")));
+        return true;
+    };
+    const ConversionSummary summary = Convert(path, options);
+    report.Finish();
 
     DrawableMap map;
     const reader::ReadResult result = ReadDrawableMap(
-        std::span<const unsigned char>(indexedMap, static_cast<size_t>(outputLength) + kTrailingBytes), map);
+        std::span<const unsigned char>(summary.output.bytes, static_cast<size_t>(summary.output.length)), map);
     if (!result.valid) {
         // Only a pair whose float bytes happen to read "[END]", a latitude of
         // about 825 degrees, makes the conversion's output unreadable.

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "reader/indexed_map_reader.h"
-#include "reader/words.h"
+#include "text/escape_text.h"
+#include "text/words.h"
 
 namespace gridmint::report {
 
@@ -16,8 +16,6 @@ namespace {
 // Other sections are counted by header; a map could give each its own, so
 // only so many kinds are told apart.
 constexpr size_t kTrackedSectionKinds = 1000;
-
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // As "%.9g,%.9g" would print them (to_chars is defined as printf in the C
 // locale), without printf's cost: a report can list a line per object.
@@ -28,6 +26,11 @@ std::string FormatPair(float latitude, float longitude) {
     *at++ = ',';
     at = std::to_chars(at, end, static_cast<double>(longitude), std::chars_format::general, 9).ptr;
     return std::string(text, at);
+}
+
+void AppendNumber(std::string& text, int64_t number) {
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
 } // namespace
@@ -47,55 +50,68 @@ const char* ShortReason(LeftOutReason reason) {
     return "";
 }
 
-const char* DescribeReason(LeftOutReason reason) {
+namespace {
+
+// A reason's words. The two reasons that name the object whose cut took this
+// one along have it between `before` and `after`; the others are `before`
+// alone.
+struct ReasonWords {
+    const char* before;
+    const char* after = nullptr;
+};
+
+ReasonWords WordsOf(LeftOutReason reason) {
     switch (reason) {
     case LeftOutReason::kNoCoordinateKey:
-        return "no single-digit coordinate key (\"Data0=(\" and the like) within 200 bytes of its \"[\"";
+        return {"no single-digit coordinate key (\"Data0=(\" and the like) within 200 bytes of its \"[\""};
     case LeftOutReason::kOutsideGrid:
-        return "first point outside the grid (the grid covers the points of interest and polylines)";
+        return {"first point outside the grid (the grid covers the points of interest and polylines)"};
     case LeftOutReason::kOnCellEdge:
-        return "first point on the edge between two cells, and in neither";
+        return {"first point on the edge between two cells, and in neither"};
     case LeftOutReason::kTakenIntoCut:
-        return "taken into the cut of the object before it, which had no coordinate key of its own";
+        return {"taken into the cut of ", ", which had no coordinate key of its own"};
     case LeftOutReason::kInsideObject:
-        return "inside the cut of the object before it, whose own key placed it and whose end search "
-               "ran on past this one to a later END]";
+        return {"inside the cut of ",
+                ", whose own key placed it and whose end search ran on past this one to a later END]"};
     case LeftOutReason::kNoPairOfItsOwn:
-        return "no pair of its own before its [END] (placed by another object's key, so nothing was written)";
+        return {"no pair of its own before its [END] (placed by another object's key, so nothing was written)"};
     case LeftOutReason::kNoEnd:
-        return "no END] behind its first pair";
+        return {"no END] behind its first pair"};
     case LeftOutReason::kChangedByCut:
-        return "its coordinate key or first pair reaches into the text of another object, which was "
-               "cut out during the walk before this one could be placed";
+        return {"its coordinate key or first pair reaches into the text of another object, which was "
+                "cut out during the walk before this one could be placed"};
     case LeftOutReason::kUnexplained:
-        return "left out for a reason this report cannot tell";
+        break;
     }
-    return "";
+    return {"left out for a reason this report cannot tell"};
 }
 
-ConversionReport::~ConversionReport() {
-    if (listening_) {
-        UnsubscribeFromBuilds(*this);
+// The reason appended to `text`, as a list of a line per object wants it: the
+// object whose cut took this one along by its line when `cutLine` is above 0.
+void AppendReason(std::string& text, LeftOutReason reason, int32_t cutLine) {
+    const ReasonWords words = WordsOf(reason);
+    text += words.before;
+    if (words.after == nullptr) {
+        return;
     }
+    if (cutLine > 0) {
+        text += "the object at line ";
+        AppendNumber(text, cutLine);
+    } else {
+        text += "the object before it";
+    }
+    text += words.after;
 }
 
-void ConversionReport::Begin() {
-    objectsFound_ = recordsWritten_ = otherSections_ = otherSectionsOfUntrackedKinds_ = 0;
-    byReason_.clear();
-    otherSectionHeaders_.clear();
-    entries_.clear();
-    headerPool_.clear();
-    if (!listening_) {
-        SubscribeToBuilds(*this);
-        listening_ = true;
-    }
+} // namespace
+
+std::string DescribeReason(LeftOutReason reason) {
+    std::string text;
+    AppendReason(text, reason, 0);
+    return text;
 }
 
 void ConversionReport::Finish() {
-    if (listening_) {
-        UnsubscribeFromBuilds(*this);
-        listening_ = false;
-    }
     std::stable_sort(entries_.begin(), entries_.end(),
                      [](const Entry& a, const Entry& b) { return a.position < b.position; });
 }
@@ -168,7 +184,7 @@ std::vector<LeftOutObject> ConversionReport::leftOut() const {
 
 std::string ConversionReport::SummaryLine() const {
     const int32_t left = leftOutCount();
-    std::string line = reader::Plural(objectsFound_, "object", "objects") + " found, ";
+    std::string line = text::Plural(objectsFound_, "object", "objects") + " found, ";
     if (left == 0) {
         return line + (objectsFound_ == 0 ? "none written" : "all written");
     }
@@ -188,7 +204,7 @@ std::string ConversionReport::OtherSectionsLine() const {
     if (otherSections_ == 0) {
         return {};
     }
-    std::string line = reader::Plural(otherSections_, "section is not an object", "sections are not objects") +
+    std::string line = text::Plural(otherSections_, "section is not an object", "sections are not objects") +
                        " to this program (not \"[PO\"):";
     const char* separator = " ";
     int kinds = 0;
@@ -197,20 +213,11 @@ std::string ConversionReport::OtherSectionsLine() const {
             line += ", ...";
             break;
         }
-        line += separator + std::to_string(count) + " " + reader::EscapeText(header);
+        line += separator + std::to_string(count) + " " + header;
         separator = ", ";
     }
     return line;
 }
-
-namespace {
-
-void AppendNumber(std::string& text, int64_t number) {
-    char digits[24];
-    text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
-}
-
-} // namespace
 
 void ConversionReport::AppendListLine(const std::string& map, const Entry& entry, std::string& line) const {
     // MAP:LINE: as compilers begin their messages, so that editors jump to
@@ -223,19 +230,9 @@ void ConversionReport::AppendListLine(const std::string& map, const Entry& entry
         AppendNumber(line, entry.count);
         line += " objects alike: ";
     }
-    line += reader::EscapeText(std::string_view(headerPool_).substr(entry.headerOffset, entry.headerLength));
+    line += text::EscapeText(std::string_view(headerPool_).substr(entry.headerOffset, entry.headerLength));
     line += ": ";
-    const std::string_view reason = DescribeReason(entry.reason);
-    constexpr std::string_view kBefore = "the object before it";
-    const size_t at = reason.find(kBefore);
-    if (entry.relatedLine > 0 && at != std::string_view::npos) {
-        line += reason.substr(0, at);
-        line += "the object at line ";
-        AppendNumber(line, entry.relatedLine);
-        line += reason.substr(at + kBefore.size());
-    } else {
-        line += reason;
-    }
+    AppendReason(line, entry.reason, entry.relatedLine);
     if (entry.hasPair) {
         line += "; first pair ";
         line += FormatPair(entry.latitude, entry.longitude);
@@ -254,7 +251,7 @@ bool ConversionReport::ForEachListLine(const std::string& map, Write write) cons
         }
     }
     for (const auto& [header, count] : otherSectionHeaders_) {
-        if (!write(map + ": other section " + reader::EscapeText(header) + ": " + std::to_string(count) + "\n")) {
+        if (!write(map + ": other section " + text::EscapeText(header) + ": " + std::to_string(count) + "\n")) {
             return false;
         }
     }
@@ -265,12 +262,12 @@ bool ConversionReport::ForEachListLine(const std::string& map, Write write) cons
 }
 
 bool ConversionReport::WriteList(std::FILE* out, const std::string& map) const {
-    return ForEachListLine(reader::EscapeText(map), [out](const std::string& line) { return std::fputs(line.c_str(), out) >= 0; });
+    return ForEachListLine(text::EscapeText(map), [out](const std::string& line) { return std::fputs(line.c_str(), out) >= 0; });
 }
 
 std::string ConversionReport::List(const std::string& map) const {
     std::string list;
-    ForEachListLine(reader::EscapeText(map), [&list](const std::string& line) {
+    ForEachListLine(text::EscapeText(map), [&list](const std::string& line) {
         list += line;
         return true;
     });

@@ -46,13 +46,11 @@ enum class ReportDetail {
 class ConversionReport : public BuildListener {
 public:
     explicit ConversionReport(ReportDetail detail = ReportDetail::kEachObject) : detail_(detail) {}
-    ~ConversionReport() override;
     ConversionReport(const ConversionReport&) = delete;
     ConversionReport& operator=(const ConversionReport&) = delete;
 
-    // Before BuildIndexedMap: starts listening (and forgets an earlier build).
-    void Begin();
-    // After it: stops listening and puts the objects left out in text order.
+    // Listens to one build, as one of a conversion's listeners; after it,
+    // Finish puts the objects left out in text order.
     void Finish();
 
     int32_t objectsFound() const { return objectsFound_; }
@@ -65,7 +63,8 @@ public:
 
     // "N objects found, W written, L left out: ..." (one line, no newline).
     std::string SummaryLine() const;
-    // "K sections are not objects to this program: ...", or "" if none.
+    // "K sections are not objects to this program: ...", or "" if none; the
+    // headers as the map has them, for the one who shows the line to escape.
     std::string OtherSectionsLine() const;
     // One line per object left out (or objects alike), in text order, then
     // the other sections; written to `out` as it is made, since a map can
@@ -103,7 +102,6 @@ private:
     bool ForEachListLine(const std::string& map, Write write) const;
 
     ReportDetail detail_;
-    bool listening_ = false;
     int32_t objectsFound_ = 0;
     int32_t recordsWritten_ = 0;
     int32_t otherSections_ = 0;
@@ -114,8 +112,9 @@ private:
     std::string headerPool_;
 };
 
-// The reason as the report words it (without the related line).
-const char* DescribeReason(LeftOutReason reason);
+// The reason as the report words it (the list names the object whose cut
+// took this one along by its line; here it is "the object before it").
+std::string DescribeReason(LeftOutReason reason);
 // The reason in a few words, as the summary line counts it.
 const char* ShortReason(LeftOutReason reason);
 

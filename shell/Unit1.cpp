@@ -14,7 +14,8 @@
 #include <unistd.h>
 
 #include "engine/engine.h"
-#include "reader/words.h"
+#include "engine/record_encoding.h"
+#include "text/words.h"
 #include "report/conversion_report.h"
 #include "platform/file_stream.h"
 #include "platform/same_file.h"
@@ -29,7 +30,7 @@ namespace {
 // records written, and the objects left out with the first reason the
 // summary counts ("..." when more follow).
 std::string DoneSummary(const gridmint::report::ConversionReport& report) {
-    using gridmint::reader::Plural;
+    using gridmint::text::Plural;
     std::string line = Plural(report.recordsWritten(), "record", "records") + " written, " +
                        Plural(report.leftOutCount(), "object", "objects") + " left out";
     const auto& reasons = report.leftOutByReason();
@@ -60,7 +61,7 @@ const char* const kClickCue = "garbeep.wav";
 // last value.
 class CaptionFeed : public gridmint::BuildListener {
 public:
-    explicit CaptionFeed(TForm* form) : form_(form), subscription_(*this) {}
+    explicit CaptionFeed(TForm* form) : form_(form) {}
     ~CaptionFeed() override {
         if (pending_) {
             form_->SetCaption(std::to_string(pendingLength_));
@@ -85,7 +86,6 @@ public:
 
 private:
     TForm* form_;
-    gridmint::BuildSubscription subscription_;
     Clock::time_point shownAt_{};
     bool pending_ = false;
     int32_t pendingLength_ = 0;
@@ -250,7 +250,6 @@ void TForm1::Button7Click(TObject* /*Sender*/) {
     gridmint::LoadMapFile(dlgOpen->FileName);
     loadedText_ = gridmint::CopyOfLoadedMap();
     loadedPath_ = dlgOpen->FileName;
-    loadedTextConsumed_ = false;
     // The save dialog proposes what the command line writes by default.
     SaveDialog1->FileName = gridmint::IndexedMapPathFor(loadedPath_);
 }
@@ -268,22 +267,17 @@ void TForm1::Button6Click(TObject* /*Sender*/) {
         throw gridmint::EFCreateError("Cannot create file " + path,
                                       "it is the file the map was loaded from, " + loadedPath_);
     }
-    // An empty map has nothing a build could zero, and nothing to put back.
-    if (loadedTextConsumed_ && !loadedText_.empty()) {
-        gridmint::LoadMapBytes(loadedText_.data(), static_cast<int64_t>(loadedText_.size()), loadedPath_);
-    }
-    loadedTextConsumed_ = true;
     // Listens to the build as the command line's summary does; the file is
     // the same with it.
     gridmint::report::ConversionReport report(gridmint::report::ReportDetail::kCounts);
-    report.Begin();
-    gridmint::ScanNameAndBounds();
     {
         CaptionFeed feed(this);
+        gridmint::ConversionOptions options;
+        options.listeners = {&report, &feed};
         try {
-            gridmint::BuildIndexedMap();
-        } catch (const gridmint::EOutputOverflow& error) {
-            throw gridmint::EOutputOverflow("Cannot create file " + path, error.what());
+            gridmint::Convert(loadedText_, loadedPath_, options);
+        } catch (const gridmint::EOutputOverflowError& error) {
+            throw gridmint::EOutputOverflowError("Cannot create file " + path, error.what());
         }
     }
     report.Finish();

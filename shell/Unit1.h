@@ -81,12 +81,11 @@ private:
     bool soundOn_ = false;
 
     // The map as the last successful LOAD left it, and the file it came from
-    // (empty until a map is loaded). A build consumes the engine's text, so a
-    // CONVERT after an earlier attempt on the same load puts this copy back
-    // first: each conversion starts from the map as loaded.
+    // (empty until a map is loaded). A build consumes the engine's text, so
+    // every CONVERT converts this copy: each conversion starts from the map
+    // as loaded.
     std::vector<unsigned char> loadedText_;
     std::string loadedPath_;
-    bool loadedTextConsumed_ = false;
 };
 
 extern TForm1* Form1;

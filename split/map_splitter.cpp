@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "split/map_splitter.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <memory>
 
 #include <zlib.h>
@@ -216,7 +220,7 @@ void MapSplitter::WeighCells() {
         // No tile could hold the run: say so now, before the open cuts of a
         // map with no "END]" fill the memory.
         if (run.mapBytes + survey_.headerBytes > maxMapBytes_) {
-            throw ECellTooLarge("objects " + std::to_string(n + 2 - runLength) + " to " + std::to_string(n + 1) +
+            throw ECellTooLargeError("objects " + std::to_string(n + 2 - runLength) + " to " + std::to_string(n + 1) +
                                 " of the map, which its cuts join (objects without an [END] reach into the "
                                 "next ones), hold more than " + std::to_string(maxMapBytes_) +
                                 " bytes, more than a tile's map may hold");
@@ -255,7 +259,7 @@ int32_t MapSplitter::Place(Placement& placement, const ObjectNote& note) const {
     if (!placement.inRun) {
         if (joinsNext) {
             if (placement.joined == joinedCells_.size()) {
-                throw EMapChanged("Cannot split file " + mapPath_ + ": it changed while it was being split");
+                throw EMapChangedError("Cannot split file " + mapPath_ + ": it changed while it was being split");
             }
             placement.tile = tileOfCell(joinedCells_[placement.joined++]);
         } else {
@@ -296,7 +300,7 @@ std::vector<int64_t> MapSplitter::MapLinesOf(int32_t tile, const std::string& ti
     return mapLines;
 }
 
-void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<std::string>& tileMapPaths,
+void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<TileMapFile>& tileMaps,
                                 const std::vector<std::string>& tileHeaders) {
     struct TileFile {
         std::unique_ptr<TFileStream> file;
@@ -324,7 +328,12 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<std::str
         }
     };
     for (size_t t = 0; t < files.size(); ++t) {
-        files[t].file = std::make_unique<TFileStream>(tileMapPaths[t], fmCreateExclusive, 0666);
+        // A stream of its own on the same file, which the caller keeps open.
+        const int fd = ::fcntl(tileMaps[t].fd, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) {
+            throw EFCreateError("Cannot create file " + tileMaps[t].name, std::strerror(errno), errno);
+        }
+        files[t].file = std::make_unique<TFileStream>(fd, tileMaps[t].name);
         files[t].buffer.reserve(kBuffer);
         if (!tileHeaders.empty()) {
             const std::string& header = tileHeaders[t];
@@ -337,8 +346,12 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<std::str
     int64_t objects = 0;
     uint32_t headerChecksum = 0;
     const std::string changed = "Cannot split file " + mapPath_ + ": it changed while it was being split";
+    std::vector<ObjectNote> notes; // of the window's objects, in map order
+    std::vector<ByteView> texts;
     stream_.Run([&](const StreamWindow& window) {
         hook_(2, stream_.bytesRead());
+        notes.clear();
+        texts.clear();
         for (const Piece& piece : window.pieces) {
             const ByteView text = window.Of(piece);
             if (piece.header) {
@@ -349,24 +362,39 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<std::str
                 }
                 continue;
             }
-            // The map must read as it did the first time: a map changed in
-            // between would put objects into the wrong tiles.
             if (++objects > notes_.count() || headerChecksum != headerChecksum_) {
-                throw EMapChanged(changed);
+                throw EMapChangedError(changed);
             }
-            const ObjectNote& note = notes_.Next();
-            if (note.mapBytes != piece.length() || note.checksum != ChecksumOf(text)) {
-                throw EMapChanged(changed);
-            }
-            const int32_t tile = Place(placement, note);
-            if (tile >= 0) {
-                append(tile, text);
-            }
+            notes.push_back(notes_.Next());
+            texts.push_back(text);
+        }
+        // The map must read as it did the first time: a map changed in
+        // between would put objects into the wrong tiles. The checksums get
+        // a core of their own beside the placing and the writing; a piece
+        // that reads otherwise stops the split all the same, and the caller
+        // removes what was written.
+        bool same = true;
+        RunBoth(
+            [&] {
+                for (size_t i = 0; i < notes.size() && same; ++i) {
+                    same = notes[i].mapBytes == texts[i].length && notes[i].checksum == ChecksumOf(texts[i]);
+                }
+            },
+            [&] {
+                for (size_t i = 0; i < notes.size(); ++i) {
+                    const int32_t tile = Place(placement, notes[i]);
+                    if (tile >= 0) {
+                        append(tile, texts[i]);
+                    }
+                }
+            });
+        if (!same) {
+            throw EMapChangedError(changed);
         }
         return window.to;
     });
     if (objects != notes_.count() || headerChecksum != headerChecksum_) {
-        throw EMapChanged(changed);
+        throw EMapChangedError(changed);
     }
     for (TileFile& tile : files) {
         flush(tile);

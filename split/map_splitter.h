@@ -68,6 +68,13 @@ private:
     int64_t pieces_ = 0;
 };
 
+// Where the second reading writes a tile's map: a descriptor open for
+// writing, left open (the caller hands it on), and the name messages give it.
+struct TileMapFile {
+    int fd = -1;
+    std::string name;
+};
+
 class MapSplitter {
 public:
     // Called between windows with the reading under way (1 or 2) and the
@@ -81,17 +88,17 @@ public:
 
     // The first reading, and the cells weighed from its notes. PlanTiles
     // then sets the tile of every cell, which the second reading follows.
-    // Raises ECellTooLarge for a run of joined pieces that no tile's map
+    // Raises ECellTooLargeError for a run of joined pieces that no tile's map
     // can hold.
     MapSurvey& Survey();
 
-    // The second reading: writes every tile's map to tileMapPaths[tile] (CR LF
+    // The second reading: writes every tile's map to tileMaps[tile] (CR LF
     // line ends, as the conversion reads them), each beginning with
     // tileHeaders[tile] in place of the map's header when given. Raises
-    // EFCreateError or EStreamError naming the file that failed, and
-    // EMapChanged when any piece reads otherwise than the first time; the
-    // caller removes what was written.
-    void WriteTileMaps(const TilePlan& plan, const std::vector<std::string>& tileMapPaths,
+    // EStreamError naming the file that failed, and EMapChangedError when any
+    // piece reads otherwise than the first time; the caller removes what
+    // was written.
+    void WriteTileMaps(const TilePlan& plan, const std::vector<TileMapFile>& tileMaps,
                        const std::vector<std::string>& tileHeaders = {});
 
     // The lines of the map at which the objects that begin at `tileLines`
@@ -111,7 +118,7 @@ private:
         int32_t tile = -1;
         bool inRun = false; // the piece before joins this one
     };
-    // Raises EMapChanged when the runs differ from the survey's.
+    // Raises EMapChangedError when the runs differ from the survey's.
     int32_t Place(Placement& placement, const ObjectNote& note) const;
 
     void ReadAndNote();

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/line_ends.h"
+#include "engine/object_patterns.h"
 
 namespace gridmint::split {
 
@@ -58,7 +59,7 @@ MapStream::Stamp MapStream::StampOf(const struct stat& info) {
 void MapStream::CheckUnchanged() const {
     struct stat info {};
     if (::fstat(fd_, &info) != 0 || !(StampOf(info) == opened_) || fileBytes_ != opened_.size) {
-        throw EMapChanged("Cannot split file " + path_ + ": it changed while it was being split");
+        throw EMapChangedError("Cannot split file " + path_ + ": it changed while it was being split");
     }
 }
 
@@ -89,11 +90,11 @@ void MapStream::Run(const std::function<int64_t(const StreamWindow&)>& visit) {
         const int64_t line = lineFeeds - CountLineFeeds(held.data(), size) +
                              CountLineFeeds(held.data(), start - base) + 1;
         const bool header = firstStart < 0 || start < firstStart;
-        throw EPieceTooLong("Cannot split file " + path_ + ": " +
-                            (header ? std::string("the header before the first object")
-                                 : "the object at line " + std::to_string(line)) +
-                            " holds more than " + std::to_string(longestPiece_) +
-                            " bytes, more than a tile's map may hold");
+        throw EPieceTooLongError("Cannot split file " + path_ + ": " +
+                                 (header ? std::string("the header before the first object")
+                                      : "the object at line " + std::to_string(line)) +
+                                 " holds more than " + std::to_string(longestPiece_) +
+                                 " bytes, more than a tile's map may hold");
     };
 
     for (;;) {
@@ -124,7 +125,7 @@ void MapStream::Run(const std::function<int64_t(const StreamWindow&)>& visit) {
         const int64_t limit = atEnd ? end : end - 2;
         ForEachByte(text, scanned - base, limit - base, '[', [&](int64_t p) {
             const int64_t at = p + base;
-            if ((at == 0 || text[p - 1] == '\n' || text[p - 1] == '\r') && text[p + 1] == 'P' && text[p + 2] == 'O') {
+            if ((at == 0 || text[p - 1] == '\n' || text[p - 1] == '\r') && ObjectOpensAt(text, p)) {
                 starts.push_back(at);
                 if (firstStart < 0) {
                     firstStart = at;

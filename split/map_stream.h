@@ -21,12 +21,12 @@ struct stat;
 namespace gridmint::split {
 
 // A piece longer than the stream allows; nothing can hold it whole.
-class EPieceTooLong : public Exception {
+class EPieceTooLongError : public Exception {
     using Exception::Exception;
 };
 
 // The map changed between or during the readings.
-class EMapChanged : public Exception {
+class EMapChangedError : public Exception {
     using Exception::Exception;
 };
 
@@ -75,8 +75,8 @@ public:
     // Goes through the whole map, calling `visit` for each window that
     // completes pieces; `visit` returns the earliest position (at most the
     // window's `to`) that the next window must still hold. Raises
-    // EStreamError on a read error, EPieceTooLong for a piece longer than
-    // `longestPiece`, and EMapChanged when the file's size or time stamps are
+    // EStreamError on a read error, EPieceTooLongError for a piece longer than
+    // `longestPiece`, and EMapChangedError when the file's size or time stamps are
     // no longer those it had when opened. Can run more than once.
     void Run(const std::function<int64_t(const StreamWindow&)>& visit);
 

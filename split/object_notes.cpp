@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "split/object_notes.h"
 
+#include "platform/temporary_folder.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,18 +21,7 @@ constexpr size_t kBufferedNotes = size_t{1} << 16;
 } // namespace
 
 ObjectNotes::ObjectNotes(const std::string& folder) : folder_(folder) {
-    fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd_ < 0) {
-        // A file system without unnamed files: a named one, unlinked at once.
-        std::string pattern = folder + "/.gridmint-notes-XXXXXX";
-        fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd_ >= 0) {
-            ::unlink(pattern.c_str());
-        }
-    }
-    if (fd_ < 0) {
-        throw EFCreateError("Cannot create a temporary file in " + folder + ": " + std::strerror(errno));
-    }
+    fd_ = OpenUnnamedFile(folder);
     buffer_.reserve(kBufferedNotes);
 }
 

@@ -10,9 +10,9 @@
 #include <unordered_set>
 #include <utility>
 
+#include "engine/engine_limits.h"
 #include "engine/name_and_bounds.h"
-#include "engine/workspace.h"
-#include "reader/words.h"
+#include "text/words.h"
 
 namespace gridmint::split {
 
@@ -115,12 +115,13 @@ public:
         const Rect box = BoxOf(first, last);
         if (box.rowEnd - box.rowFirst == 1 && box.columnEnd - box.columnFirst == 1) {
             const TileExtent cell = ExtentOf(box, grid_);
-            throw ECellTooLarge("the cell " + TileName(cell) + " alone holds " + std::to_string(first->load->objects) +
-                                " objects of " + std::to_string(sum.mapBytes - limits_.headerBytes) +
-                                " bytes; with the header, its map would exceed " +
-                                (sum.mapBytes > limits_.maxMapBytes
-                                     ? std::to_string(limits_.maxMapBytes) + " bytes (--max-bytes)"
-                                     : std::string("what an indexed map can hold")));
+            throw ECellTooLargeError("the cell " + TileName(cell) + " alone holds " +
+                                     std::to_string(first->load->objects) + " objects of " +
+                                     std::to_string(sum.mapBytes - limits_.headerBytes) +
+                                     " bytes; with the header, its map would exceed " +
+                                     (sum.mapBytes > limits_.maxMapBytes
+                                          ? std::to_string(limits_.maxMapBytes) + " bytes (--max-bytes)"
+                                          : std::string("what an indexed map can hold")));
         }
         const bool byRow = box.rowEnd - box.rowFirst >= box.columnEnd - box.columnFirst;
         const auto key = [byRow](const Entry& e) { return byRow ? e.row : e.column; };
@@ -267,13 +268,13 @@ TilePlan PlanTiles(CellLoads& loads, const GridLines& grid, const TileLimits& li
             }
             const int parts = planner.Cut(group.begin(), group.end(), BoxOf(group.begin(), group.end()), tile.name);
             plan.notes.push_back("listed tile " + tile.name + " no longer fits; it was cut into " +
-                                 reader::Plural(parts, "tile", "tiles"));
+                                 text::Plural(parts, "tile", "tiles"));
         }
         if (!outside.empty()) {
             const int parts = planner.Cut(outside.begin(), outside.end(), BoxOf(outside.begin(), outside.end()), "");
-            plan.notes.push_back(reader::Plural(static_cast<int64_t>(outside.size()), "cell", "cells") +
+            plan.notes.push_back(text::Plural(static_cast<int64_t>(outside.size()), "cell", "cells") +
                                  " with objects lie outside the listed tiles; they went into " +
-                                 reader::Plural(parts, "new tile", "new tiles"));
+                                 text::Plural(parts, "new tile", "new tiles"));
         }
     }
     plan.tiles = planner.TakeTiles();

@@ -20,7 +20,7 @@
 namespace gridmint::split {
 
 // A cell that alone holds more than a tile may.
-class ECellTooLarge : public Exception {
+class ECellTooLargeError : public Exception {
     using Exception::Exception;
 };
 
@@ -77,7 +77,7 @@ struct TilePlan {
     std::vector<std::string> notes;
 };
 
-// Sets every cell's tile. Raises ECellTooLarge for a cell that no tile can hold.
+// Sets every cell's tile. Raises ECellTooLargeError for a cell that no tile can hold.
 TilePlan PlanTiles(CellLoads& loads, const GridLines& grid, const TileLimits& limits,
                    const std::vector<ListedTile>* listed);
 

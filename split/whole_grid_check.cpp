@@ -100,7 +100,12 @@ std::optional<GridLines> ParseWholeGridArgument(const std::string& text) {
     for (int i = 0; i < 4; ++i) {
         char* end = nullptr;
         edges[i] = std::strtof(at, &end);
-        if (end == at || *end != (i == 3 ? '\0' : ',')) {
+        // A map's grid edges lie on the globe or one step beyond it; the
+        // lines are stepped from one edge to the other, which a value far
+        // beyond (1e30, where a step of 0.1 changes nothing) or no number
+        // at all would never end.
+        const float globe = i % 2 == 0 ? 90.0f : 180.0f;
+        if (end == at || *end != (i == 3 ? '\0' : ',') || !(std::fabs(edges[i]) <= globe + 1.0f)) {
             return std::nullopt;
         }
         at = end + 1;

@@ -56,9 +56,10 @@ private:
     std::unordered_map<int64_t, PlacedApart> placedApart_; // by the position of the "["
 };
 
-// The whole map's grid edges as a child's command line carries them: four
+// The whole map's grid edges as a child's environment carries them: four
 // floats in hexadecimal, exact, separated by commas (top, left, bottom,
-// right), and back.
+// right), and back; nothing for edges that no map's grid has (beyond the globe
+// by more than a degree, or no number).
 std::string WholeGridArgument(float top, float left, float bottom, float right);
 std::optional<GridLines> ParseWholeGridArgument(const std::string& text);
 

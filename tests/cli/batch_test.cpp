@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -116,7 +117,28 @@ TEST_F(Batch, TwoMapsWritingOneOutputIsBadUsage) {
     const ChildResult twice = Gridmint({"convert", "lf_only.mp", "./lf_only.mp"});
     EXPECT_EQ(twice.exitCode, 2);
     EXPECT_TRUE(Contains(twice.err, "'lf_only.mp' and './lf_only.mp' would both write 'lf_only.mpi'")) << twice.err;
+    // Nor may two maps share standard input's bytes under its other names.
+    const std::string shared = "cd '" + work.path().string() + "' && cat lf_only.mp | '" + testfiles::GridmintPath() +
+                               "' convert /dev/stdin /dev/fd/0 -d out -j 2 2>err";
+    const int status = std::system(shared.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_TRUE(Contains(ReadFile(work / "err"), "'/dev/stdin' is standard input, which cannot be one of several maps"))
+        << ReadFile(work / "err");
     EXPECT_TRUE(Outputs().empty());
+}
+
+// The variable through which a split hands its tiles' children the whole
+// map's grid, left in the user's environment, reaches no child: a batch's
+// convert none, a split's only its own.
+TEST_F(Batch, TheUsersWholeGridVariableReachesNoChild) {
+    ::setenv("GRIDMINT_WHOLE_GRID", "x", 1);
+    const ChildResult batch = Gridmint({"convert", "lf_only.mp", "interleaved.mp", "-d", "out"});
+    const ChildResult split = Gridmint({"split", "interleaved.mp", "-d", "tiles", "--max-bytes", "1000"});
+    ::unsetenv("GRIDMINT_WHOLE_GRID");
+    EXPECT_EQ(batch.exitCode, 0) << batch.err;
+    EXPECT_EQ(Outputs(), (std::set<std::string>{"interleaved.mpi", "lf_only.mpi"}));
+    EXPECT_EQ(split.exitCode, 0) << split.err;
 }
 
 TEST_F(Batch, ShowsAProgressLineOnATerminal) {

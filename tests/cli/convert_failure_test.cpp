@@ -9,8 +9,10 @@
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -278,6 +280,43 @@ TEST(ConvertOutOfMemory, EndsWithAMessageAndNoFile) {
     EXPECT_GT(converted, 0);
     EXPECT_GT(refused, 0);
 #endif
+}
+
+// What a batch or a split hands its child (--result-record, the whole map's
+// grid in the environment), given by hand: refused when it could do no good,
+// before anything is written, and never a conversion that does not end.
+TEST(ConvertResultRecord, GivenByHandIsRefusedUnlessSound) {
+    ScratchFolder folder;
+    const std::string map = SmallMap(folder);
+    struct Case {
+        const char* grid;
+        const char* descriptor; // the shell's redirection of descriptor 3
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "3>&-", 2, "descriptor 3 is not open"},
+        {"1e30,-1e30,-1e30,1e30", "3>record", 2, "GRIDMINT_WHOLE_GRID holds no four grid edges"},
+        {"inf,8,45,-122", "3>record", 2, "GRIDMINT_WHOLE_GRID holds no four grid edges"},
+        {"nan,-123,45,-122", "3>record", 2, "GRIDMINT_WHOLE_GRID holds no four grid edges"},
+        {"45.3,-122.3,45.2", "3>record", 2, "GRIDMINT_WHOLE_GRID holds no four grid edges"},
+        {"45.3,-122.3,45.2,-122.2", "3>record", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid);
+        fs::remove(folder / "out.mpi");
+        const std::string command = "cd '" + folder.path().string() + "' && GRIDMINT_WHOLE_GRID='" + c.grid +
+                                    "' timeout 60 '" + testfiles::GridmintPath() +
+                                    "' convert --result-record map.mp -o out.mpi 2>err " + c.descriptor;
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+        EXPECT_TRUE(Contains(ReadFile(folder / "err"), c.message)) << ReadFile(folder / "err");
+        EXPECT_EQ(fs::exists(folder / "out.mpi"), c.exitCode == 0);
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(ReadFile(folder / "record").starts_with("Failing\t2\t1\t")) << ReadFile(folder / "record");
+        }
+    }
 }
 
 } // namespace

@@ -90,6 +90,11 @@ TEST(LeftOutSummary, SaysWhenNothingWasLeftOutAndCountsOtherSectionsApart) {
                               "1 section is not an object to this program (not \"[PO\"): 1 [IMG ID]\n"),
               std::string::npos)
         << result.err;
+    // A header of control bytes and bytes that are no UTF-8 is escaped once.
+    WriteFile(folder / "odd_section.mp", Map(std::string("[ODD\x1b\xff\\]\r\n[END]\r\n") + Poi(47.15, 8.25), "Odd"));
+    const ChildResult odd = RunGridmint({"convert", folder / "odd_section.mp", "-o", folder / "odd.mpi"});
+    ASSERT_EQ(odd.exitCode, 0) << odd.err;
+    EXPECT_NE(odd.err.find(", 1 [ODD\\x1B\\xFF\\\\]\n"), std::string::npos) << odd.err;
     // --quiet silences the summary, not the report asked for.
     const ChildResult quiet =
         RunGridmint({"convert", TrustFixture("left_out/no_end.mp"), "-o", folder / "q.mpi", "--quiet", "--report"});

@@ -250,6 +250,9 @@ const WarningCase kWarningCases[] = {
     {"ControlBytes", Map(Poi(45.25, -122.25)) + std::string(20, '\x01'),
      "the file does not look like text (it holds zero bytes or many control bytes); is it a map?"},
     {"NoName", "[IMG ID]\r\nID=1\r\n[END-IMG ID]\r\n" + Poi(45.25, -122.25), "no map name found (no \"Name=\" line near the start); the file names the map \"ERROR\""},
+    // A label that reads "=ERROR" is not a name line.
+    {"NoNameButALabelERROR", "[IMG ID]\r\nID=1\r\n[END-IMG ID]\r\n[POI]\r\nType=0x2f06\r\nLabel=ERROR\r\nData0=(45.25,-122.25)\r\n[END]\r\n",
+     "no map name found (no \"Name=\" line near the start); the file names the map \"ERROR\""},
     {"NoRecord", Map("[POI]\r\nType=0x2f06\r\n[END]\r\n[POI]\r\nType=0x2f06\r\n[END]\r\n"),
      "no record was written although 2 objects were found"},
 };
@@ -282,6 +285,15 @@ TEST_P(ConvertWarning, IsALineOnStandardErrorAndStrictFailsTheFileWrittenWhole) 
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConvertWarning, ::testing::ValuesIn(kWarningCases),
                          [](const ::testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
+
+// The engine tells a map called "ERROR" from a map without a name line.
+TEST(ConvertWarnings, AMapCalledERRORHasANameAllTheSame) {
+    ScratchFolder folder;
+    WriteFile(folder / "MAP.mp", "[IMG ID]\r\nName=ERROR\r\n[END-IMG ID]\r\n" + Poi(45.25, -122.25));
+    const ChildResult result = RunGridmint({"convert", folder / "MAP.mp", "-o", folder / "MAP.mpi", "-q", "--strict"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+}
 
 TEST(ConvertStrict, FailsAMapWithObjectsLeftOutAndPassesAWholeOne) {
     ScratchFolder folder;

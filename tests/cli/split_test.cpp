@@ -13,14 +13,17 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -317,6 +320,21 @@ TEST_F(Split, FailuresNameTheFileAndLeaveNoTileBehind) {
             EXPECT_TRUE(fs::is_empty(work / "out")) << "a failed split left files behind";
         }
     }
+    // More tiles than files may be open at once (every tile's map is open
+    // while the map is read the last time).
+    std::string spread;
+    for (int i = 0; i < 800; ++i) {
+        spread += Poi(1.05 + (i / 40) * 0.1, 2.05 + (i % 40) * 0.1);
+    }
+    WriteFile(work / "spread.mp", Map(spread));
+    const std::string fewFiles = "cd '" + work.path().string() + "' && ulimit -Sn 40 && ulimit -Hn 40 && exec '" +
+                                 testfiles::GridmintPath() + "' split spread.mp -d out --max-bytes 1000 2>err";
+    const int status = std::system(fewFiles.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string err = ReadFile(work / "err");
+    EXPECT_TRUE(Contains(err, "cannot create file spread.mp (tile ") && Contains(err, ": Too many open files")) << err;
+    EXPECT_TRUE(fs::is_empty(work / "out")) << "a failed split left files behind";
 }
 
 // The tiles together write the direct conversion's records, on maps whose
@@ -585,6 +603,96 @@ TEST_F(Split, FailuresNameWhatTheUserSeesAndTheTotalsCountEveryObject) {
     EXPECT_TRUE(Contains(map.err, "spread.mp (tile N01.2E002.2-N09.3E009.3)")) << map.err;
     EXPECT_FALSE(Contains(map.err, ".gridmint-split-")) << map.err;
     EXPECT_FALSE(fs::exists(work / "out" / "tiles.txt"));
+}
+
+// A file of /proc, empty when its process has gone meanwhile.
+std::string ProcessFile(const fs::path& path) {
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return text;
+    }
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return text;
+}
+
+// Without --keep-maps no tile's map is a file: each conversion reads its map
+// from memory, given as its standard input; with it, from the kept file.
+TEST_F(Split, TheTilesMapsReachTheirConversionsInMemoryUnlessKept) {
+    WriteFile(work / "map.mp", support::GenerateRealisticMap(97, 3'000'000));
+    // What the standard input of each conversion is, looked up while it runs.
+    const auto inputsOfConversions = [&](const std::vector<std::string>& extra) {
+        std::vector<std::string> arguments = {"split", (work / "map.mp").string(), "-d", (work / "out").string(),
+                                              "--max-bytes", "250000", "-j", "1", "-q"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        fs::remove_all(work / "out");
+        const pid_t split = testfiles::StartGridmint(arguments);
+        std::set<std::string> inputs;
+        for (;;) {
+            const std::string line = ProcessFile("/proc/" + std::to_string(split) + "/stat");
+            if (line.empty() || line.substr(line.rfind(')') + 2, 1) == "Z") {
+                break;
+            }
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator("/proc", error)) {
+                const std::string text = ProcessFile(entry.path() / "stat");
+                const size_t close = text.rfind(')');
+                if (close == std::string::npos) {
+                    continue;
+                }
+                std::istringstream fields(text.substr(close + 2));
+                std::string state;
+                pid_t parent = 0;
+                fields >> state >> parent;
+                // Only a child that became a conversion: between its fork
+                // and its exec it is still the split.
+                const std::string words = ProcessFile(entry.path() / "cmdline");
+                if (parent == split && words.starts_with(std::string("gridmint\0convert", 16))) {
+                    const fs::path input = fs::read_symlink(entry.path() / "fd" / "0", error);
+                    if (!error) {
+                        inputs.insert(input.string());
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(testfiles::WaitForChild(split).exitCode, 0);
+        return inputs;
+    };
+    const std::set<std::string> inMemory = inputsOfConversions({});
+    ASSERT_FALSE(inMemory.empty()) << "no conversion was seen";
+    for (const std::string& input : inMemory) {
+        EXPECT_TRUE(input.starts_with("/memfd:")) << input;
+    }
+    const std::set<std::string> kept = inputsOfConversions({"--keep-maps"});
+    ASSERT_FALSE(kept.empty()) << "no conversion was seen";
+    for (const std::string& input : kept) {
+        EXPECT_TRUE(input.ends_with(".mp")) << input;
+    }
+}
+
+// Started with its standard streams closed (from a daemon, or `<&- >&-`),
+// the split holds its own files on the low descriptors, a tile's map among
+// them; every conversion still reads its own tile's map.
+TEST_F(Split, StandardStreamsClosedAtTheStartGiveTheSameTiles) {
+    WriteFile(work / "map.mp", support::GenerateRealisticMap(98, 400'000));
+    const ChildResult open = Gridmint({"split", "map.mp", "-d", "open", "--max-bytes", "60000", "-j", "2", "-q"});
+    ASSERT_EQ(open.exitCode, 0) << open.err;
+    const std::string command = "cd '" + work.path().string() + "' && exec '" + testfiles::GridmintPath() +
+                                "' split map.mp -d closed --max-bytes 60000 -j 2 <&- >&- 2>&- 3>&- 4>&- 5>&- "
+                                "6>&- 7>&- 8>&- 9>&-";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::vector<std::string> tiles = FilesEndingIn(work / "open", ".mpi");
+    ASSERT_GT(tiles.size(), 2u);
+    EXPECT_EQ(FilesEndingIn(work / "closed", ".mpi"), tiles);
+    for (const std::string& tile : tiles) {
+        EXPECT_TRUE(ReadFile(work / "open" / tile) == ReadFile(work / "closed" / tile)) << tile;
+    }
 }
 
 TEST_F(Split, ASignalTheCallerIgnoresStaysIgnored) {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/bounds_scan.h"
-#include "engine/engine.h"
+#include "tests/support/engine_internals.h"
 #include "test_support.h"
 #include "tests/support/map_generator.h"
 

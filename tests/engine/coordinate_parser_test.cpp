@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
+#include "tests/support/engine_internals.h"
 #include "test_support.h"
 
 namespace gridmint::test {
@@ -36,9 +36,9 @@ TEST_F(CoordinateParserTest, WellFormedPairsGiveTheDigitSumsBitForBit) {
     };
     for (const PairCase& c : cases) {
         SCOPED_TRACE(c.text);
-        ParsePair(c.text);
-        EXPECT_EQ(Bits(latValue), c.latitude);
-        EXPECT_EQ(Bits(lonValue), c.longitude);
+        const ParsedPair pair = ParsePair(c.text);
+        EXPECT_EQ(Bits(pair.latitude), c.latitude);
+        EXPECT_EQ(Bits(pair.longitude), c.longitude);
     }
 }
 
@@ -84,10 +84,18 @@ TEST_F(CoordinateParserTest, PlaceValuesAfterThePointAreSteppedByDividingByTen) 
 }
 
 TEST_F(CoordinateParserTest, AShorterHalfLeavesNothingOfTheLongerOneBefore) {
-    ParsePair("10.12345,20.5");
-    ParsePair("9.12345,20.5");
+    // The same fields parsed twice, as a caller that keeps its fields does.
+    unsigned char pair[32] = "10.12345,20.5";
+    unsigned char latHalf[15];
+    unsigned char lonHalf[15];
+    float latitude = 0;
+    float longitude = 0;
+    ParsePairText(pair, latHalf, lonHalf, latitude, longitude);
+    std::memset(pair, 0, sizeof pair);
+    std::memcpy(pair, "9.12345,20.5", 12);
+    ParsePairText(pair, latHalf, lonHalf, latitude, longitude);
     // A leftover digit of "10.12345" would give 0x4111F9AC.
-    EXPECT_EQ(Bits(latValue), 0x4111F9A7u);
+    EXPECT_EQ(Bits(latitude), 0x4111F9A7u);
 }
 
 // Text that is not a well-formed pair: the same steps over whatever bytes
@@ -117,34 +125,40 @@ TEST_F(CoordinateParserTest, MalformedTextFollowsTheParserStepsLiterally) {
     };
     for (const PairCase& c : cases) {
         SCOPED_TRACE(c.text);
-        ParsePair(c.text);
-        EXPECT_EQ(Bits(latValue), c.latitude);
-        EXPECT_EQ(Bits(lonValue), c.longitude);
+        const ParsedPair pair = ParsePair(c.text);
+        EXPECT_EQ(Bits(pair.latitude), c.latitude);
+        EXPECT_EQ(Bits(pair.longitude), c.longitude);
     }
 }
 
 TEST_F(CoordinateParserTest, AZeroByteEndsThePairText) {
-    std::memset(pairText, 0, sizeof pairText);
-    std::memcpy(pairText, "1.5\0,2.5", 8);
-    ParseCoordinatePair();
-    EXPECT_EQ(latValue, 1.5f);
-    EXPECT_EQ(Bits(lonValue), 0u); // the comma behind the zero byte is not seen
+    const unsigned char pair[32] = "1.5\0,2.5";
+    float latitude = 0;
+    float longitude = 0;
+    ParsePairText(pair, nullptr, nullptr, latitude, longitude);
+    EXPECT_EQ(latitude, 1.5f);
+    EXPECT_EQ(Bits(longitude), 0u); // the comma behind the zero byte is not seen
 }
 
+// Every pair a scan reads widens the bounds by the rule of MapBounds.
 TEST_F(CoordinateParserTest, TheFirstPairSetsTheBoundsAndLaterOnesWidenThem) {
-    boundsMode = 1;
-    ParsePair("45.25,-122.35");
-    EXPECT_EQ(minLat, 45.25f);
-    EXPECT_EQ(maxLat, 45.25f);
-    EXPECT_EQ(Bits(minLon), 0xC2F4B334u);
-    EXPECT_EQ(Bits(maxLon), 0xC2F4B334u);
+    MapBounds bounds;
+    const auto take = [&bounds](const char* text) {
+        const ParsedPair pair = ParsePair(text);
+        bounds.Widen(pair.latitude, pair.longitude);
+    };
+    take("45.25,-122.35");
+    EXPECT_EQ(bounds.minLatitude, 45.25f);
+    EXPECT_EQ(bounds.maxLatitude, 45.25f);
+    EXPECT_EQ(Bits(bounds.minLongitude), 0xC2F4B334u);
+    EXPECT_EQ(Bits(bounds.maxLongitude), 0xC2F4B334u);
 
-    ParsePair("45.5,-122.5");
-    ParsePair("44.5,-121.5");
-    EXPECT_EQ(minLat, 44.5f);
-    EXPECT_EQ(maxLat, 45.5f);
-    EXPECT_EQ(minLon, -122.5f);
-    EXPECT_EQ(maxLon, -121.5f);
+    take("45.5,-122.5");
+    take("44.5,-121.5");
+    EXPECT_EQ(bounds.minLatitude, 44.5f);
+    EXPECT_EQ(bounds.maxLatitude, 45.5f);
+    EXPECT_EQ(bounds.minLongitude, -122.5f);
+    EXPECT_EQ(bounds.maxLongitude, -121.5f);
 }
 
 TEST_F(CoordinateParserTest, ZeroIsACoordinateLikeAnyOther) {
@@ -163,35 +177,17 @@ TEST_F(CoordinateParserTest, ZeroIsACoordinateLikeAnyOther) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        minLat = maxLat = minLon = maxLon = 0.0f;
-        latitudeBoundsSet = longitudeBoundsSet = 0;
-        boundsMode = 1;
-        for (const char* pair : c.pairs) {
-            if (pair != nullptr) {
-                ParsePair(pair);
+        MapBounds bounds;
+        for (const char* text : c.pairs) {
+            if (text != nullptr) {
+                const ParsedPair pair = ParsePair(text);
+                bounds.Widen(pair.latitude, pair.longitude);
             }
         }
-        EXPECT_EQ(minLat, c.minLat);
-        EXPECT_EQ(maxLat, c.maxLat);
-        EXPECT_EQ(minLon, c.minLon);
-        EXPECT_EQ(maxLon, c.maxLon);
-    }
-}
-
-TEST_F(CoordinateParserTest, BoundsStayAloneUnlessBoundsModeIsExactlyOne) {
-    for (const int32_t mode : {0, 2, -1}) {
-        SCOPED_TRACE(mode);
-        boundsMode = mode;
-        minLat = 1.0f;
-        maxLat = 2.0f;
-        minLon = 3.0f;
-        maxLon = 4.0f;
-        ParsePair("45.25,-122.35");
-        EXPECT_EQ(minLat, 1.0f);
-        EXPECT_EQ(maxLat, 2.0f);
-        EXPECT_EQ(minLon, 3.0f);
-        EXPECT_EQ(maxLon, 4.0f);
-        EXPECT_EQ(latValue, 45.25f);
+        EXPECT_EQ(bounds.minLatitude, c.minLat);
+        EXPECT_EQ(bounds.maxLatitude, c.maxLat);
+        EXPECT_EQ(bounds.minLongitude, c.minLon);
+        EXPECT_EQ(bounds.maxLongitude, c.maxLon);
     }
 }
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
+#include "tests/support/engine_internals.h"
 #include "test_support.h"
 
 namespace gridmint::test {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
+#include "tests/support/engine_internals.h"
 #include "test_support.h"
 
 namespace gridmint::test {
@@ -117,7 +117,7 @@ TEST_F(GridTest, EveryCoordinateOnTheGlobeHasACell) {
         }
         SetMapText(text);
         if (c.records == 0) {
-            EXPECT_THROW(ConvertLoaded(), EOutputOverflow);
+            EXPECT_THROW(ConvertLoaded(), EOutputOverflowError);
             continue;
         }
         ConvertLoaded();
@@ -211,8 +211,7 @@ TEST_F(GridTest, ASingleCellKeepsTheZeroOffset) {
     const std::string record =
         object.substr(0, object.find('(') + 1) + Le(45.25f) + Le(-122.199f) + "[END]";
     // -122.199f: the parser's sum agrees with the nearest float here.
-    ParsePair("45.25000,-122.19900");
-    ASSERT_EQ(lonValue, -122.199f);
+    ASSERT_EQ(ParsePair("45.25000,-122.19900").longitude, -122.199f);
     const std::string expected =
         "\r\nName=One\r\n[INDEX=00000000]" + record + std::string(12, '\0');
     EXPECT_TRUE(SameBytes(ConvertLoaded(), expected));
@@ -220,11 +219,9 @@ TEST_F(GridTest, ASingleCellKeepsTheZeroOffset) {
 
 TEST_F(GridTest, ObjectsOnACellEdgeFollowTheUnroundedEdges) {
     // The premise: these texts parse to exactly the stored edges.
-    ParsePair("45.199086,20.098251");
-    ASSERT_EQ(latValue, 45.1990852355957f);
-    ASSERT_EQ(lonValue, 20.098251342773438f);
-    ParsePair("9.999204,0");
-    ASSERT_EQ(latValue, 9.9992036819458f);
+    ASSERT_EQ(ParsePair("45.199086,20.098251").latitude, 45.1990852355957f);
+    ASSERT_EQ(ParsePair("45.199086,20.098251").longitude, 20.098251342773438f);
+    ASSERT_EQ(ParsePair("9.999204,0").latitude, 9.9992036819458f);
 
     const struct {
         const char* name;

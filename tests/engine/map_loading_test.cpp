@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
+#include "tests/support/engine_internals.h"
 #include "engine/line_ends.h"
 #include "engine/text_check.h"
 #include "test_support.h"
@@ -55,7 +55,6 @@ TEST_F(MapLoadingTest, AFileFillsItsLengthAndZerosFollow) {
     }
     LoadMapFile(Write("thousand.mp", bytes).string());
     EXPECT_TRUE(Holds(bytes));
-    EXPECT_EQ(scanLimit, 17'000'000);
 }
 
 TEST_F(MapLoadingTest, AShorterMapReplacesTheLongerOneWhole) {
@@ -99,7 +98,7 @@ TEST_F(MapLoadingTest, SeventeenMillionBytesFitAndOneMoreIsRefused) {
     try {
         LoadMapFile(overPath.string());
         FAIL() << "no error for 17,000,001 bytes";
-    } catch (const EMapTooLarge& error) {
+    } catch (const EMapTooLargeError& error) {
         const std::string message = error.what();
         EXPECT_NE(message.find(overPath.string()), std::string::npos) << message;
         EXPECT_NE(message.find("17000000"), std::string::npos) << message;
@@ -113,7 +112,7 @@ TEST_F(MapLoadingTest, SeventeenMillionBytesFitAndOneMoreIsRefused) {
     try {
         LoadMapFile(Write("widened.mp", widened).string());
         FAIL() << "no error for a map that does not fit once widened";
-    } catch (const EMapTooLarge& error) {
+    } catch (const EMapTooLargeError& error) {
         EXPECT_NE(std::string(error.what()).find("widened.mp"), std::string::npos) << error.what();
     }
     EXPECT_TRUE(Holds(small));

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
+#include "tests/support/engine_internals.h"
 #include "test_support.h"
 
 namespace gridmint::test {
@@ -113,7 +113,6 @@ TEST_F(NameAndBoundsTest, BoundsTakeInPointsOfInterestAndPolylinesOnly) {
         minLat = maxLat = minLon = maxLon = 7.0f; // the scan starts from 0.0
         SetMapText(c.text);
         ScanBounds();
-        EXPECT_EQ(boundsMode, 0);
         EXPECT_EQ(minLat, c.minLat);
         EXPECT_EQ(maxLat, c.maxLat);
         EXPECT_EQ(minLon, c.minLon);

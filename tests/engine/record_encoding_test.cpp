@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
+#include "tests/support/engine_internals.h"
 #include "test_support.h"
 
 namespace gridmint::test {
@@ -128,8 +128,7 @@ TEST_F(RecordEncodingTest, OnlyTheAppendedCellHeadersReceiveDigits) {
     // 51.57164 (5B 49 4E 42); none of them is a cell header.
     SetMapText("[IMG ID]\r\nName=[INN\r\n[END-IMG ID]\r\n"
                "[POI]\r\nType=0x2f06\r\nLabel=[INFO]\r\nData0=(51.57164,-122.25)\r\n[END]\r\n");
-    ParsePair("51.57164,-122.25");
-    ASSERT_EQ(Le(latValue), "[INB");
+    ASSERT_EQ(Le(ParsePair("51.57164,-122.25").latitude), "[INB");
     const std::string record =
         "[POI]\r\nType=0x2f06\r\nLabel=[INFO]\r\nData0=([INB" + Le(-122.25f) + "[END]";
     const std::string expected =

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/engine.h"
+#include "tests/support/engine_internals.h"
 
 namespace gridmint::test {
 
@@ -28,10 +28,12 @@ std::string ConvertFile(const std::filesystem::path& path) {
     return ConvertLoaded();
 }
 
-void ParsePair(std::string_view text) {
-    std::memset(pairText, 0, sizeof pairText);
-    std::memcpy(pairText, text.data(), std::min(text.size(), sizeof pairText - 1));
-    ParseCoordinatePair();
+ParsedPair ParsePair(std::string_view text) {
+    unsigned char field[32] = {};
+    std::memcpy(field, text.data(), std::min(text.size(), sizeof field - 1));
+    ParsedPair pair{};
+    ParsePairText(field, nullptr, nullptr, pair.latitude, pair.longitude);
+    return pair;
 }
 
 std::string Poi(std::string_view pair, std::string_view label) {

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/workspace.h"
+#include "tests/support/engine_internals.h"
 #include "tests/support/scratch_files.h"
 
 namespace gridmint::test {
@@ -26,8 +26,12 @@ std::string ConvertLoaded();
 // Loads `path` with LoadMapFile and converts it.
 std::string ConvertFile(const std::filesystem::path& path);
 
-// Copies the pair text into a cleared pairText and runs ParseCoordinatePair.
-void ParsePair(std::string_view text);
+// Parses the pair text as the engine parses every pair it copies.
+struct ParsedPair {
+    float latitude;
+    float longitude;
+};
+ParsedPair ParsePair(std::string_view text);
 
 // Map sections in the usual layout, each line ended by CR LF.
 std::string Poi(std::string_view pair, std::string_view label = "CAFE");

@@ -22,7 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/engine.h"
+#include "tests/support/engine_internals.h"
 #include "modal_script.h"
 #include "shell/Unit1.h"
 
@@ -407,7 +407,6 @@ TEST_F(WindowTest, CancelChangesNothing) {
     Load(map_);
     const std::vector<unsigned char> loaded(gridmint::mapText,
                                             gridmint::mapText + gridmint::mapTextLength + 16);
-    const int32_t scanLimit = gridmint::scanLimit;
     const int32_t outputLength = gridmint::outputLength;
     const QString dialogPath = QString::fromStdString(Form1->dlgOpen->FileName);
 
@@ -418,7 +417,6 @@ TEST_F(WindowTest, CancelChangesNothing) {
     }
 
     EXPECT_TRUE(std::equal(loaded.begin(), loaded.end(), gridmint::mapText));
-    EXPECT_EQ(gridmint::scanLimit, scanLimit);
     EXPECT_EQ(gridmint::outputLength, outputLength);
     EXPECT_EQ(Form1->Caption(), "Gridmint");
     EXPECT_EQ(QString::fromStdString(Form1->dlgOpen->FileName), dialogPath);

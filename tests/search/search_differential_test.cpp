@@ -14,22 +14,23 @@
 
 #include "tests/support/conversion_capture.h"
 #include "tests/support/map_generator.h"
-#include "engine/engine.h"
+#include "tests/support/engine_internals.h"
 
 namespace {
 
 using gridmint::support::CaptureConversion;
 using gridmint::support::ConversionCapture;
 
-ConversionCapture Convert(const std::string& map, gridmint::ObjectSearch search) {
+ConversionCapture Convert(const std::string& map, gridmint::ObjectSearch search, int32_t parallelFromBytes) {
     ConversionCapture capture;
-    CaptureConversion(map.data(), map.size(), search, capture);
+    CaptureConversion(map.data(), map.size(), search, capture, nullptr, parallelFromBytes);
     return capture;
 }
 
-void ExpectSameConversion(const std::string& map, const std::string& label) {
-    const ConversionCapture plain = Convert(map, gridmint::ObjectSearch::kPlain);
-    const ConversionCapture fast = Convert(map, gridmint::ObjectSearch::kFast);
+void ExpectSameConversion(const std::string& map, const std::string& label,
+                          int32_t parallelFromBytes = gridmint::kParallelFromBytes) {
+    const ConversionCapture plain = Convert(map, gridmint::ObjectSearch::kPlain, parallelFromBytes);
+    const ConversionCapture fast = Convert(map, gridmint::ObjectSearch::kFast, parallelFromBytes);
     ASSERT_EQ(plain.overflow, fast.overflow) << label;
     ASSERT_TRUE(plain == fast) << label << ": " << gridmint::support::FirstDifference(plain, fast);
     if (!plain.overflow) {
@@ -40,34 +41,39 @@ void ExpectSameConversion(const std::string& map, const std::string& label) {
 }
 
 // Runs the conversion with the work on one thread and on two.
-class ThreadsBothWays : public ::testing::TestWithParam<int32_t> {
-protected:
-    void SetUp() override {
-        saved_ = gridmint::parallelFromBytes;
-        gridmint::parallelFromBytes = GetParam();
-    }
-    void TearDown() override { gridmint::parallelFromBytes = saved_; }
-
-private:
-    int32_t saved_ = 0;
-};
+class ThreadsBothWays : public ::testing::TestWithParam<int32_t> {};
 
 TEST_P(ThreadsBothWays, RealisticAndAdversarialMaps) {
     for (uint64_t seed = 1; seed <= 3; ++seed) {
         ExpectSameConversion(gridmint::support::GenerateRealisticMap(seed, 40'000),
-                             "realistic seed " + std::to_string(seed));
+                             "realistic seed " + std::to_string(seed), GetParam());
     }
     for (uint64_t seed = 1; seed <= 60; ++seed) {
         ExpectSameConversion(gridmint::support::GenerateAdversarialMap(seed, 3'000),
-                             "adversarial seed " + std::to_string(seed));
+                             "adversarial seed " + std::to_string(seed), GetParam());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, ThreadsBothWays, ::testing::Values(0, INT32_MAX));
 
+// On two threads the walk hands records to the encoder through a ring of jobs
+// that it settles when full; a map of many small objects in many cells goes
+// round that ring several times, with the records far apart in the text.
+// Too large for the plain search, so the fast one on one thread stands in.
+TEST(SearchDifferential, TwoThreadsAsOneOnManyRecords) {
+    const std::string map =
+        gridmint::support::GenerateAwkwardMap(gridmint::support::AwkwardShape::kFirstPairsOnCellEdges, 5, 1'500'000);
+    const ConversionCapture one = Convert(map, gridmint::ObjectSearch::kFast, INT32_MAX);
+    const ConversionCapture two = Convert(map, gridmint::ObjectSearch::kFast, 0);
+    const int64_t laidOut = gridmint::fastSearchStatistics.laidOut;
+    ASSERT_FALSE(one.overflow);
+    ASSERT_TRUE(one == two) << gridmint::support::FirstDifference(one, two);
+    EXPECT_GT(laidOut, 4 * gridmint::FastSearchIndex::kJobRing);
+}
+
 // The bounds scan takes shortcuts (two halves at once, readings that stop
 // where another one read on before); its bounds must be those of testing
-// every position of the map in turn, as ScanSectionAt does, also with
+// every position of the map in turn on its own, also with
 // coordinates of exactly 0.0 and on the awkward shapes.
 TEST(BoundsScan, SameAsTestingEveryPositionInTurn) {
     using namespace gridmint;
@@ -93,11 +99,15 @@ TEST(BoundsScan, SameAsTestingEveryPositionInTurn) {
                 parallelFromBytes = run == 0 ? INT32_MAX : 0;
                 ScanBounds();
             } else {
-                boundsMode = 1;
+                MapBounds each;
                 for (int32_t p = 0; p < mapTextLength; ++p) {
-                    ScanSectionAt(p);
+                    BoundsScanner scanner;
+                    scanner.Scan(MapTextView(), 0, p, int64_t{p} + 1, true);
+                    if (scanner.pairsRead() > 0) {
+                        each.Widen(scanner.bounds());
+                    }
                 }
-                boundsMode = 0;
+                SetWorkspaceBounds(each);
             }
             const float values[4] = {minLat, maxLat, minLon, maxLon};
             std::copy(values, values + 4, bounds[run]);

@@ -11,11 +11,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
 
-#include "engine/engine.h"
+#include "tests/support/engine_internals.h"
 #include "split/map_splitter.h"
 #include "split/map_stream.h"
 #include "tests/support/map_generator.h"
@@ -205,11 +206,16 @@ TEST_F(MapStreamTest, AMapChangedBetweenTheReadingsIsRefused) {
         }
         const timespec times[2] = {before.st_atim, before.st_mtim};
         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-        std::vector<std::string> outputs;
+        std::vector<TileMapFile> outputs;
         for (size_t t = 0; t < plan.tiles.size(); ++t) {
-            outputs.push_back((folder_.path() / (std::string(edit.what) + std::to_string(t))).string());
+            const std::string name = (folder_.path() / (std::string(edit.what) + std::to_string(t))).string();
+            outputs.push_back({::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666), name});
+            ASSERT_GE(outputs.back().fd, 0);
         }
-        EXPECT_THROW(splitter.WriteTileMaps(plan, outputs), EMapChanged);
+        EXPECT_THROW(splitter.WriteTileMaps(plan, outputs), EMapChangedError);
+        for (const TileMapFile& output : outputs) {
+            ::close(output.fd);
+        }
     }
 }
 
@@ -220,12 +226,12 @@ TEST_F(MapStreamTest, APieceLongerThanAllowedIsRefusedWithItsLine) {
     try {
         stream.Run([](const StreamWindow& window) { return window.to; });
         FAIL() << "no error";
-    } catch (const EPieceTooLong& error) {
+    } catch (const EPieceTooLongError& error) {
         EXPECT_NE(std::string(error.what()).find("the object at line 7 holds more than 4000 bytes"), std::string::npos)
             << error.what();
     }
     MapStream header(Write(std::string(5000, ';') + "\r\n[POI]\r\nData0=(1.25,2.5)\r\n[END]\r\n"), 4000, 512);
-    EXPECT_THROW(header.Run([](const StreamWindow& window) { return window.to; }), EPieceTooLong);
+    EXPECT_THROW(header.Run([](const StreamWindow& window) { return window.to; }), EPieceTooLongError);
 }
 
 } // namespace

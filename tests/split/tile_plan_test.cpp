@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/engine_limits.h"
 #include "engine/name_and_bounds.h"
-#include "engine/workspace.h"
 #include "split/tile_plan.h"
 
 namespace gridmint::split {
@@ -121,7 +121,7 @@ TEST(TilePlanTest, ACellThatNoTileCanHoldIsRefused) {
     try {
         PlanTiles(loads, grid, Limits(2000), nullptr);
         FAIL() << "no error";
-    } catch (const ECellTooLarge& error) {
+    } catch (const ECellTooLargeError& error) {
         EXPECT_NE(std::string(error.what()).find("alone holds 30 objects of 3000 bytes"), std::string::npos)
             << error.what();
         EXPECT_NE(std::string(error.what()).find("2000 bytes (--max-bytes)"), std::string::npos);
@@ -131,7 +131,7 @@ TEST(TilePlanTest, ACellThatNoTileCanHoldIsRefused) {
     CellLoads wide = Loads(grid, 0, 1, 0, 1, 1000);
     wide.At(0, 0).extent.Widen(-89.0f, -179.0f);
     wide.At(0, 0).extent.Widen(89.0f, 179.0f);
-    EXPECT_THROW(PlanTiles(wide, grid, Limits(17'000'000), nullptr), ECellTooLarge);
+    EXPECT_THROW(PlanTiles(wide, grid, Limits(17'000'000), nullptr), ECellTooLargeError);
 }
 
 TEST(TilePlanTest, AListedTileKeepsItsBordersAndIsCutOnlyWhenItNoLongerFits) {

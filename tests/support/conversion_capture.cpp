@@ -47,26 +47,33 @@ private:
 } // namespace
 
 bool CaptureConversion(const void* data, size_t size, ObjectSearch search, ConversionCapture& capture,
-                       bool (*accept)()) {
-    const int32_t threads = parallelFromBytes;
-    ResetWorkspace();
-    parallelFromBytes = threads;
-    LoadMapBytes(data, static_cast<int64_t>(size), "generated map");
-    ScanNameAndBounds();
-    if (accept != nullptr && !accept()) {
-        return false;
-    }
-    objectSearch = search;
+                       bool (*accept)(), int32_t parallelFromBytes) {
     OutcomeRecorder recorder(capture);
-    BuildSubscription subscription(recorder);
+    ConversionOptions options;
+    options.search = search;
+    options.parallelFromBytes = parallelFromBytes;
+    options.asFreshProgram = true;
+    options.listeners.push_back(&recorder);
+    bool accepted = true;
+    // The text as the build leaves it, also when the build stops half-way.
+    ByteView text;
+    options.beforeBuild = [&](const ScannedMap& scanned) {
+        accepted = accept == nullptr || accept();
+        text = scanned.text;
+        return accepted;
+    };
+    const std::span<const unsigned char> bytes(static_cast<const unsigned char*>(data), size);
     try {
-        BuildIndexedMap();
-        capture.output.assign(reinterpret_cast<const char*>(indexedMap),
-                              static_cast<size_t>(outputLength) + kTrailingBytes);
-    } catch (const EOutputOverflow&) {
+        const ConversionSummary summary = Convert(bytes, "generated map", options);
+        if (!accepted) {
+            return false;
+        }
+        capture.output.assign(reinterpret_cast<const char*>(summary.output.bytes),
+                              static_cast<size_t>(summary.output.length));
+    } catch (const EOutputOverflowError&) {
         capture.overflow = true;
     }
-    capture.textLeft.assign(reinterpret_cast<const char*>(mapText), static_cast<size_t>(mapTextLength));
+    capture.textLeft.assign(reinterpret_cast<const char*>(text.bytes), static_cast<size_t>(text.length));
     return true;
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/workspace.h"
+#include "engine/conversion.h"
 
 namespace gridmint::support {
 
@@ -24,11 +24,11 @@ struct ConversionCapture {
     bool operator==(const ConversionCapture&) const = default;
 };
 
-// Loads `size` bytes into a fresh workspace (ResetWorkspace, then the engine's
-// loader), scans them and builds with `search`. When `accept` is given and
-// returns false after the scan, nothing is built and false is returned.
+// Converts `size` bytes as a fresh program would, with `search` and work
+// shared by two threads from `parallelFromBytes` on. When `accept` is given
+// and returns false after the scan, nothing is built and false is returned.
 bool CaptureConversion(const void* data, size_t size, ObjectSearch search, ConversionCapture& capture,
-                       bool (*accept)() = nullptr);
+                       bool (*accept)() = nullptr, int32_t parallelFromBytes = kParallelFromBytes);
 
 // The first announcements where two captures differ, for a failure message.
 std::string FirstDifference(const ConversionCapture& a, const ConversionCapture& b);

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/exceptions.h"
+#include "platform/whole_file.h"
 #include "reader/indexed_map_reader.h"
+#include "text/escape_text.h"
 #include "tests/support/scratch_files.h"
 #include "tests/trust/verify_helper.h"
 
@@ -218,7 +221,7 @@ TEST(Reader, EscapesEveryByteATerminalWouldObeyOrCannotShow) {
         {"\xC2\x9B" "2J \xC2\xA0", "\\xC2\\x9B" "2J \xC2\xA0"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(reader::EscapeText(c.text), c.escaped);
+        EXPECT_EQ(text::EscapeText(c.text), c.escaped);
     }
 }
 
@@ -231,14 +234,15 @@ TEST(Reader, RefusesAFileLargerThanTheLargestIndexedMapBeforeReadingIt) {
     std::filesystem::resize_file(largest, reader::kMaxFileSize);
     // Sparse: two gigabytes that take no disk and must take no memory.
     std::filesystem::resize_file(huge, 2'000'000'000);
-    std::vector<unsigned char> bytes;
-    std::string error;
-    EXPECT_TRUE(reader::ReadWholeFile(largest, bytes, error)) << error;
-    EXPECT_EQ(bytes.size(), 17'092'488u);
-    EXPECT_FALSE(reader::ReadWholeFile(huge, bytes, error));
-    EXPECT_TRUE(bytes.empty());
-    EXPECT_EQ(error, "Cannot read file " + huge +
-                         ": it is 2000000000 bytes long, more than the 17092488 bytes of the largest indexed map");
+    EXPECT_EQ(ReadWholeFile(largest, reader::kMaxFileSize, reader::kLargestIndexedMap).size(), 17'092'488u);
+    try {
+        ReadWholeFile(huge, reader::kMaxFileSize, reader::kLargestIndexedMap);
+        ADD_FAILURE() << "a file of two gigabytes was read";
+    } catch (const Exception& failure) {
+        EXPECT_EQ(failure.FullMessage(), "Cannot read file " + huge +
+                                             ": it is 2000000000 bytes long, more than the 17092488 bytes of the "
+                                             "largest indexed map");
+    }
 }
 
 TEST(Reader, NamesTheFileItCannotRead) {

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "render/picture_text.h"
+#include "text/words.h"
 
-namespace gridmint::render {
+namespace gridmint::text {
+
+std::string Plural(int64_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + PluralWord(count, one, many);
+}
 
 std::string GroupDigits(int64_t value) {
     const std::string digits = std::to_string(value < 0 ? -value : value);
@@ -15,4 +19,8 @@ std::string GroupDigits(int64_t value) {
     return grouped;
 }
 
-} // namespace gridmint::render
+std::string GroupedPlural(int64_t count, const char* one, const char* many) {
+    return GroupDigits(count) + " " + PluralWord(count, one, many);
+}
+
+} // namespace gridmint::text
