@@ -63,13 +63,9 @@ INSTANTIATE_TEST_SUITE_P(Threads, ThreadsBothWays, ::testing::Values(0, INT32_MA
 TEST(SearchDifferential, TwoThreadsAsOneOnManyRecords) {
     const std::string map =
         gridmint::support::GenerateAwkwardMap(gridmint::support::AwkwardShape::kFirstPairsOnCellEdges, 5, 1'500'000);
-    const int32_t saved = gridmint::parallelFromBytes;
-    gridmint::parallelFromBytes = INT32_MAX;
-    const ConversionCapture one = Convert(map, gridmint::ObjectSearch::kFast);
-    gridmint::parallelFromBytes = 0;
-    const ConversionCapture two = Convert(map, gridmint::ObjectSearch::kFast);
+    const ConversionCapture one = Convert(map, gridmint::ObjectSearch::kFast, INT32_MAX);
+    const ConversionCapture two = Convert(map, gridmint::ObjectSearch::kFast, 0);
     const int64_t laidOut = gridmint::fastSearchStatistics.laidOut;
-    gridmint::parallelFromBytes = saved;
     ASSERT_FALSE(one.overflow);
     ASSERT_TRUE(one == two) << gridmint::support::FirstDifference(one, two);
     EXPECT_GT(laidOut, 4 * gridmint::FastSearchIndex::kJobRing);
