@@ -102,13 +102,14 @@ void ConversionReport::OnObject(const ObjectOutcome& outcome) {
     entry.line = outcome.line;
     entry.relatedLine = outcome.cutLine;
     entry.count = 1;
+    const std::string_view header = outcome.header();
     entry.headerOffset = static_cast<uint32_t>(headerPool_.size());
-    entry.headerLength = static_cast<uint8_t>(std::min<size_t>(outcome.header.size(), 255));
+    entry.headerLength = static_cast<uint8_t>(std::min<size_t>(header.size(), 255));
     entry.reason = outcome.reason;
     entry.hasPair = outcome.hasPair;
     entry.latitude = outcome.latitude;
     entry.longitude = outcome.longitude;
-    headerPool_.append(outcome.header.data(), entry.headerLength);
+    headerPool_.append(header.data(), entry.headerLength);
     entries_.push_back(entry);
 }
 
