@@ -84,7 +84,7 @@ void ConversionReport::OnObject(const ObjectOutcome& outcome) {
         ++recordsWritten_;
         return;
     }
-    ++byReason_[outcome.reason];
+    ++byReason_[static_cast<size_t>(outcome.reason)];
     if (detail_ != ReportDetail::kEachObject) {
         return;
     }
@@ -126,6 +126,16 @@ void ConversionReport::OnOtherSection(int32_t /*position*/, int32_t /*line*/, st
     }
 }
 
+std::map<LeftOutReason, int32_t> ConversionReport::leftOutByReason() const {
+    std::map<LeftOutReason, int32_t> counts;
+    for (size_t reason = 0; reason < byReason_.size(); ++reason) {
+        if (byReason_[reason] > 0) {
+            counts.emplace(static_cast<LeftOutReason>(reason), byReason_[reason]);
+        }
+    }
+    return counts;
+}
+
 std::vector<LeftOutObject> ConversionReport::leftOut() const {
     std::vector<LeftOutObject> objects;
     objects.reserve(entries_.size());
@@ -152,7 +162,8 @@ std::string ConversionReport::SummaryLine() const {
         return line + (objectsFound_ == 0 ? "none written" : "all written");
     }
     line += std::to_string(recordsWritten_) + " written, " + std::to_string(left) + " left out: ";
-    return line + CountsByReason(std::map<LeftOutReason, int64_t>(byReason_.begin(), byReason_.end()));
+    const std::map<LeftOutReason, int32_t> byReason = leftOutByReason();
+    return line + CountsByReason(std::map<LeftOutReason, int64_t>(byReason.begin(), byReason.end()));
 }
 
 std::string CountsByReason(const std::map<LeftOutReason, int64_t>& counts) {
