@@ -4,9 +4,17 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/outcome_announcer.h"
 #include "engine/workspace.h"
 
 namespace gridmint {
+
+std::string_view ObjectOutcome::header() const {
+    if (headerText == nullptr) {
+        return {};
+    }
+    return SectionHeaderAt(ByteView{headerText, headerReach}, 0);
+}
 
 void SubscribeToBuilds(BuildListener& listener) {
     if (std::find(buildListeners.begin(), buildListeners.end(), &listener) != buildListeners.end()) {

@@ -55,9 +55,14 @@ struct ObjectOutcome {
     int32_t line = 0;
     int32_t cutLine = 0;
     // Its section header (at most 40 bytes, up to the end of its line or its
-    // "]"), for left-out objects when everything is wanted; valid during the
-    // call only.
-    std::string_view header;
+    // "]"), for left-out objects when everything is wanted, else empty; valid
+    // during the call only. Found when asked: a report merges most objects
+    // taken along into the line before and never looks at theirs.
+    std::string_view header() const;
+    // Where header() reads: the text from the object's "[" on, `headerReach`
+    // bytes of it (null when no header is wanted).
+    const unsigned char* headerText = nullptr;
+    int32_t headerReach = 0;
 };
 
 // How much a listener wants to hear of the objects left out. Working out the

@@ -6,12 +6,16 @@
 namespace gridmint {
 
 void LiveMatches::Seal() {
-    next_.resize(positions_.size() + 1);
-    for (size_t i = 0; i < next_.size(); ++i) {
-        next_[i] = static_cast<int32_t>(i);
+    slots_.resize(static_cast<size_t>(count_));
+    slots_.push_back({INT32_MAX, 0});
+    for (int32_t i = 0; i <= count_; ++i) {
+        slots_[static_cast<size_t>(i)].next = i;
     }
     if (withPrevious_) {
-        previous_.assign(next_.begin(), next_.end());
+        previous_.resize(static_cast<size_t>(count_) + 1);
+        for (int32_t i = 0; i <= count_; ++i) {
+            previous_[static_cast<size_t>(i)] = i;
+        }
     }
 }
 

@@ -25,52 +25,72 @@ using LargeVector = std::vector<T, HugePageAllocator<T>>;
 // Sorted positions of the matches of one pattern, with "is it still a match"
 // kept as chains to the next (and, where asked for, the previous) live one,
 // so that the first live match at or after an index is found in near O(1).
+// A match's position lies beside its link to the next: the walk follows the
+// chain and then reads the position, and on a large map each separate array
+// it reads is a cache miss of its own.
 class LiveMatches {
 public:
     void Reset(bool withPrevious) {
-        positions_.clear();
-        next_.clear();
+        slots_.clear();
         previous_.clear();
+        count_ = 0;
         withPrevious_ = withPrevious;
     }
-    void Add(int32_t position) { positions_.push_back(position); }
-    void Reserve(size_t count) { positions_.reserve(count); }
+    void Add(int32_t position) {
+        slots_.push_back({position, 0});
+        ++count_;
+    }
+    void Reserve(size_t count) { slots_.reserve(count + 1); }
     void Seal();
-    int32_t Count() const { return static_cast<int32_t>(positions_.size()); }
-    int32_t PositionOf(int32_t index) const { return positions_[index]; }
+    int32_t Count() const { return count_; }
+    int32_t PositionOf(int32_t index) const { return slots_[index].position; }
     // The index of the first match at or after `position`, live or not.
     int32_t LowerBound(int64_t position) const {
-        return static_cast<int32_t>(std::lower_bound(positions_.begin(), positions_.end(), position) -
-                                    positions_.begin());
+        const auto first = slots_.begin();
+        return static_cast<int32_t>(
+            std::lower_bound(first, first + count_, position,
+                             [](const Slot& slot, int64_t value) { return slot.position < value; }) -
+            first);
     }
-    bool IsLive(int32_t index) const { return next_[index] == index; }
+    bool IsLive(int32_t index) const { return slots_[index].next == index; }
     void Kill(int32_t index) {
         assert(index >= 0 && index < Count());
-        next_[index] = index + 1;
+        slots_[index].next = index + 1;
         if (withPrevious_) {
             previous_[index + 1] = index;
         }
     }
     // The first live index at or after `index` (Count() when none).
-    int32_t Find(int32_t index) { return Follow(next_, index); }
-    int32_t NextLive(int32_t index) { return Find(index + 1); }
-    // The last live index before `index` (-1 when none); needs withPrevious.
-    int32_t PreviousLive(int32_t index) { return Follow(previous_, index) - 1; }
-
-private:
-    static int32_t Follow(LargeVector<int32_t>& chain, int32_t index) {
-        assert(index >= 0 && static_cast<size_t>(index) < chain.size());
-        while (chain[index] != index) {
-            chain[index] = chain[chain[index]];
-            index = chain[index];
+    int32_t Find(int32_t index) {
+        assert(index >= 0 && index <= count_);
+        while (slots_[index].next != index) {
+            slots_[index].next = slots_[slots_[index].next].next;
+            index = slots_[index].next;
         }
         return index;
     }
+    int32_t NextLive(int32_t index) { return Find(index + 1); }
+    // The last live index before `index` (-1 when none); needs withPrevious.
+    int32_t PreviousLive(int32_t index) {
+        assert(index >= 0 && static_cast<size_t>(index) < previous_.size());
+        while (previous_[index] != index) {
+            previous_[index] = previous_[previous_[index]];
+            index = previous_[index];
+        }
+        return index - 1;
+    }
 
-    LargeVector<int32_t> positions_;
-    LargeVector<int32_t> next_;
+private:
+    struct Slot {
+        int32_t position;
+        int32_t next; // the slot's own index while the match is live
+    };
+    // One slot per match and one past them (always live), where every chain
+    // ends.
+    LargeVector<Slot> slots_;
     // previous_[i + 1] leads to one past the last live index before i + 1.
     LargeVector<int32_t> previous_;
+    int32_t count_ = 0;
     bool withPrevious_ = false;
 };
 

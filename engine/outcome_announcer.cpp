@@ -14,6 +14,9 @@ namespace gridmint {
 namespace {
 
 constexpr int64_t kHeaderLimit = 40;
+// How far a header is read: past its 40 bytes, its end search looks at whole
+// sixteen-byte blocks where the text has them.
+constexpr int64_t kHeaderReach = 48;
 
 int32_t LineOf(int64_t position) {
     if (!lineNumbersWanted) {
@@ -67,6 +70,16 @@ void Tell(ObjectOutcome& outcome) {
         if (outcome.written || listener->LeftOutWanted() != LeftOutDetail::kNothing) {
             listener->OnObject(outcome);
         }
+    }
+}
+
+// The outcome's header is read from the loaded text, from its "[" on, when a
+// listener asks for it.
+void PointAtHeader(ObjectOutcome& outcome, int32_t position) {
+    const ByteView text = MapTextView();
+    if (position >= 0 && position < text.length) {
+        outcome.headerText = text.bytes + position;
+        outcome.headerReach = static_cast<int32_t>(std::min<int64_t>(text.length - position, kHeaderReach));
     }
 }
 
@@ -171,7 +184,7 @@ void AnnounceTakenAlong(int32_t position, int32_t cutStart, bool cutKeyOfAnother
         outcome.longitude = ownPair->longitude;
     }
     if (leftOutDetailsWanted) {
-        outcome.header = SectionHeaderAt(MapTextView(), position);
+        PointAtHeader(outcome, position);
     }
     Tell(outcome);
 }
@@ -181,16 +194,21 @@ void NoteHeaderOfCut(int32_t position) {
         cutHeaderLength = 0;
         return;
     }
-    const std::string_view header = SectionHeaderAt(MapTextView(), position);
-    cutHeaderLength = static_cast<int32_t>(header.size());
-    std::memcpy(cutHeader, header.data(), header.size());
+    // The bytes the header can reach, as they stand before the cut; which of
+    // them make the header is worked out only if a listener asks.
+    const ByteView text = MapTextView();
+    cutHeaderLength = static_cast<int32_t>(std::clamp<int64_t>(text.length - position, 0, kHeaderLimit));
+    std::memcpy(cutHeader, text.bytes + position, static_cast<size_t>(cutHeaderLength));
 }
 
 void AnnounceNoPairOfItsOwn(int32_t position) {
     ObjectOutcome outcome;
     outcome.position = position;
     outcome.reason = LeftOutReason::kNoPairOfItsOwn;
-    outcome.header = std::string_view(reinterpret_cast<const char*>(cutHeader), static_cast<size_t>(cutHeaderLength));
+    if (leftOutDetailsWanted) {
+        outcome.headerText = cutHeader;
+        outcome.headerReach = cutHeaderLength;
+    }
     Tell(outcome);
 }
 
@@ -220,7 +238,7 @@ void AnnounceLeftInText(int32_t position, const FirstPairReading& loaded, const 
         outcome.reason = endBehindPair ? LeftOutReason::kUnexplained : LeftOutReason::kNoEnd;
     }
     if (leftOutDetailsWanted) {
-        outcome.header = SectionHeaderAt(MapTextView(), position);
+        PointAtHeader(outcome, position);
     }
     Tell(outcome);
 }

@@ -3,16 +3,35 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <string>
 
 #include "engine/byte_block.h"
 #include "engine/coordinate_parser.h"
 #include "engine/engine_errors.h"
+#include "engine/engine_limits.h"
 #include "engine/pair_copy.h"
+#include "engine/workspace.h"
 
 namespace gridmint {
 
 namespace {
+
+// The one way a float enters a record: its four bytes at `at`, least
+// significant byte first once ProbeByteOrder has found the host storing them
+// so (otherwise in reverse memory order).
+void EmitFloat(float value, unsigned char* at) {
+    unsigned char bytes[4];
+    std::memcpy(bytes, &value, 4);
+    if (littleEndianHost == 1) {
+        std::memcpy(at, bytes, 4);
+    } else {
+        at[0] = bytes[3];
+        at[1] = bytes[2];
+        at[2] = bytes[1];
+        at[3] = bytes[0];
+    }
+}
 
 [[noreturn]] void ThrowOverflow() {
     throw EOutputOverflowError("the indexed map does not fit in " + std::to_string(kIndexedMapSize) +

@@ -7,28 +7,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
-#include "engine/workspace.h"
+#include "engine/byte_view.h"
 #include "engine/zero_run_index.h"
 
 namespace gridmint {
-
-// The one way a float enters a record: its four bytes at `at`, least
-// significant byte first once ProbeByteOrder has found the host storing them
-// so (otherwise in reverse memory order).
-inline void EmitFloat(float value, unsigned char* at) {
-    unsigned char bytes[4];
-    std::memcpy(bytes, &value, 4);
-    if (littleEndianHost == 1) {
-        std::memcpy(at, bytes, 4);
-    } else {
-        at[0] = bytes[3];
-        at[1] = bytes[2];
-        at[2] = bytes[1];
-        at[3] = bytes[0];
-    }
-}
 
 class RecordEncoder {
 public:

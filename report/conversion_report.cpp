@@ -122,7 +122,7 @@ void ConversionReport::OnObject(const ObjectOutcome& outcome) {
         ++recordsWritten_;
         return;
     }
-    ++byReason_[outcome.reason];
+    ++byReason_[static_cast<size_t>(outcome.reason)];
     if (detail_ != ReportDetail::kEachObject) {
         return;
     }
@@ -140,13 +140,14 @@ void ConversionReport::OnObject(const ObjectOutcome& outcome) {
     entry.line = outcome.line;
     entry.relatedLine = outcome.cutLine;
     entry.count = 1;
+    const std::string_view header = outcome.header();
     entry.headerOffset = static_cast<uint32_t>(headerPool_.size());
-    entry.headerLength = static_cast<uint8_t>(std::min<size_t>(outcome.header.size(), 255));
+    entry.headerLength = static_cast<uint8_t>(std::min<size_t>(header.size(), 255));
     entry.reason = outcome.reason;
     entry.hasPair = outcome.hasPair;
     entry.latitude = outcome.latitude;
     entry.longitude = outcome.longitude;
-    headerPool_.append(outcome.header.data(), entry.headerLength);
+    headerPool_.append(header.data(), entry.headerLength);
     entries_.push_back(entry);
 }
 
@@ -161,6 +162,16 @@ void ConversionReport::OnOtherSection(int32_t /*position*/, int32_t /*line*/, st
     } else {
         ++otherSectionsOfUntrackedKinds_;
     }
+}
+
+std::map<LeftOutReason, int32_t> ConversionReport::leftOutByReason() const {
+    std::map<LeftOutReason, int32_t> counts;
+    for (size_t reason = 0; reason < byReason_.size(); ++reason) {
+        if (byReason_[reason] > 0) {
+            counts.emplace(static_cast<LeftOutReason>(reason), byReason_[reason]);
+        }
+    }
+    return counts;
 }
 
 std::vector<LeftOutObject> ConversionReport::leftOut() const {
@@ -189,7 +200,8 @@ std::string ConversionReport::SummaryLine() const {
         return line + (objectsFound_ == 0 ? "none written" : "all written");
     }
     line += std::to_string(recordsWritten_) + " written, " + std::to_string(left) + " left out: ";
-    return line + CountsByReason(std::map<LeftOutReason, int64_t>(byReason_.begin(), byReason_.end()));
+    const std::map<LeftOutReason, int32_t> byReason = leftOutByReason();
+    return line + CountsByReason(std::map<LeftOutReason, int64_t>(byReason.begin(), byReason.end()));
 }
 
 std::string CountsByReason(const std::map<LeftOutReason, int64_t>& counts) {

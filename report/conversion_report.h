@@ -11,6 +11,7 @@
 // of a line, neither "[PO" nor "[END") are counted apart.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -56,7 +57,8 @@ public:
     int32_t objectsFound() const { return objectsFound_; }
     int32_t recordsWritten() const { return recordsWritten_; }
     int32_t leftOutCount() const { return objectsFound_ - recordsWritten_; }
-    const std::map<LeftOutReason, int32_t>& leftOutByReason() const { return byReason_; }
+    // The reasons that left objects out, with how many each.
+    std::map<LeftOutReason, int32_t> leftOutByReason() const;
     // With ReportDetail::kEachObject: the objects left out, in text order.
     std::vector<LeftOutObject> leftOut() const;
     int32_t otherSections() const { return otherSections_; }
@@ -105,7 +107,9 @@ private:
     int32_t objectsFound_ = 0;
     int32_t recordsWritten_ = 0;
     int32_t otherSections_ = 0;
-    std::map<LeftOutReason, int32_t> byReason_;
+    // Counted by reason in a plain array: a conversion can leave out millions
+    // of objects, and a tree look-up for each shows in the report's cost.
+    std::array<int32_t, static_cast<size_t>(LeftOutReason::kUnexplained) + 1> byReason_{};
     std::map<std::string, int32_t> otherSectionHeaders_;
     int32_t otherSectionsOfUntrackedKinds_ = 0;
     std::vector<Entry> entries_;

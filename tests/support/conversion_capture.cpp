@@ -30,7 +30,7 @@ public:
             std::memcpy(&lon, &o.longitude, 4);
             std::snprintf(line, sizeof line, "object %d line %d left out (%d) cut %d line %d pair %d %08x %08x [%s]",
                           o.position, o.line, static_cast<int>(o.reason), o.cutStart, o.cutLine, o.hasPair ? 1 : 0,
-                          lat, lon, std::string(o.header).c_str());
+                          lat, lon, std::string(o.header()).c_str());
         }
         capture_.outcomes.emplace_back(line);
     }
