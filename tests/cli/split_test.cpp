@@ -321,7 +321,11 @@ TEST_F(Split, FailuresNameTheFileAndLeaveNoTileBehind) {
         }
     }
     // More tiles than files may be open at once (every tile's map is open
-    // while the map is read the last time).
+    // while the map is read the last time). Not under the sanitizers: their
+    // runtime opens a pipe of its own to check memory before it reads an
+    // object's type, and with no descriptor left it takes the thrown error
+    // for a broken object and stops the program.
+#if !defined(__SANITIZE_ADDRESS__)
     std::string spread;
     for (int i = 0; i < 800; ++i) {
         spread += Poi(1.05 + (i / 40) * 0.1, 2.05 + (i % 40) * 0.1);
@@ -335,6 +339,7 @@ TEST_F(Split, FailuresNameTheFileAndLeaveNoTileBehind) {
     const std::string err = ReadFile(work / "err");
     EXPECT_TRUE(Contains(err, "cannot create file spread.mp (tile ") && Contains(err, ": Too many open files")) << err;
     EXPECT_TRUE(fs::is_empty(work / "out")) << "a failed split left files behind";
+#endif
 }
 
 // The tiles together write the direct conversion's records, on maps whose
