@@ -5,6 +5,7 @@
 #include "engine/bounds_scan.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 
 #include "engine/coordinate_parser.h"
@@ -85,7 +86,12 @@ void BoundsScanner::Scan(const ByteView& text, int64_t base, int64_t from, int64
         NoteOverlap(reading.position - base_);
         RunReading(reading.position - base_, reading.searching);
     }
-    ForEachByte(text_, from - base_, to - base_, '[', [this](int64_t p) { ScanSection(p); });
+    if (collect_ != nullptr) {
+        assert(base == 0 && endsTheMap);
+        CollectMatches(text_, from, to, *collect_, [this](int64_t p) { ScanSection(p); });
+    } else {
+        ForEachByte(text_, from - base_, to - base_, '[', [this](int64_t p) { ScanSection(p); });
+    }
 }
 
 int64_t BoundsScanner::EarliestNeeded(int64_t nextFrom) const {

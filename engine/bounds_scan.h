@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/byte_view.h"
+#include "engine/pattern_matches.h"
 
 namespace gridmint {
 
@@ -46,6 +47,11 @@ public:
     // `nextFrom` on and the readings still waiting.
     int64_t EarliestNeeded(int64_t nextFrom) const;
 
+    // Makes the scans that follow collect, in the same pass, the fast
+    // search's matches of their stretches into `matches` (null: no more).
+    // Only for scans of the whole loaded text (base 0, `endsTheMap`).
+    void CollectInto(PatternMatches* matches) { collect_ = matches; }
+
     const MapBounds& bounds() const { return bounds_; }
     int64_t pairsRead() const { return pairsRead_; }
 
@@ -82,6 +88,7 @@ private:
     std::vector<Reading> waiting_;
     MapBounds bounds_;
     int64_t pairsRead_ = 0;
+    PatternMatches* collect_ = nullptr;
 };
 
 } // namespace gridmint

@@ -55,6 +55,8 @@ ConversionSummary ScanAndBuild(const ConversionOptions& options) {
     summary.mapBytes = mapTextLength;
     summary.widenedLineEnds = widenedLineEnds;
     if (options.beforeBuild && !options.beforeBuild(ScannedMap{MapTextView(), summary.name, summary.nameFound})) {
+        // No build follows: what the scan kept for it goes now.
+        fastSearchIndex.scanned.Drop();
         return summary;
     }
     {

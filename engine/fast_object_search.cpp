@@ -17,7 +17,10 @@
 // Phases
 //   1. Index (Begin): one pass over the text, on two threads for large maps,
 //      collects every "[PO" below the search limit (objects), every coordinate
-//      key ('(' of KeyOpensAt), every "END]" and every run of zero bytes.
+//      key ('(' of KeyOpensAt), every "END]" and every run of zero bytes. The
+//      bounds scan makes that pass for the search (pattern_matches.h);
+//      Begin passes over the text itself only when no scan of this text
+//      kept its matches.
 //   2. Evaluate (Begin, two threads): each key some object reads gets its pair
 //      (the same copy and parser as the plain search), its cells
 //      (CellsHolding) and its end; the record of its first object is measured
@@ -75,7 +78,6 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/byte_block.h"
 #include "engine/coordinate_parser.h"
 #include "engine/grid_walk.h"
 #include "engine/indexed_output.h"
@@ -83,6 +85,7 @@
 #include "engine/outcome_announcer.h"
 #include "engine/pair_copy.h"
 #include "engine/parallel_work.h"
+#include "engine/pattern_matches.h"
 #include "engine/record_encoder.h"
 #include "engine/record_encoding.h"
 #include "engine/workspace.h"
@@ -303,70 +306,23 @@ void FinishEncoding() {
     }
 }
 
-// The matches whose anchor lies in [from, to): "[PO" (below `limit`),
-// coordinate keys, ends, and runs of zero bytes.
-struct Matches {
-    LargeVector<int32_t> objects;
-    LargeVector<int32_t> keys;
-    LargeVector<int32_t> ends;
-    LargeVector<std::pair<int32_t, int32_t>> zeroRuns;
-};
-
-void NoteMatch(const ByteView& text, int64_t at, int32_t limit, Matches& matches) {
-    switch (text.bytes[at]) {
-    case '[':
-        if (at < limit && ObjectOpensAt(text, at)) {
-            matches.objects.push_back(static_cast<int32_t>(at));
-        }
-        break;
-    case '=': // a key's '(' follows an '=', and '=' is far rarer than '('
-        if (KeyOpensAt(text, at + 1)) {
-            matches.keys.push_back(static_cast<int32_t>(at + 1));
-        }
-        break;
-    case ']':
-        if (ObjectClosesAt(text, at)) {
-            matches.ends.push_back(static_cast<int32_t>(at));
-        }
-        break;
-    case 0:
-        if (!matches.zeroRuns.empty() && matches.zeroRuns.back().second + 1 == at) {
-            matches.zeroRuns.back().second = static_cast<int32_t>(at);
+// Indexes the matches of the loaded text: those the bounds scan collected in
+// its pass, or, when it kept none, those of a pass made here.
+void IndexPatterns(bool parallel) {
+    FastSearchIndex::ScannedMatches& scanned = searchIndex.scanned;
+    PatternMatches* halves = scanned.halves;
+    if (!scanned.kept || scanned.textLength != mapTextLength) {
+        scanned.Drop();
+        const ByteView text = MapTextView();
+        const auto none = [](int64_t) {};
+        // Keys and ends may stand anywhere in the text, also behind the last "[PO".
+        if (parallel) {
+            const int32_t middle = mapTextLength / 2;
+            RunBoth([&] { CollectMatches(text, 0, middle, halves[0], none); },
+                    [&] { CollectMatches(text, middle, mapTextLength, halves[1], none); });
         } else {
-            matches.zeroRuns.emplace_back(static_cast<int32_t>(at), static_cast<int32_t>(at));
+            CollectMatches(text, 0, mapTextLength, halves[0], none);
         }
-        break;
-    default:
-        break;
-    }
-}
-
-// One pass over [from, to) for the four anchor bytes at once, sixteen bytes
-// at a time.
-void CollectMatches(int32_t from, int32_t to, int32_t limit, Matches& matches) {
-    const ByteView text = MapTextView();
-    int64_t at = from;
-    for (; at + ByteBlock::kSize <= to; at += ByteBlock::kSize) {
-        uint32_t mask = ByteBlock(text.bytes + at).EqualAny('[', '=', ']', 0);
-        while (mask != 0) {
-            NoteMatch(text, at + std::countr_zero(mask), limit, matches);
-            mask &= mask - 1;
-        }
-    }
-    for (; at < to; ++at) {
-        NoteMatch(text, at, limit, matches);
-    }
-}
-
-void IndexPatterns(int32_t limit, bool parallel) {
-    Matches halves[2];
-    // Keys and ends may stand anywhere in the text, also behind the last "[PO".
-    if (parallel) {
-        const int32_t middle = mapTextLength / 2;
-        RunBoth([&] { CollectMatches(0, middle, limit, halves[0]); },
-                [&] { CollectMatches(middle, mapTextLength, limit, halves[1]); });
-    } else {
-        CollectMatches(0, mapTextLength, limit, halves[0]);
     }
     searchIndex.objects.Reset(false);
     searchIndex.keys.Reset(true);
@@ -377,7 +333,7 @@ void IndexPatterns(int32_t limit, bool parallel) {
     searchIndex.keys.Reserve(halves[0].keys.size() + halves[1].keys.size());
     searchIndex.ends.Reserve(halves[0].ends.size() + halves[1].ends.size());
     searchIndex.zeroRuns.clear();
-    for (Matches& half : halves) {
+    for (PatternMatches& half : scanned.halves) {
         for (const int32_t p : half.objects) {
             searchIndex.objects.Add(p);
         }
@@ -394,8 +350,9 @@ void IndexPatterns(int32_t limit, bool parallel) {
                 searchIndex.zeroRuns.push_back(run);
             }
         }
-        half = Matches{};
+        half = PatternMatches{};
     }
+    scanned.Drop();
     searchIndex.objects.Seal();
     searchIndex.keys.Seal();
     searchIndex.ends.Seal();
@@ -557,9 +514,8 @@ class FastFinder final : public ObjectFinder {
 public:
     void Begin(const GridLines& grid) override {
         searchIndex.grid = grid;
-        const int32_t limit = mapTextLength;
-        const bool parallel = limit >= parallelFromBytes;
-        IndexPatterns(limit, parallel);
+        const bool parallel = mapTextLength >= parallelFromBytes;
+        IndexPatterns(parallel);
         searchIndex.zeroBlocks.Reset(mapTextLength);
         for (const auto& run : searchIndex.zeroRuns) {
             searchIndex.zeroBlocks.MarkZero(run.first, run.second);

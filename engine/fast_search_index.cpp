@@ -77,7 +77,16 @@ int64_t ZeroBlocks::RunEnd(int64_t position) const {
     return (int64_t{NextNotZero(block)} << kShift) - 1;
 }
 
+void FastSearchIndex::ScannedMatches::Drop() {
+    for (PatternMatches& half : halves) {
+        half = PatternMatches{};
+    }
+    textLength = 0;
+    kept = false;
+}
+
 void FastSearchIndex::Release() {
+    scanned.Drop();
     grid = {};
     objects = {};
     keys = {};

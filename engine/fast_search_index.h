@@ -15,12 +15,10 @@
 
 #include "engine/grid_geometry.h"
 #include "engine/huge_page_allocator.h"
+#include "engine/pattern_matches.h"
 #include "engine/zero_run_index.h"
 
 namespace gridmint {
-
-template <typename T>
-using LargeVector = std::vector<T, HugePageAllocator<T>>;
 
 // Sorted positions of the matches of one pattern, with "is it still a match"
 // kept as chains to the next (and, where asked for, the previous) live one,
@@ -141,6 +139,19 @@ struct KeyEvaluation {
 };
 
 struct FastSearchIndex {
+    // What the bounds scan collected for the search in its pass over the
+    // loaded text, by halves in text order, until the search's Begin takes it
+    // over. It describes the text as the scan read it, so it is dropped
+    // whenever that text may change: at every load, at the start of every
+    // walk (the first cut changes it) and when a conversion stops before
+    // its build.
+    struct ScannedMatches {
+        PatternMatches halves[2];
+        int32_t textLength = 0;
+        bool kept = false;
+        void Drop();
+    } scanned;
+
     GridLines grid;
 
     LiveMatches objects; // every "[PO" below the search limit

@@ -28,6 +28,9 @@ void WalkGrid() {
     const GridLines grid = CurrentGridLines();
     BeginAnnouncing();
     finder.Begin(grid);
+    // The walk's first cut changes the text: whatever the bounds scan kept
+    // for the search and the search did not take over must not outlive it.
+    fastSearchIndex.scanned.Drop();
     try {
         // Rows north to south, cells west to east, each stepped from the one
         // before (the grid's lines); the cell's edges are where the search

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <new>
 #include <sys/mman.h>
+#include <vector>
 
 namespace gridmint {
 
@@ -28,5 +29,8 @@ struct HugePageAllocator {
     template <typename U>
     bool operator==(const HugePageAllocator<U>&) const { return true; }
 };
+
+template <typename T>
+using LargeVector = std::vector<T, HugePageAllocator<T>>;
 
 } // namespace gridmint

@@ -48,6 +48,8 @@ void CommitText(unsigned char* staged, int32_t length, const std::string& name) 
     }
     mapTextLength = newLength;
     widenedLineEnds = bareLineFeeds;
+    // What a scan kept for the search was read from the text replaced now.
+    fastSearchIndex.scanned.Drop();
 }
 
 // Reads the first `size` bytes of the file as two halves on two threads: the

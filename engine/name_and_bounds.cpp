@@ -78,9 +78,16 @@ void SetWorkspaceBounds(const MapBounds& bounds) {
 void ScanBounds() {
     const int32_t limit = mapTextLength;
     const ByteView text = MapTextView();
+    // With the fast search the same pass collects the matches it indexes, so
+    // that the text is read once before the walk; the plain search reads the
+    // text its own way.
+    FastSearchIndex::ScannedMatches& scanned = fastSearchIndex.scanned;
+    scanned.Drop();
+    const bool collect = objectSearch == ObjectSearch::kFast;
     MapBounds bounds;
     if (limit < parallelFromBytes) {
         BoundsScanner scanner;
+        scanner.CollectInto(collect ? &scanned.halves[0] : nullptr);
         scanner.Scan(text, 0, 0, limit, true);
         bounds = scanner.bounds();
     } else {
@@ -90,12 +97,16 @@ void ScanBounds() {
         const int32_t middle = limit / 2;
         BoundsScanner first;
         BoundsScanner second;
+        first.CollectInto(collect ? &scanned.halves[0] : nullptr);
+        second.CollectInto(collect ? &scanned.halves[1] : nullptr);
         RunBoth([&] { first.Scan(text, 0, 0, middle, true); },
                 [&] { second.Scan(text, 0, middle, limit, true); });
         bounds = first.bounds();
         bounds.Widen(second.bounds());
     }
     SetWorkspaceBounds(bounds);
+    scanned.textLength = limit;
+    scanned.kept = collect;
 }
 
 namespace {

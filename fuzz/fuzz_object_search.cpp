@@ -2,7 +2,8 @@
 // Differential fuzzing of the two object searches: any bytes, taken as a map,
 // must convert to the same file, the same outcome for every object, announced
 // in the same order, and the same text left behind with the fast search as
-// with the plain one; on one thread or on two.
+// with the plain one; on one thread or on two. The matches the bounds scan
+// collects for the fast search must be those of every position in turn.
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/conversion_capture.h"
+#include "tests/support/scanned_matches_check.h"
 #include "engine/engine.h"
 
 namespace {
@@ -31,6 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The first byte picks one thread or two for the fast search's work.
     const int32_t threads = (data[0] & 1) ? 0 : INT32_MAX;
+    const std::string scanned = support::ScannedMatchesDifference(data + 1, size - 1, threads);
+    if (!scanned.empty()) {
+        std::fprintf(stderr, "the bounds scan's matches differ: %s\n", scanned.c_str());
+        std::abort();
+    }
     support::ConversionCapture plain;
     support::ConversionCapture fast;
     if (!support::CaptureConversion(data + 1, size - 1, ObjectSearch::kPlain, plain, GridIsSmall, threads)) {

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+// The matches the fast object search indexes ("[PO", coordinate keys, "END]"
+// and runs of zero bytes), as one pass over a stretch of the loaded text
+// finds them. The bounds scan makes that pass for the search while it looks
+// for its own sections, so that the text is read once before the walk; the
+// search collects them itself when no scan kept them for it.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <utility>
+
+#include "engine/byte_block.h"
+#include "engine/byte_view.h"
+#include "engine/huge_page_allocator.h"
+#include "engine/object_patterns.h"
+
+namespace gridmint {
+
+// The matches whose anchor lies in one stretch of the text, in text order.
+struct PatternMatches {
+    LargeVector<int32_t> objects; // each "[PO"'s '['
+    LargeVector<int32_t> keys;    // each coordinate key's '('
+    LargeVector<int32_t> ends;    // each "END]"'s ']'
+    LargeVector<std::pair<int32_t, int32_t>> zeroRuns; // [first, last]
+};
+
+// Notes the match anchored at `at`, if any. Every position of the text lies
+// below the search limit, so every "[PO" counts as an object.
+inline void NoteMatch(const ByteView& text, int64_t at, PatternMatches& matches) {
+    switch (text.bytes[at]) {
+    case '[':
+        if (ObjectOpensAt(text, at)) {
+            matches.objects.push_back(static_cast<int32_t>(at));
+        }
+        break;
+    case '=': // a key's '(' follows an '=', and '=' is far rarer than '('
+        if (KeyOpensAt(text, at + 1)) {
+            matches.keys.push_back(static_cast<int32_t>(at + 1));
+        }
+        break;
+    case ']':
+        if (ObjectClosesAt(text, at)) {
+            matches.ends.push_back(static_cast<int32_t>(at));
+        }
+        break;
+    case 0:
+        if (!matches.zeroRuns.empty() && matches.zeroRuns.back().second + 1 == at) {
+            matches.zeroRuns.back().second = static_cast<int32_t>(at);
+        } else {
+            matches.zeroRuns.emplace_back(static_cast<int32_t>(at), static_cast<int32_t>(at));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// One pass over [from, to) of `text` (the whole loaded map) for the four
+// anchor bytes at once, sixteen bytes at a time; `atSection(p)` is called at
+// every '[', in text order, after its match is noted.
+template <typename AtSection>
+void CollectMatches(const ByteView& text, int64_t from, int64_t to, PatternMatches& matches, AtSection atSection) {
+    from = std::max<int64_t>(from, 0);
+    to = std::min(to, text.length);
+    int64_t at = from;
+    const auto note = [&](int64_t position) {
+        NoteMatch(text, position, matches);
+        if (text.bytes[position] == '[') {
+            atSection(position);
+        }
+    };
+    for (; at + ByteBlock::kSize <= to; at += ByteBlock::kSize) {
+        uint32_t mask = ByteBlock(text.bytes + at).EqualAny('[', '=', ']', 0);
+        while (mask != 0) {
+            note(at + std::countr_zero(mask));
+            mask &= mask - 1;
+        }
+    }
+    for (; at < to; ++at) {
+        note(at);
+    }
+}
+
+} // namespace gridmint
