@@ -71,13 +71,8 @@ int64_t CopyPair(const ByteView& text, int64_t open, unsigned char* field) {
     return at;
 }
 
-int64_t StopOfPairCopy(const ByteView& text, int64_t open) {
+int64_t StopOfPairCopyNearTheEnds(const ByteView& text, int64_t open) {
     const int64_t at = open + 1;
-#if defined(__SSE2__)
-    if (at >= 0 && at + 32 <= text.length) {
-        return at + LoadPairBlock(text.bytes + at).count;
-    }
-#endif
     if (at >= 0 && at + kPairTextLimit <= text.length) {
         const auto* close = static_cast<const unsigned char*>(std::memchr(text.bytes + at, ')', kPairTextLimit));
         return close != nullptr ? close - text.bytes : at + kPairTextLimit;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
+#include "engine/byte_block.h"
 #include "engine/byte_view.h"
 
 namespace gridmint {
@@ -16,7 +18,19 @@ constexpr int32_t kPairTextLimit = 31;
 // stopped: on the ')' or on the first byte not copied.
 int64_t CopyPair(const ByteView& text, int64_t open, unsigned char* field);
 
-// Where that copy would stop, without copying.
-int64_t StopOfPairCopy(const ByteView& text, int64_t open);
+// Where that copy would stop, without copying. Asked for every pair of every
+// record measured ahead of the walk, so the common case is inline: 32 bytes
+// readable behind the '(', compared with ')' sixteen at a time.
+int64_t StopOfPairCopyNearTheEnds(const ByteView& text, int64_t open);
+inline int64_t StopOfPairCopy(const ByteView& text, int64_t open) {
+    const int64_t at = open + 1;
+    if (at >= 0 && at + 2 * ByteBlock::kSize <= text.length) {
+        const uint32_t closes = (ByteBlock(text.bytes + at).Equal(')') |
+                                 ByteBlock(text.bytes + at + ByteBlock::kSize).Equal(')') << ByteBlock::kSize) &
+                                ((1u << kPairTextLimit) - 1);
+        return at + (closes != 0 ? std::countr_zero(closes) : kPairTextLimit);
+    }
+    return StopOfPairCopyNearTheEnds(text, open);
+}
 
 } // namespace gridmint

@@ -171,6 +171,17 @@ int32_t RecordEncoder::Run(bool write) {
             longitude_ = knownLongitude_;
         } else if (!write) {
             readPos_ = static_cast<int32_t>(StopOfPairCopy(text_, readPos_ - 1));
+            // The pairs of a line follow one another as "),(", where the
+            // shortcut of ScanToNextStop steps from each to the next: a
+            // measure takes them here at once.
+            if (objectSearch == ObjectSearch::kFast && knownOpen_ < 0) {
+                const auto length = static_cast<int32_t>(text_.length);
+                while (readPos_ + 2 < length && text_.bytes[readPos_] == ')' && text_.bytes[readPos_ + 1] == ',' &&
+                       text_.bytes[readPos_ + 2] == '(') {
+                    writePos_ += 8;
+                    readPos_ = static_cast<int32_t>(StopOfPairCopy(text_, readPos_ + 2));
+                }
+            }
         } else {
             // The copy never runs past the text: reads behind it give zero.
             readPos_ = static_cast<int32_t>(CopyPair(text_, readPos_ - 1, pairField_));
