@@ -190,6 +190,24 @@ int32_t RecordEncoder::Run(bool write) {
         if (write) {
             Emit(latitude_);
             Emit(longitude_);
+            // As in a measure, the pairs that follow as "),(" are taken here.
+            if (objectSearch == ObjectSearch::kFast) {
+                const auto length = static_cast<int32_t>(text_.length);
+                while (readPos_ + 2 < length && text_.bytes[readPos_] == ')' && text_.bytes[readPos_ + 1] == ',' &&
+                       text_.bytes[readPos_ + 2] == '(') {
+                    const int32_t open = readPos_ + 2;
+                    if (open == knownOpen_) {
+                        readPos_ = static_cast<int32_t>(knownStop_);
+                        latitude_ = knownLatitude_;
+                        longitude_ = knownLongitude_;
+                    } else {
+                        readPos_ = static_cast<int32_t>(CopyPair(text_, open, pairField_));
+                        ParsePairText(pairField_, latField_, lonField_, latitude_, longitude_);
+                    }
+                    Emit(latitude_);
+                    Emit(longitude_);
+                }
+            }
         } else {
             writePos_ += 8;
         }
