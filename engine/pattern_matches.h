@@ -26,14 +26,19 @@ struct PatternMatches {
     LargeVector<std::pair<int32_t, int32_t>> zeroRuns; // [first, last]
 };
 
-// Notes the match anchored at `at`, if any. Every position of the text lies
-// below the search limit, so every "[PO" counts as an object.
-inline void NoteMatch(const ByteView& text, int64_t at, PatternMatches& matches) {
+// Notes the match anchored at `at`, if any, and calls `atSection(at)` when
+// `at` holds a '['. Every position of the text lies below the search limit,
+// so every "[PO" counts as an object. Inline in the pass: a map may hold an
+// anchor byte at every other position (a comment of "=" signs).
+template <typename AtSection>
+[[gnu::always_inline]] inline void NoteMatch(const ByteView& text, int64_t at, PatternMatches& matches,
+                                             AtSection& atSection) {
     switch (text.bytes[at]) {
     case '[':
         if (ObjectOpensAt(text, at)) {
             matches.objects.push_back(static_cast<int32_t>(at));
         }
+        atSection(at);
         break;
     case '=': // a key's '(' follows an '=', and '=' is far rarer than '('
         if (KeyOpensAt(text, at + 1)) {
@@ -65,21 +70,15 @@ void CollectMatches(const ByteView& text, int64_t from, int64_t to, PatternMatch
     from = std::max<int64_t>(from, 0);
     to = std::min(to, text.length);
     int64_t at = from;
-    const auto note = [&](int64_t position) {
-        NoteMatch(text, position, matches);
-        if (text.bytes[position] == '[') {
-            atSection(position);
-        }
-    };
     for (; at + ByteBlock::kSize <= to; at += ByteBlock::kSize) {
         uint32_t mask = ByteBlock(text.bytes + at).EqualAny('[', '=', ']', 0);
         while (mask != 0) {
-            note(at + std::countr_zero(mask));
+            NoteMatch(text, at + std::countr_zero(mask), matches, atSection);
             mask &= mask - 1;
         }
     }
     for (; at < to; ++at) {
-        note(at);
+        NoteMatch(text, at, matches, atSection);
     }
 }
 
