@@ -70,6 +70,14 @@ public:
         return index;
     }
     int32_t NextLive(int32_t index) { return Find(index + 1); }
+    // Asks for the memory that IsLive, Find and PreviousLive read first for
+    // `index`, ahead of the walk's need.
+    [[gnu::always_inline]] void Prefetch(int32_t index) const {
+        __builtin_prefetch(&slots_[static_cast<size_t>(index)]);
+        if (withPrevious_) {
+            __builtin_prefetch(&previous_[static_cast<size_t>(index)]);
+        }
+    }
     // The last live index before `index` (-1 when none); needs withPrevious.
     int32_t PreviousLive(int32_t index) {
         assert(index >= 0 && static_cast<size_t>(index) < previous_.size());
