@@ -596,7 +596,7 @@ public:
         const int32_t limit = mapTextLength;
         const bool parallel = limit >= parallelFromBytes;
         IndexPatterns(limit, parallel);
-        searchIndex.zeroBlocks.Reset(mapTextLength);
+        searchIndex.zeroBlocks.Reset(mapText, mapTextLength);
         for (const auto& run : searchIndex.zeroRuns) {
             searchIndex.zeroBlocks.MarkZero(run.first, run.second);
         }

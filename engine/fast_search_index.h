@@ -109,19 +109,27 @@ private:
 // zeroing reads that text again.
 class ZeroBlocks final : public ZeroRunIndex {
 public:
-    void Reset(int64_t textLength);
+    void Reset(const unsigned char* text, int64_t textLength);
     void Release();
     // Notes that the text in [first, last] is zero now.
     void MarkZero(int64_t first, int64_t last);
     // Sets text[first..last] to zero, passing over blocks known to be zero.
     void ZeroOut(unsigned char* text, int64_t first, int64_t last);
+    // The end of the run of zeros at `position` as the text now holds it,
+    // which must be up to date (every cut so far zeroed). Cuts mostly zero
+    // less than whole blocks, so a run seen here is read from the text
+    // between blocks known to be zero, and a block found all zero is known
+    // from then on: each is read whole at most once.
     int64_t RunEnd(int64_t position) const override;
 
 private:
     static constexpr int kShift = 6;
+    static constexpr int64_t kBlockSize = int64_t{1} << kShift;
     int32_t NextNotZero(int32_t block) const;
 
     mutable LargeVector<int32_t> next_;
+    const unsigned char* text_ = nullptr;
+    int64_t textLength_ = 0;
 };
 
 // What a coordinate key gives the objects that read it: every object whose
