@@ -194,10 +194,12 @@ int32_t FirstObjectOf(const KeyEvaluation& evaluation) {
 // of each one read memory anywhere in the index: its evaluation, then the
 // slots of its key, its end and its first object, and the key before it
 // (whose pair copy a cut may have read into). On a large map each of those is
-// a cache miss, so they are asked for ahead of the walk, in two steps: the
-// evaluation far ahead, then, once it is there, what it names.
+// a cache miss, so they are asked for ahead of the walk, in steps: the
+// evaluation far ahead, then, once it is there, what it names, and last the
+// zero blocks where its first object's cut begins.
 constexpr int32_t kFetchEvaluationAhead = 8;
 constexpr int32_t kFetchSlotsAhead = 4;
+constexpr int32_t kFetchBlocksAhead = 2;
 
 // Always inlined: a function of prefetches alone has no effect the compiler
 // keeps, and a call to it would be dropped.
@@ -223,6 +225,11 @@ constexpr int32_t kFetchSlotsAhead = 4;
         if (entry > 0) {
             __builtin_prefetch(&searchIndex.evaluations[entry - 1].stopOffset);
         }
+    }
+    if (cursor + kFetchBlocksAhead < filed) {
+        const KeyEvaluation& evaluation =
+            searchIndex.evaluations[searchIndex.cellEntries[cursor + kFetchBlocksAhead]];
+        searchIndex.zeroBlocks.Prefetch(searchIndex.objects.PositionOf(evaluation.firstObjectFrom));
     }
 }
 

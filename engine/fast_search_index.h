@@ -121,6 +121,13 @@ public:
     // between blocks known to be zero, and a block found all zero is known
     // from then on: each is read whole at most once.
     int64_t RunEnd(int64_t position) const override;
+    // Asks for what MarkZero reads first for a cut that starts at `first`.
+    [[gnu::always_inline]] void Prefetch(int64_t first) const {
+        const auto block = static_cast<size_t>((first + kBlockSize - 1) >> kShift);
+        if (block < next_.size()) {
+            __builtin_prefetch(&next_[block]);
+        }
+    }
 
 private:
     static constexpr int kShift = 6;
