@@ -193,6 +193,49 @@ int32_t FirstObjectOf(const KeyEvaluation& evaluation) {
     return object < objects.Count() && objects.PositionOf(object) < position ? object : kNone;
 }
 
+// The walk takes the filed entries in order, cell after cell, and the tests
+// of each one read memory anywhere in the index: its evaluation, then the
+// slots of its key, its end and its first object, and the key before it
+// (whose pair copy a cut may have read into). On a large map each of those is
+// a cache miss, so they are asked for ahead of the walk, in steps: the
+// evaluation far ahead, then, once it is there, what it names, and last the
+// zero blocks where its first object's cut begins.
+constexpr int32_t kFetchEvaluationAhead = 8;
+constexpr int32_t kFetchSlotsAhead = 4;
+constexpr int32_t kFetchBlocksAhead = 2;
+
+// Always inlined: a function of prefetches alone has no effect the compiler
+// keeps, and a call to it would be dropped.
+[[gnu::always_inline]] inline void PrefetchFiled(int32_t cursor) {
+    const auto filed = static_cast<int32_t>(searchIndex.cellEntries.size());
+    if (cursor + kFetchEvaluationAhead < filed) {
+        const KeyEvaluation* evaluation =
+            &searchIndex.evaluations[searchIndex.cellEntries[cursor + kFetchEvaluationAhead]];
+        __builtin_prefetch(evaluation);
+        __builtin_prefetch(reinterpret_cast<const char*>(evaluation + 1) - 1);
+    }
+    if (cursor + kFetchSlotsAhead < filed) {
+        const int32_t entry = searchIndex.cellEntries[cursor + kFetchSlotsAhead];
+        const KeyEvaluation& evaluation = searchIndex.evaluations[entry];
+        searchIndex.keys.Prefetch(evaluation.key);
+        searchIndex.ends.Prefetch(evaluation.endFrom);
+        searchIndex.objects.Prefetch(evaluation.firstObjectFrom);
+        if (evaluation.key > 0) {
+            __builtin_prefetch(&searchIndex.keyEvaluation[evaluation.key - 1]);
+        }
+        // Keys evaluated before the walk stand in text order: the key before
+        // is mostly the entry before.
+        if (entry > 0) {
+            __builtin_prefetch(&searchIndex.evaluations[entry - 1].stopOffset);
+        }
+    }
+    if (cursor + kFetchBlocksAhead < filed) {
+        const KeyEvaluation& evaluation =
+            searchIndex.evaluations[searchIndex.cellEntries[cursor + kFetchBlocksAhead]];
+        searchIndex.zeroBlocks.Prefetch(searchIndex.objects.PositionOf(evaluation.firstObjectFrom));
+    }
+}
+
 bool HadZeroBetween(int32_t first, int32_t last) {
     const auto& runs = searchIndex.zeroRuns;
     const auto run = std::lower_bound(runs.begin(), runs.end(), std::make_pair(first, INT32_MIN),
@@ -516,7 +559,7 @@ public:
         searchIndex.grid = grid;
         const bool parallel = mapTextLength >= parallelFromBytes;
         IndexPatterns(parallel);
-        searchIndex.zeroBlocks.Reset(mapTextLength);
+        searchIndex.zeroBlocks.Reset(mapText, mapTextLength);
         for (const auto& run : searchIndex.zeroRuns) {
             searchIndex.zeroBlocks.MarkZero(run.first, run.second);
         }
@@ -562,11 +605,7 @@ public:
             }
             if (fromFiled == entry) {
                 ++searchIndex.cursor;
-                // The evaluations of a cell lie anywhere in memory: fetch the
-                // next ones while this one is tested.
-                if (searchIndex.cursor + 2 < filedEnd) {
-                    __builtin_prefetch(&searchIndex.evaluations[searchIndex.cellEntries[searchIndex.cursor + 2]]);
-                }
+                PrefetchFiled(searchIndex.cursor);
             }
             if (fromRefiled == entry) {
                 refiled.pop();

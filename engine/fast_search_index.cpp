@@ -2,6 +2,7 @@
 #include "engine/fast_search_index.h"
 
 #include <cassert>
+#include <cstring>
 
 namespace gridmint {
 
@@ -19,14 +20,20 @@ void LiveMatches::Seal() {
     }
 }
 
-void ZeroBlocks::Reset(int64_t textLength) {
+void ZeroBlocks::Reset(const unsigned char* text, int64_t textLength) {
+    text_ = text;
+    textLength_ = textLength;
     next_.resize(static_cast<size_t>((textLength >> kShift) + 2));
     for (size_t block = 0; block < next_.size(); ++block) {
         next_[block] = static_cast<int32_t>(block);
     }
 }
 
-void ZeroBlocks::Release() { LargeVector<int32_t>().swap(next_); }
+void ZeroBlocks::Release() {
+    LargeVector<int32_t>().swap(next_);
+    text_ = nullptr;
+    textLength_ = 0;
+}
 
 int32_t ZeroBlocks::NextNotZero(int32_t block) const {
     while (next_[block] != block) {
@@ -69,12 +76,52 @@ void ZeroBlocks::ZeroOut(unsigned char* text, int64_t first, int64_t last) {
     }
 }
 
+namespace {
+
+// The first byte in [from, to) that is not zero, or `to`.
+int64_t FirstNotZero(const unsigned char* text, int64_t from, int64_t to) {
+    for (; from + 8 <= to; from += 8) {
+        uint64_t word;
+        std::memcpy(&word, text + from, sizeof word);
+        if (word != 0) {
+            break;
+        }
+    }
+    while (from < to && text[from] == 0) {
+        ++from;
+    }
+    return from;
+}
+
+} // namespace
+
 int64_t ZeroBlocks::RunEnd(int64_t position) const {
-    const auto block = static_cast<int32_t>(position >> kShift);
-    if (next_.empty() || next_[block] == block) {
+    if (next_.empty() || text_[position] != 0) {
         return position;
     }
-    return (int64_t{NextNotZero(block)} << kShift) - 1;
+    int64_t at = position;
+    while (at < textLength_) {
+        const auto block = static_cast<int32_t>(at >> kShift);
+        const int32_t notZero = NextNotZero(block);
+        if (notZero != block) {
+            at = int64_t{notZero} << kShift;
+            continue;
+        }
+        const int64_t blockStart = int64_t{block} << kShift;
+        const int64_t blockEnd = blockStart + kBlockSize;
+        if (blockEnd > textLength_) {
+            return FirstNotZero(text_, at, textLength_) - 1;
+        }
+        const int64_t stop = FirstNotZero(text_, at, blockEnd);
+        if (stop < blockEnd) {
+            return stop - 1;
+        }
+        if (FirstNotZero(text_, blockStart, at) == at) {
+            next_[block] = block + 1;
+        }
+        at = blockEnd;
+    }
+    return textLength_ - 1;
 }
 
 void FastSearchIndex::ScannedMatches::Drop() {

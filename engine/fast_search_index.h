@@ -68,6 +68,14 @@ public:
         return index;
     }
     int32_t NextLive(int32_t index) { return Find(index + 1); }
+    // Asks for the memory that IsLive, Find and PreviousLive read first for
+    // `index`, ahead of the walk's need.
+    [[gnu::always_inline]] void Prefetch(int32_t index) const {
+        __builtin_prefetch(&slots_[static_cast<size_t>(index)]);
+        if (withPrevious_) {
+            __builtin_prefetch(&previous_[static_cast<size_t>(index)]);
+        }
+    }
     // The last live index before `index` (-1 when none); needs withPrevious.
     int32_t PreviousLive(int32_t index) {
         assert(index >= 0 && static_cast<size_t>(index) < previous_.size());
@@ -99,19 +107,34 @@ private:
 // zeroing reads that text again.
 class ZeroBlocks final : public ZeroRunIndex {
 public:
-    void Reset(int64_t textLength);
+    void Reset(const unsigned char* text, int64_t textLength);
     void Release();
     // Notes that the text in [first, last] is zero now.
     void MarkZero(int64_t first, int64_t last);
     // Sets text[first..last] to zero, passing over blocks known to be zero.
     void ZeroOut(unsigned char* text, int64_t first, int64_t last);
+    // The end of the run of zeros at `position` as the text now holds it,
+    // which must be up to date (every cut so far zeroed). Cuts mostly zero
+    // less than whole blocks, so a run seen here is read from the text
+    // between blocks known to be zero, and a block found all zero is known
+    // from then on: each is read whole at most once.
     int64_t RunEnd(int64_t position) const override;
+    // Asks for what MarkZero reads first for a cut that starts at `first`.
+    [[gnu::always_inline]] void Prefetch(int64_t first) const {
+        const auto block = static_cast<size_t>((first + kBlockSize - 1) >> kShift);
+        if (block < next_.size()) {
+            __builtin_prefetch(&next_[block]);
+        }
+    }
 
 private:
     static constexpr int kShift = 6;
+    static constexpr int64_t kBlockSize = int64_t{1} << kShift;
     int32_t NextNotZero(int32_t block) const;
 
     mutable LargeVector<int32_t> next_;
+    const unsigned char* text_ = nullptr;
+    int64_t textLength_ = 0;
 };
 
 // What a coordinate key gives the objects that read it: every object whose
