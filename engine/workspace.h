@@ -88,6 +88,7 @@ extern std::vector<LoadedObjectReading> plainSearchReadings;
 
 // Who listens to the outcomes of a build, and what the current build owes them.
 extern std::vector<BuildListener*> buildListeners;
+extern std::vector<BuildListener*> leftOutListeners; // those of them that hear of objects left out
 extern bool leftOutWanted;
 extern bool leftOutDetailsWanted;
 extern bool lineNumbersWanted;
@@ -96,6 +97,13 @@ extern bool lineNumbersWanted;
 struct LineFeedIndex {
     std::vector<uint64_t> words;
     std::vector<int32_t> before;
+    // The lines last looked up: outcomes come in runs on one line (a label's
+    // "[PO") and name the same cut's start again and again.
+    int64_t spanFrom = 0; // every position in [spanFrom, spanTo) lies on spanLine
+    int64_t spanTo = 0;
+    int32_t spanLine = 0;
+    int64_t cutStart = -1;
+    int32_t cutLine = 0;
 };
 extern LineFeedIndex lineFeedIndex;
 extern unsigned char cutHeader[40];   // the header of the object being cut
