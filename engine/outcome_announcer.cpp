@@ -38,7 +38,10 @@ int32_t LineOf(int64_t position) {
     const uint64_t bits = index.words[word];
     const uint64_t earlierMask = (uint64_t{1} << (position & 63)) - 1;
     const uint64_t earlier = bits & earlierMask;
-    const int32_t line = 1 + index.before[word] + CountBits(earlier);
+    int32_t line = 1 + index.before[word / kLineFeedGroup] + CountBits(earlier);
+    for (size_t w = word - word % kLineFeedGroup; w < word; ++w) {
+        line += CountBits(index.words[w]);
+    }
     // The stretch around it without a line feed shares its line; the line
     // feed that ends it is still on it.
     const int64_t wordStart = static_cast<int64_t>(word) * 64;
@@ -68,11 +71,12 @@ inline uint64_t LineFeedsAt(const unsigned char* at) {
 }
 
 // One word of line feeds per 64 bytes of the loaded text, and one count per
-// word; the last count, one word past the text, is the total.
+// group of words; the last count, past the text, is the total. Each word is
+// written once: zeroing them all first would pass over the memory twice.
 void IndexLineFeeds(const ByteView& text) {
     const auto wordCount = static_cast<size_t>((text.length + 63) / 64);
-    lineFeedIndex.words.assign(wordCount, 0);
-    lineFeedIndex.before.assign(wordCount + 1, 0);
+    lineFeedIndex.words.reserve(wordCount);
+    lineFeedIndex.before.reserve(wordCount / kLineFeedGroup + 2);
     int32_t count = 0;
     for (size_t word = 0; word < wordCount; ++word) {
         const int64_t start = static_cast<int64_t>(word) * 64;
@@ -86,11 +90,13 @@ void IndexLineFeeds(const ByteView& text) {
                 bits |= uint64_t{text.bytes[p] == '\n'} << (p - start);
             }
         }
-        lineFeedIndex.words[word] = bits;
-        lineFeedIndex.before[word] = count;
+        lineFeedIndex.words.push_back(bits);
+        if (word % kLineFeedGroup == 0) {
+            lineFeedIndex.before.push_back(count);
+        }
         count += CountBits(bits);
     }
-    lineFeedIndex.before[wordCount] = count;
+    lineFeedIndex.before.push_back(count);
 }
 
 void Tell(ObjectOutcome& outcome) {
