@@ -279,13 +279,21 @@ void ConversionReport::AppendListLine(const std::string& map, const Entry& entry
 
 template <typename Write>
 bool ConversionReport::ForEachListLine(const std::string& map, Write write) const {
-    std::string line;
+    // Lines go out in batches of some kilobytes: one write per line would
+    // cost more than making it.
+    constexpr size_t kBatch = size_t{1} << 16;
+    std::string lines;
     for (const Entry& entry : entries_) {
-        line.clear();
-        AppendListLine(map, entry, line);
-        if (!write(line)) {
-            return false;
+        AppendListLine(map, entry, lines);
+        if (lines.size() >= kBatch) {
+            if (!write(lines)) {
+                return false;
+            }
+            lines.clear();
         }
+    }
+    if (!lines.empty() && !write(lines)) {
+        return false;
     }
     for (const auto& [header, count] : otherSectionHeaders_) {
         if (!write(map + ": other section " + text::EscapeText(header) + ": " + std::to_string(count) + "\n")) {

@@ -100,8 +100,8 @@ private:
         float latitude;
         float longitude;
     };
-    // Appends the entry's line to `line`, which the caller reuses from line
-    // to line: a report can list one for nearly every object of a map.
+    // Appends the entry's line to `line`, which the caller fills with a
+    // batch of lines: a report can list one for nearly every object of a map.
     void AppendListLine(const std::string& map, const Entry& entry, std::string& line) const;
     std::string_view HeaderOf(const Entry& entry) const;
     void KeepHeader(Entry& entry, std::string_view header);
