@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "text/coordinate_text.h"
 #include "text/escape_text.h"
 #include "text/words.h"
 
@@ -17,15 +18,10 @@ namespace {
 // only so many kinds are told apart.
 constexpr size_t kTrackedSectionKinds = 1000;
 
-// As "%.9g,%.9g" would print them (to_chars is defined as printf in the C
-// locale), without printf's cost: a report can list a line per object.
 void AppendPair(std::string& line, float latitude, float longitude) {
-    char text[64];
-    char* const end = text + sizeof text;
-    char* at = std::to_chars(text, end, static_cast<double>(latitude), std::chars_format::general, 9).ptr;
-    *at++ = ',';
-    at = std::to_chars(at, end, static_cast<double>(longitude), std::chars_format::general, 9).ptr;
-    line.append(text, at);
+    text::AppendCoordinate(line, latitude);
+    line += ',';
+    text::AppendCoordinate(line, longitude);
 }
 
 void AppendNumber(std::string& text, int64_t number) {
