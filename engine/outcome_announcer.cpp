@@ -18,16 +18,51 @@ constexpr int64_t kHeaderLimit = 40;
 // sixteen-byte blocks where the text has them.
 constexpr int64_t kHeaderReach = 48;
 
+// How far past a position a line look-up seeks the line's end, in words of
+// 64 bytes: far enough for any line a label's run of objects stands on, and
+// a bounded cost where a line is longer.
+constexpr size_t kLineSpanWords = 4;
+
 int32_t LineOf(int64_t position) {
     if (!lineNumbersWanted) {
         return 0;
     }
-    const auto word = static_cast<size_t>(position >> 6);
-    if (word >= lineFeedIndex.words.size()) {
-        return 1 + (lineFeedIndex.before.empty() ? 0 : lineFeedIndex.before.back());
+    LineFeedIndex& index = lineFeedIndex;
+    if (position >= index.spanFrom && position < index.spanTo) {
+        return index.spanLine;
     }
-    const uint64_t earlier = lineFeedIndex.words[word] & ((uint64_t{1} << (position & 63)) - 1);
-    return 1 + lineFeedIndex.before[word] + CountBits(earlier);
+    const auto word = static_cast<size_t>(position >> 6);
+    if (word >= index.words.size()) {
+        return 1 + (index.before.empty() ? 0 : index.before.back());
+    }
+    const uint64_t bits = index.words[word];
+    const uint64_t earlierMask = (uint64_t{1} << (position & 63)) - 1;
+    const uint64_t earlier = bits & earlierMask;
+    int32_t line = 1 + index.before[word / kLineFeedGroup] + CountBits(earlier);
+    for (size_t w = word - word % kLineFeedGroup; w < word; ++w) {
+        line += CountBits(index.words[w]);
+    }
+    // The stretch around it without a line feed shares its line; the line
+    // feed that ends it is still on it.
+    const int64_t wordStart = static_cast<int64_t>(word) * 64;
+    index.spanFrom = earlier != 0 ? wordStart + 64 - std::countl_zero(earlier) : wordStart;
+    uint64_t later = bits & ~earlierMask;
+    size_t at = word;
+    const size_t last = std::min(index.words.size() - 1, word + kLineSpanWords);
+    while (later == 0 && at < last) {
+        later = index.words[++at];
+    }
+    index.spanTo = static_cast<int64_t>(at) * 64 + (later != 0 ? std::countr_zero(later) + 1 : 64);
+    index.spanLine = line;
+    return line;
+}
+
+int32_t CutLineOf(int64_t cutStart) {
+    if (cutStart != lineFeedIndex.cutStart) {
+        lineFeedIndex.cutStart = cutStart;
+        lineFeedIndex.cutLine = LineOf(cutStart);
+    }
+    return lineFeedIndex.cutLine;
 }
 
 // Which of the sixteen bytes at `at` are line feeds, one bit each.
@@ -36,11 +71,12 @@ inline uint64_t LineFeedsAt(const unsigned char* at) {
 }
 
 // One word of line feeds per 64 bytes of the loaded text, and one count per
-// word; the last count, one word past the text, is the total.
+// group of words; the last count, past the text, is the total. Each word is
+// written once: zeroing them all first would pass over the memory twice.
 void IndexLineFeeds(const ByteView& text) {
     const auto wordCount = static_cast<size_t>((text.length + 63) / 64);
-    lineFeedIndex.words.assign(wordCount, 0);
-    lineFeedIndex.before.assign(wordCount + 1, 0);
+    lineFeedIndex.words.reserve(wordCount);
+    lineFeedIndex.before.reserve(wordCount / kLineFeedGroup + 2);
     int32_t count = 0;
     for (size_t word = 0; word < wordCount; ++word) {
         const int64_t start = static_cast<int64_t>(word) * 64;
@@ -54,22 +90,26 @@ void IndexLineFeeds(const ByteView& text) {
                 bits |= uint64_t{text.bytes[p] == '\n'} << (p - start);
             }
         }
-        lineFeedIndex.words[word] = bits;
-        lineFeedIndex.before[word] = count;
+        lineFeedIndex.words.push_back(bits);
+        if (word % kLineFeedGroup == 0) {
+            lineFeedIndex.before.push_back(count);
+        }
         count += CountBits(bits);
     }
-    lineFeedIndex.before[wordCount] = count;
+    lineFeedIndex.before.push_back(count);
 }
 
 void Tell(ObjectOutcome& outcome) {
-    if (!outcome.written) {
-        outcome.line = LineOf(outcome.position);
-        outcome.cutLine = outcome.cutStart >= 0 ? LineOf(outcome.cutStart) : 0;
-    }
-    for (BuildListener* listener : buildListeners) {
-        if (outcome.written || listener->LeftOutWanted() != LeftOutDetail::kNothing) {
+    if (outcome.written) {
+        for (BuildListener* listener : buildListeners) {
             listener->OnObject(outcome);
         }
+        return;
+    }
+    outcome.line = LineOf(outcome.position);
+    outcome.cutLine = outcome.cutStart >= 0 ? CutLineOf(outcome.cutStart) : 0;
+    for (BuildListener* listener : leftOutListeners) {
+        listener->OnObject(outcome);
     }
 }
 
@@ -123,8 +163,12 @@ std::string_view SectionHeaderAt(const ByteView& text, int64_t position) {
 
 void BeginAnnouncing() {
     leftOutWanted = leftOutDetailsWanted = lineNumbersWanted = false;
-    for (const BuildListener* listener : buildListeners) {
+    leftOutListeners.clear();
+    for (BuildListener* listener : buildListeners) {
         const LeftOutDetail detail = listener->LeftOutWanted();
+        if (detail != LeftOutDetail::kNothing) {
+            leftOutListeners.push_back(listener);
+        }
         leftOutWanted = leftOutWanted || detail != LeftOutDetail::kNothing;
         leftOutDetailsWanted = leftOutDetailsWanted || detail == LeftOutDetail::kEverything;
         lineNumbersWanted = lineNumbersWanted || (detail == LeftOutDetail::kEverything && listener->WantsLineNumbers());
@@ -143,10 +187,9 @@ void BeginAnnouncing() {
         const bool end = text[p + 1] == 'E' && text[p + 2] == 'N' && text[p + 3] == 'D';
         if (!object && !end && (p == 0 || text[p - 1] == '\n')) {
             const std::string_view header = SectionHeaderAt(text, p);
-            for (BuildListener* listener : buildListeners) {
-                if (listener->LeftOutWanted() != LeftOutDetail::kNothing) {
-                    listener->OnOtherSection(static_cast<int32_t>(p), LineOf(p), header);
-                }
+            const int32_t line = LineOf(p);
+            for (BuildListener* listener : leftOutListeners) {
+                listener->OnOtherSection(static_cast<int32_t>(p), line, header);
             }
         }
     });
@@ -154,6 +197,7 @@ void BeginAnnouncing() {
 
 void EndAnnouncing() {
     lineFeedIndex = LineFeedIndex{};
+    leftOutListeners.clear();
     leftOutWanted = leftOutDetailsWanted = lineNumbersWanted = false;
 }
 

@@ -51,6 +51,7 @@ FastSearchStatistics fastSearchStatistics;
 std::vector<LoadedObjectReading> plainSearchReadings;
 
 std::vector<BuildListener*> buildListeners;
+std::vector<BuildListener*> leftOutListeners;
 bool leftOutWanted;
 bool leftOutDetailsWanted;
 bool lineNumbersWanted;
@@ -127,6 +128,7 @@ void ResetWorkspace() {
     fastSearchStatistics = {};
     std::vector<LoadedObjectReading>().swap(plainSearchReadings);
     buildListeners.clear();
+    leftOutListeners.clear();
     leftOutWanted = leftOutDetailsWanted = lineNumbersWanted = false;
     lineFeedIndex = LineFeedIndex{};
     std::memset(cutHeader, 0, sizeof cutHeader);

@@ -88,14 +88,24 @@ extern std::vector<LoadedObjectReading> plainSearchReadings;
 
 // Who listens to the outcomes of a build, and what the current build owes them.
 extern std::vector<BuildListener*> buildListeners;
+extern std::vector<BuildListener*> leftOutListeners; // those of them that hear of objects left out
 extern bool leftOutWanted;
 extern bool leftOutDetailsWanted;
 extern bool lineNumbersWanted;
 // The loaded text's line feeds, one bit per byte in words of 64, and how many
-// stand before each word: a line number is a look-up and a bit count.
+// stand before each group of kLineFeedGroup words: a line number is a look-up
+// and a few bit counts in one stretch of words.
+constexpr size_t kLineFeedGroup = 8;
 struct LineFeedIndex {
-    std::vector<uint64_t> words;
+    LargeVector<uint64_t> words;
     std::vector<int32_t> before;
+    // The lines last looked up: outcomes come in runs on one line (a label's
+    // "[PO") and name the same cut's start again and again.
+    int64_t spanFrom = 0; // every position in [spanFrom, spanTo) lies on spanLine
+    int64_t spanTo = 0;
+    int32_t spanLine = 0;
+    int64_t cutStart = -1;
+    int32_t cutLine = 0;
 };
 extern LineFeedIndex lineFeedIndex;
 extern unsigned char cutHeader[40];   // the header of the object being cut

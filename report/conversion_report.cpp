@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "text/coordinate_text.h"
 #include "text/escape_text.h"
 #include "text/words.h"
 
@@ -17,15 +18,10 @@ namespace {
 // only so many kinds are told apart.
 constexpr size_t kTrackedSectionKinds = 1000;
 
-// As "%.9g,%.9g" would print them (to_chars is defined as printf in the C
-// locale), without printf's cost: a report can list a line per object.
-std::string FormatPair(float latitude, float longitude) {
-    char text[64];
-    char* const end = text + sizeof text;
-    char* at = std::to_chars(text, end, static_cast<double>(latitude), std::chars_format::general, 9).ptr;
-    *at++ = ',';
-    at = std::to_chars(at, end, static_cast<double>(longitude), std::chars_format::general, 9).ptr;
-    return std::string(text, at);
+void AppendPair(std::string& line, float latitude, float longitude) {
+    text::AppendCoordinate(line, latitude);
+    line += ',';
+    text::AppendCoordinate(line, longitude);
 }
 
 void AppendNumber(std::string& text, int64_t number) {
@@ -112,8 +108,36 @@ std::string DescribeReason(LeftOutReason reason) {
 }
 
 void ConversionReport::Finish() {
-    std::stable_sort(entries_.begin(), entries_.end(),
-                     [](const Entry& a, const Entry& b) { return a.position < b.position; });
+    // Every object is announced once, so no two entries share a position: a
+    // sort in place gives the order a stable one would, without a buffer as
+    // large as the entries.
+    const auto byPosition = [](const Entry& a, const Entry& b) { return a.position < b.position; };
+    if (!std::is_sorted(entries_.begin(), entries_.end(), byPosition)) {
+        std::sort(entries_.begin(), entries_.end(), byPosition);
+    }
+}
+
+std::string_view ConversionReport::HeaderOf(const Entry& entry) const {
+    if (entry.headerLength == 0) {
+        return {};
+    }
+    return {headerBlocks_[entry.headerOffset / kHeaderBlock].get() + entry.headerOffset % kHeaderBlock,
+            entry.headerLength};
+}
+
+void ConversionReport::KeepHeader(Entry& entry, std::string_view header) {
+    entry.headerLength = static_cast<uint8_t>(std::min<size_t>(header.size(), 255));
+    entry.headerOffset = 0;
+    if (entry.headerLength == 0) {
+        return;
+    }
+    if (kHeaderBlock - headerBlockUsed_ < entry.headerLength) {
+        headerBlocks_.push_back(std::make_unique_for_overwrite<char[]>(kHeaderBlock));
+        headerBlockUsed_ = 0;
+    }
+    std::memcpy(headerBlocks_.back().get() + headerBlockUsed_, header.data(), entry.headerLength);
+    entry.headerOffset = static_cast<uint32_t>(headerBlocks_.size() - 1) * kHeaderBlock + headerBlockUsed_;
+    headerBlockUsed_ += entry.headerLength;
 }
 
 void ConversionReport::OnObject(const ObjectOutcome& outcome) {
@@ -140,14 +164,11 @@ void ConversionReport::OnObject(const ObjectOutcome& outcome) {
     entry.line = outcome.line;
     entry.relatedLine = outcome.cutLine;
     entry.count = 1;
-    const std::string_view header = outcome.header();
-    entry.headerOffset = static_cast<uint32_t>(headerPool_.size());
-    entry.headerLength = static_cast<uint8_t>(std::min<size_t>(header.size(), 255));
+    KeepHeader(entry, outcome.header());
     entry.reason = outcome.reason;
     entry.hasPair = outcome.hasPair;
     entry.latitude = outcome.latitude;
     entry.longitude = outcome.longitude;
-    headerPool_.append(header.data(), entry.headerLength);
     entries_.push_back(entry);
 }
 
@@ -181,7 +202,7 @@ std::vector<LeftOutObject> ConversionReport::leftOut() const {
         LeftOutObject object;
         object.position = entry.position;
         object.line = entry.line;
-        object.header = headerPool_.substr(entry.headerOffset, entry.headerLength);
+        object.header = HeaderOf(entry);
         object.reason = entry.reason;
         object.relatedLine = entry.relatedLine;
         object.hasPair = entry.hasPair;
@@ -242,25 +263,33 @@ void ConversionReport::AppendListLine(const std::string& map, const Entry& entry
         AppendNumber(line, entry.count);
         line += " objects alike: ";
     }
-    line += text::EscapeText(std::string_view(headerPool_).substr(entry.headerOffset, entry.headerLength));
+    text::AppendEscapedText(line, HeaderOf(entry));
     line += ": ";
     AppendReason(line, entry.reason, entry.relatedLine);
     if (entry.hasPair) {
         line += "; first pair ";
-        line += FormatPair(entry.latitude, entry.longitude);
+        AppendPair(line, entry.latitude, entry.longitude);
     }
     line += '\n';
 }
 
 template <typename Write>
 bool ConversionReport::ForEachListLine(const std::string& map, Write write) const {
-    std::string line;
+    // Lines go out in batches of some kilobytes: one write per line would
+    // cost more than making it.
+    constexpr size_t kBatch = size_t{1} << 16;
+    std::string lines;
     for (const Entry& entry : entries_) {
-        line.clear();
-        AppendListLine(map, entry, line);
-        if (!write(line)) {
-            return false;
+        AppendListLine(map, entry, lines);
+        if (lines.size() >= kBatch) {
+            if (!write(lines)) {
+                return false;
+            }
+            lines.clear();
         }
+    }
+    if (!lines.empty() && !write(lines)) {
+        return false;
     }
     for (const auto& [header, count] : otherSectionHeaders_) {
         if (!write(map + ": other section " + text::EscapeText(header) + ": " + std::to_string(count) + "\n")) {
@@ -274,7 +303,9 @@ bool ConversionReport::ForEachListLine(const std::string& map, Write write) cons
 }
 
 bool ConversionReport::WriteList(std::FILE* out, const std::string& map) const {
-    return ForEachListLine(text::EscapeText(map), [out](const std::string& line) { return std::fputs(line.c_str(), out) >= 0; });
+    return ForEachListLine(text::EscapeText(map), [out](const std::string& line) {
+        return std::fwrite(line.data(), 1, line.size(), out) == line.size();
+    });
 }
 
 std::string ConversionReport::List(const std::string& map) const {

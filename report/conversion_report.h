@@ -14,8 +14,11 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/build_outcomes.h"
@@ -97,9 +100,11 @@ private:
         float latitude;
         float longitude;
     };
-    // Appends the entry's line to `line`, which the caller reuses from line
-    // to line: a report can list one for nearly every object of a map.
+    // Appends the entry's line to `line`, which the caller fills with a
+    // batch of lines: a report can list one for nearly every object of a map.
     void AppendListLine(const std::string& map, const Entry& entry, std::string& line) const;
+    std::string_view HeaderOf(const Entry& entry) const;
+    void KeepHeader(Entry& entry, std::string_view header);
     template <typename Write>
     bool ForEachListLine(const std::string& map, Write write) const;
 
@@ -112,8 +117,15 @@ private:
     std::array<int32_t, static_cast<size_t>(LeftOutReason::kUnexplained) + 1> byReason_{};
     std::map<std::string, int32_t> otherSectionHeaders_;
     int32_t otherSectionsOfUntrackedKinds_ = 0;
-    std::vector<Entry> entries_;
-    std::string headerPool_;
+    // A report can keep an entry for nearly every object of a map: entries
+    // and headers are kept in blocks, which a growing store never copies, so
+    // the memory touched is what they fill.
+    std::deque<Entry> entries_;
+    // Headers in blocks of kHeaderBlock bytes, none across two; an entry's
+    // headerOffset counts from the first block's start.
+    static constexpr uint32_t kHeaderBlock = 1 << 16;
+    std::vector<std::unique_ptr<char[]>> headerBlocks_;
+    uint32_t headerBlockUsed_ = kHeaderBlock;
 };
 
 // The reason as the report words it (the list names the object whose cut

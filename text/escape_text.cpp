@@ -49,6 +49,11 @@ void AppendHex(std::string& out, unsigned char byte) {
 std::string EscapeText(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());
+    AppendEscapedText(escaped, text);
+    return escaped;
+}
+
+void AppendEscapedText(std::string& escaped, std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         switch (byte) {
@@ -79,7 +84,6 @@ std::string EscapeText(std::string_view text) {
         escaped.append(text.substr(i, length));
         i += length;
     }
-    return escaped;
 }
 
 } // namespace gridmint::text

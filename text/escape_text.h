@@ -13,5 +13,8 @@ namespace gridmint::text {
 // well-formed UTF-8 sequence becomes \xHH; the rest is kept as it is. Every
 // byte from a map or a path that reaches the terminal goes through it.
 std::string EscapeText(std::string_view text);
+// The same, appended to `out`: a line of many parts is built without a string
+// for each.
+void AppendEscapedText(std::string& out, std::string_view text);
 
 } // namespace gridmint::text

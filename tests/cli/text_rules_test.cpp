@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The small rules every command shares: how a whole number is read from an
-// option or a record, and how a count is worded.
+// option or a record, how a count is worded, and how a coordinate is written.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 
+#include "text/coordinate_text.h"
 #include "text/whole_number.h"
 #include "text/words.h"
 
@@ -55,4 +60,42 @@ TEST(TextRules, OneIsSingularEveryOtherCountPlural) {
 }
 
 } // namespace
+TEST(TextRules, ACoordinateIsWrittenAsPrintfWritesItWithNineDigits) {
+    const auto expectAsPrintf = [](float value) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.9g", static_cast<double>(value));
+        std::string written;
+        text::AppendCoordinate(written, value);
+        EXPECT_EQ(written, expected) << "bits " << std::hex << std::bit_cast<uint32_t>(value);
+    };
+    // Zeros, the edges of the digits' scale, rounding that carries into a new
+    // digit, exact halves, values that are no numbers.
+    for (const float value : {0.0f, -0.0f, 1e-4f, 1e8f, 99999999.0f, 0.000123456789f, 9.99999999f, 999999999.0f,
+                              0.5f, 1.5f, 45.5f, 0.0001220703125f, 180.0f, -180.0f, 46.744873f, 7.55804014f, 1e-30f, 3e38f,
+                              std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        expectAsPrintf(value);
+        expectAsPrintf(-value);
+    }
+    // The neighbours of every power of ten the fixed form reaches.
+    for (int power = -6; power <= 10; ++power) {
+        float value = static_cast<float>(std::pow(10.0, power));
+        for (int step = 0; step < 4; ++step) {
+            value = std::nextafter(value, 0.0f);
+        }
+        for (int step = 0; step < 8; ++step) {
+            expectAsPrintf(value);
+            value = std::nextafter(value, 1e30f);
+        }
+    }
+    // Coordinates at random, and floats of every scale at random.
+    std::mt19937 random(19);
+    std::uniform_real_distribution<float> coordinate(-180.0f, 180.0f);
+    std::uniform_int_distribution<uint32_t> bits;
+    for (int i = 0; i < 200'000; ++i) {
+        expectAsPrintf(coordinate(random));
+        expectAsPrintf(std::bit_cast<float>(bits(random)));
+    }
+}
+
 } // namespace gridmint::clitest

@@ -27,6 +27,30 @@ ConversionCapture Convert(const std::string& map, gridmint::ObjectSearch search,
     return capture;
 }
 
+// Every line an outcome names is 1 + the line feeds of the loaded text before
+// the position, counted here byte by byte.
+void ExpectLinesCounted(const ConversionCapture& capture, const std::string& label) {
+    const std::string& map = capture.loadedText;
+    std::vector<int32_t> lineAt(map.size() + 1, 1);
+    for (size_t i = 0; i < map.size(); ++i) {
+        lineAt[i + 1] = lineAt[i] + (map[i] == '\n' ? 1 : 0);
+    }
+    for (const std::string& outcome : capture.outcomes) {
+        int position = 0;
+        int line = 0;
+        int reason = 0;
+        int cut = 0;
+        int cutLine = 0;
+        if (std::sscanf(outcome.c_str(), "object %d line %d left out (%d) cut %d line %d", &position, &line, &reason,
+                        &cut, &cutLine) == 5) {
+            EXPECT_EQ(line, lineAt[static_cast<size_t>(position)]) << label << ": " << outcome;
+            EXPECT_EQ(cutLine, cut >= 0 ? lineAt[static_cast<size_t>(cut)] : 0) << label << ": " << outcome;
+        } else if (std::sscanf(outcome.c_str(), "section %d line %d", &position, &line) == 2) {
+            EXPECT_EQ(line, lineAt[static_cast<size_t>(position)]) << label << ": " << outcome;
+        }
+    }
+}
+
 void ExpectSameConversion(const std::string& map, const std::string& label,
                           int32_t parallelFromBytes = gridmint::kParallelFromBytes) {
     const ConversionCapture plain = Convert(map, gridmint::ObjectSearch::kPlain, parallelFromBytes);
@@ -37,6 +61,7 @@ void ExpectSameConversion(const std::string& map, const std::string& label,
         // Every "[PO" ends in exactly one outcome, and never an unexplained one.
         EXPECT_EQ(plain.objectsFound, gridmint::support::CountObjectOpenings(map.data(), map.size())) << label;
         EXPECT_EQ(plain.unexplained, 0) << label;
+        ExpectLinesCounted(plain, label);
     }
 }
 
@@ -182,6 +207,36 @@ TEST(SearchDifferential, HandPickedTraps) {
         ExpectSameConversion(map, map);
     }
     (void)crlf;
+}
+
+TEST(SearchDifferential, LinesOfObjectsLeftOut) {
+    std::string manyOnOneLine;
+    for (int i = 0; i < 150; ++i) {
+        manyOnOneLine += "[PO";
+    }
+    const std::string longLine(700, 'x');
+    // Objects at the starts of lines a little longer than a look-up's reach,
+    // at every alignment: no look-up may take the next line for this one's.
+    std::string lineAfterLine = "Name=T\r\n";
+    for (size_t length = 250; length < 400; length += 7) {
+        lineAfterLine += "[PO" + std::string(length, 'x') + "\r\n";
+    }
+    const std::string maps[] = {
+        lineAfterLine,
+        // Objects taken along on a line far longer than a look-up's reach,
+        // then objects left in the text on long lines, one after the other.
+        "Name=T\r\n[POLYLINE]\r\nLabel=" + manyOnOneLine + "\r\nData0=(45.2,7.2)\r\n[END]\r\n[POI]\r\nLabel=" +
+            longLine + "[PO" + longLine + "[PO\r\nData0=(45.3,7.3)\r\n[POI]\r\n" + longLine +
+            "\r\nData0=(95.3,7.3)\r\n[END]\r\n",
+        // A cut whose start lies lines before the objects it takes along, and
+        // objects on the lines between.
+        "Name=T\n[POI]\nType=1\n\n\nLabel=[PO [PO\n" + longLine + "\n[PO\nData0=(45.25,7.25)\n[END]\n[POI]\nData0=(45.3,7.3)\n",
+        // No line feed at all: every object on line 1.
+        "Name=T\r[IMG]\r[POI]\rLabel=" + manyOnOneLine + "\rData0=(45.2,7.2)\r[END]\r[POI]\r" + longLine + "\r",
+    };
+    for (const std::string& map : maps) {
+        ExpectSameConversion(map, map.substr(0, 60));
+    }
 }
 
 } // namespace

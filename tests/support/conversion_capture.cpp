@@ -60,6 +60,7 @@ bool CaptureConversion(const void* data, size_t size, ObjectSearch search, Conve
     options.beforeBuild = [&](const ScannedMap& scanned) {
         accepted = accept == nullptr || accept();
         text = scanned.text;
+        capture.loadedText.assign(reinterpret_cast<const char*>(text.bytes), static_cast<size_t>(text.length));
         return accepted;
     };
     const std::span<const unsigned char> bytes(static_cast<const unsigned char*>(data), size);

@@ -15,6 +15,7 @@ namespace gridmint::support {
 
 struct ConversionCapture {
     std::string output;                // the bytes a save would write
+    std::string loadedText;            // mapText as loaded, before the build
     std::string textLeft;              // mapText after the build
     std::vector<std::string> outcomes; // one line per announcement
     int32_t objectsFound = 0;          // announced objects

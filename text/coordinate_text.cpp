@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+#include "text/coordinate_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace gridmint::text {
+
+namespace {
+
+// 10^0 to 10^12. A float's 24-bit significand times 5^12 (28 bits) fits the
+// 53 bits of a double, so a float times any of these is exact.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+
+} // namespace
+
+void AppendCoordinate(std::string& out, float value) {
+    const double magnitude = std::fabs(static_cast<double>(value));
+    // Outside [1e-4, 1e8) (zeros, tiny and huge values, NaN) the digits would
+    // need a scale no double holds exactly: the library's printf-alike
+    // writes them. Coordinates all lie inside.
+    if (!(magnitude >= 1e-4 && magnitude < 1e8)) {
+        char text[48];
+        out.append(text, std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                                       std::chars_format::general, 9).ptr);
+        return;
+    }
+    // The value scaled, exactly, into [1e8, 1e9): its nine significant digits
+    // and the rest, rounded half to even as printf rounds an exact tie.
+    int scale = 1;
+    double scaled = magnitude * kPowersOfTen[scale];
+    while (scaled < 1e8) {
+        scaled = magnitude * kPowersOfTen[++scale];
+    }
+    auto digits = static_cast<uint64_t>(scaled);
+    const double rest = scaled - static_cast<double>(digits);
+    if (rest > 0.5 || (rest == 0.5 && (digits & 1) != 0)) {
+        ++digits;
+    }
+    int exponent = 8 - scale;
+    if (digits == 1'000'000'000) {
+        digits = 100'000'000;
+        ++exponent;
+    }
+    // %g with nine digits and an exponent from -4 to 8 writes the fixed form,
+    // 8 - exponent digits after the point, trailing zeros dropped.
+    char nine[9];
+    for (int i = 8; i >= 0; --i) {
+        nine[i] = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    int last = 8; // the last digit kept: no trailing zero behind the point
+    const int pointAfter = exponent >= 0 ? exponent : -1; // digits before the point, less one
+    while (last > pointAfter && nine[last] == '0') {
+        --last;
+    }
+    if (value < 0) {
+        out += '-';
+    }
+    if (exponent >= 0) {
+        out.append(nine, static_cast<size_t>(exponent) + 1);
+        if (last > exponent) {
+            out += '.';
+            out.append(nine + exponent + 1, static_cast<size_t>(last - exponent));
+        }
+    } else {
+        out += "0.";
+        out.append(static_cast<size_t>(-exponent - 1), '0');
+        out.append(nine, static_cast<size_t>(last) + 1);
+    }
+}
+
+} // namespace gridmint::text
