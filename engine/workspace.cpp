@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace gridmint {
 
@@ -108,21 +110,31 @@ void MapPagesFor(unsigned char* buffer, size_t bytes) {
 }
 
 void ZeroTouchedPages(unsigned char* buffer, size_t length) {
+    // The page map tells each page's state: present, or moved out to swap
+    // (which a page never written is not). Where it cannot be read, the whole
+    // buffer is cleared.
     const auto start = reinterpret_cast<uintptr_t>(buffer);
     const uintptr_t first = RoundDown(start, kPage);
     const uintptr_t last = RoundUp(start + length, kPage);
-    std::vector<unsigned char> resident((last - first) / kPage);
-    if (::mincore(reinterpret_cast<void*>(first), last - first, resident.data()) != 0) {
+    std::vector<uint64_t> pages((last - first) / kPage);
+    const size_t wanted = pages.size() * sizeof(uint64_t);
+    const int map = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    const ssize_t got = map < 0 ? -1 : ::pread(map, pages.data(), wanted, static_cast<off_t>(first / kPage * 8));
+    if (map >= 0) {
+        ::close(map);
+    }
+    if (got != static_cast<ssize_t>(wanted)) {
         std::memset(buffer, 0, length);
         return;
     }
-    for (size_t page = 0; page < resident.size();) {
-        if ((resident[page] & 1) == 0) {
+    constexpr uint64_t kPresentOrSwapped = uint64_t{3} << 62;
+    for (size_t page = 0; page < pages.size();) {
+        if ((pages[page] & kPresentOrSwapped) == 0) {
             ++page;
             continue;
         }
         const size_t runStart = page;
-        while (page < resident.size() && (resident[page] & 1) != 0) {
+        while (page < pages.size() && (pages[page] & kPresentOrSwapped) != 0) {
             ++page;
         }
         const uintptr_t from = std::max(start, first + runStart * kPage);

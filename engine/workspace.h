@@ -111,9 +111,9 @@ void AdviseHugePagesFor(unsigned char* buffer, size_t size, size_t bytes);
 // a fault for each; for bytes about to be written whole.
 void MapPagesFor(unsigned char* buffer, size_t bytes);
 
-// Makes a buffer zero again where anything wrote into it: only its resident
-// pages can hold anything else. Pages left mapped are ready for the next
-// conversion without a fault, and pages never touched stay so.
+// Makes a buffer zero again where anything wrote into it: only pages mapped
+// (or moved out to swap) can hold anything else. Pages left mapped are ready
+// for the next conversion without a fault, and pages never touched stay so.
 void ZeroTouchedPages(unsigned char* buffer, size_t length);
 
 // Everything above as at program start: buffers zero, values 0, no listener,
