@@ -408,8 +408,9 @@ void EvaluateKeysRead(bool parallel) {
         int32_t key;
         int32_t firstObject;
     };
-    std::vector<KeyRead> read;
     const LiveMatches& objects = searchIndex.objects;
+    LargeVector<KeyRead> read;
+    read.reserve(static_cast<size_t>(objects.Count())); // at most one key for each object
     const LiveMatches& keys = searchIndex.keys;
     int32_t key = 0;
     for (int32_t object = 0; object < objects.Count(); ++object) {

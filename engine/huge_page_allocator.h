@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: MIT
-// An allocator for the fast search's large arrays. Fresh memory costs a page
-// fault per 4 KiB page, and on virtual machines faults are dear: the index of
-// a 17 MB map would take thousands. Large blocks are mapped whole and given
-// transparent huge pages, which makes that a handful. Small ones come from
-// the ordinary heap.
+// An allocator for the fast search's arrays. Fresh memory costs a page fault
+// per 4 KiB page, and on virtual machines faults are dear: the index of a
+// 17 MB map would take a thousand of them. The arrays are therefore packed
+// side by side into one region given transparent huge pages: together they
+// touch a few huge pages, and a block given back is reused by later ones
+// (of the next conversion too) without being faulted in again.
 #pragma once
 
 #include <cstddef>
 #include <new>
-#include <sys/mman.h>
 #include <vector>
 
 namespace gridmint {
 
+// Blocks aligned to a cache line (arrays that two threads fill side by side
+// share none); AllocateLarge raises std::bad_alloc when memory runs out.
 void* AllocateLarge(size_t bytes);
 void FreeLarge(void* block, size_t bytes);
 

@@ -27,13 +27,15 @@ void AppendOutput(const unsigned char* source, int32_t count) {
 }
 
 void WriteMapHeader() {
-    static const unsigned char kTemplate[7] = {'\r', '\n', 'N', 'a', 'm', 'e', '='};
-    std::memcpy(recordBuffer, kTemplate, sizeof kTemplate);
-    AppendOutput(recordBuffer, 7);
+    // The output of a map is mostly smaller than its text: a small map's
+    // output is left in pages of 4 KiB, a large one's first huge page taken.
+    AdviseHugePagesFor(indexedMap, kIndexedMapSize, static_cast<size_t>(mapTextLength));
+    static const unsigned char kOpening[7] = {'\r', '\n', 'N', 'a', 'm', 'e', '='};
+    AppendOutput(kOpening, 7);
     const auto nameLength = static_cast<int32_t>(
         strnlen(reinterpret_cast<const char*>(mapName), sizeof mapName));
     AppendOutput(mapName, nameLength);
-    AppendOutput(recordBuffer, 2);
+    AppendOutput(kOpening, 2);
 }
 
 } // namespace gridmint

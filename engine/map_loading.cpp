@@ -30,9 +30,12 @@ void CommitText(unsigned char* staged, int32_t length, const std::string& name) 
     }
     if (staged == mapText) {
         if (bareLineFeeds > 0) {
+            AdviseHugePagesFor(mapText, kMapTextSize, static_cast<size_t>(widenedLength));
             WidenInPlace(mapText, length, bareLineFeeds);
         }
     } else {
+        AdviseHugePagesFor(mapText, kMapTextSize, static_cast<size_t>(widenedLength));
+        MapPagesFor(mapText, static_cast<size_t>(widenedLength));
         if (bareLineFeeds == 0) {
             std::memcpy(mapText, staged, static_cast<size_t>(length));
         } else {
@@ -59,8 +62,15 @@ int64_t ReadHalvesAtOnce(const TFileStream& stream, unsigned char* into, int64_t
     const int64_t half = (size / 2) & ~int64_t{4095};
     int64_t firstGot = 0;
     int64_t secondGot = 0;
-    RunBoth([&] { firstGot = stream.ReadAt(into, half, 0); },
-            [&] { secondGot = stream.ReadAt(into + half, size - half, half); });
+    RunBoth(
+        [&] {
+            MapPagesFor(into, static_cast<size_t>(half));
+            firstGot = stream.ReadAt(into, half, 0);
+        },
+        [&] {
+            MapPagesFor(into + half, static_cast<size_t>(size - half));
+            secondGot = stream.ReadAt(into + half, size - half, half);
+        });
     if (firstGot < half) {
         // The file shrank meanwhile: only its first part counts.
         std::memset(into + firstGot, 0, static_cast<size_t>(half - firstGot + secondGot));
@@ -83,11 +93,15 @@ void LoadMapFile(const std::string& path) {
     // conversions) so that a file refused after reading leaves the loaded map
     // untouched.
     unsigned char* staged = mapTextLength == 0 ? mapText : recordBuffer;
+    const size_t stagedSize = staged == mapText ? kMapTextSize : kRecordBufferSize;
+    AdviseHugePagesFor(staged, stagedSize, static_cast<size_t>(fileSize));
     int64_t got = 0;
     try {
         if (fileSize >= parallelFromBytes) {
             got = ReadHalvesAtOnce(stream, staged, fileSize);
             stream.Seek(got, soBeginning);
+        } else {
+            MapPagesFor(staged, static_cast<size_t>(fileSize));
         }
         got += stream.Read(staged + got, kMapTextSize - got);
         unsigned char extra = 0;
@@ -95,7 +109,7 @@ void LoadMapFile(const std::string& path) {
             got = kMapTextSize + int64_t{1}; // the file grew since it was measured
         }
     } catch (...) {
-        std::memset(staged, 0, kMapTextSize);
+        ZeroTouchedPages(staged, stagedSize);
         throw;
     }
     if (got > kMapTextSize) {
@@ -111,6 +125,8 @@ void LoadMapBytes(const void* bytes, int64_t size, const std::string& name) {
     }
     unsigned char* staged = mapTextLength == 0 ? mapText : recordBuffer;
     if (size > 0) { // an empty map may come as no pointer at all
+        AdviseHugePagesFor(staged, staged == mapText ? kMapTextSize : kRecordBufferSize, static_cast<size_t>(size));
+        MapPagesFor(staged, static_cast<size_t>(size));
         std::memcpy(staged, bytes, static_cast<size_t>(size));
     }
     CommitText(staged, static_cast<int32_t>(size), name);

@@ -8,6 +8,7 @@
 // through the door of engine/conversion.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -110,6 +111,20 @@ struct LineFeedIndex {
 extern LineFeedIndex lineFeedIndex;
 extern unsigned char cutHeader[40];   // the header of the object being cut
 extern int32_t cutHeaderLength;
+
+// Before the first `bytes` bytes of a fixed buffer of `size` bytes are
+// written: transparent huge pages for the part of them that fills huge pages
+// well (the rest, and small maps, keep pages of 4 KiB, each touched page
+// costing a fault).
+void AdviseHugePagesFor(unsigned char* buffer, size_t size, size_t bytes);
+// Maps the pages of the first `bytes` bytes of a buffer at once, cheaper than
+// a fault for each; for bytes about to be written whole.
+void MapPagesFor(unsigned char* buffer, size_t bytes);
+
+// Makes a buffer zero again where anything wrote into it: only pages mapped
+// (or moved out to swap) can hold anything else. Pages left mapped are ready
+// for the next conversion without a fault, and pages never touched stay so.
+void ZeroTouchedPages(unsigned char* buffer, size_t length);
 
 // Everything above as at program start: buffers zero, values 0, no listener,
 // the fast search, the usual thread threshold.
