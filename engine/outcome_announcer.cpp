@@ -7,6 +7,8 @@
 
 #include "engine/build_outcomes.h"
 #include "engine/byte_block.h"
+#include "engine/fast_search_index.h"
+#include "engine/pattern_matches.h"
 #include "engine/workspace.h"
 
 namespace gridmint {
@@ -181,16 +183,27 @@ void BeginAnnouncing() {
     if (lineNumbersWanted) {
         IndexLineFeeds(text);
     }
-    // Sections that begin a line and are not objects ("[PO") nor ends ("[END").
-    ForEachByte(text, 0, text.length, '[', [&text](int64_t p) {
-        const bool object = text[p + 1] == 'P' && text[p + 2] == 'O';
-        const bool end = text[p + 1] == 'E' && text[p + 2] == 'N' && text[p + 3] == 'D';
-        if (!object && !end && (p == 0 || text[p - 1] == '\n')) {
-            const std::string_view header = SectionHeaderAt(text, p);
-            const int32_t line = LineOf(p);
-            for (BuildListener* listener : leftOutListeners) {
-                listener->OnOtherSection(static_cast<int32_t>(p), line, header);
+    const auto announce = [&text](int64_t p) {
+        const std::string_view header = SectionHeaderAt(text, p);
+        const int32_t line = LineOf(p);
+        for (BuildListener* listener : leftOutListeners) {
+            listener->OnOtherSection(static_cast<int32_t>(p), line, header);
+        }
+    };
+    // The bounds scan noted them in its pass, when it kept its matches of
+    // this text; otherwise every '[' is looked at here.
+    const FastSearchIndex::ScannedMatches& scanned = fastSearchIndex.scanned;
+    if (scanned.kept && scanned.textLength == text.length) {
+        for (const PatternMatches& half : scanned.halves) {
+            for (const int32_t p : half.otherSections) {
+                announce(p);
             }
+        }
+        return;
+    }
+    ForEachByte(text, 0, text.length, '[', [&text, &announce](int64_t p) {
+        if (OtherSectionOpensAt(text, p)) {
+            announce(p);
         }
     });
 }

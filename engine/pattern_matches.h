@@ -24,7 +24,18 @@ struct PatternMatches {
     LargeVector<int32_t> keys;    // each coordinate key's '('
     LargeVector<int32_t> ends;    // each "END]"'s ']'
     LargeVector<std::pair<int32_t, int32_t>> zeroRuns; // [first, last]
+    // Each '[' of a section that is neither an object nor an end, for the
+    // announcing of left-out sections before the walk (its own pass over
+    // every '[' would read the text once more).
+    LargeVector<int32_t> otherSections;
 };
+
+// A section that begins a line and is neither "[PO" nor "[END".
+inline bool OtherSectionOpensAt(const ByteView& text, int64_t p) {
+    const bool object = text[p + 1] == 'P' && text[p + 2] == 'O';
+    const bool end = text[p + 1] == 'E' && text[p + 2] == 'N' && text[p + 3] == 'D';
+    return !object && !end && (p == 0 || text[p - 1] == '\n');
+}
 
 // Notes the match anchored at `at`, if any, and calls `atSection(at)` when
 // `at` holds a '['. Every position of the text lies below the search limit,
@@ -37,6 +48,8 @@ template <typename AtSection>
     case '[':
         if (ObjectOpensAt(text, at)) {
             matches.objects.push_back(static_cast<int32_t>(at));
+        } else if (OtherSectionOpensAt(text, at)) {
+            matches.otherSections.push_back(static_cast<int32_t>(at));
         }
         atSection(at);
         break;

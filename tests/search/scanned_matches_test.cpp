@@ -42,6 +42,8 @@ TEST(ScannedMatches, SameAsEveryPositionInTurn) {
         {"a polyline read on over the middle",
          AroundTheMiddle(poi + "[POLYLINE]\r\nType=0x1\r\nData0=(45.1,7.1),(45.2,7.2)", ",(46.5,8.5)\r\n[END]\r\n")},
         {"patterns at the very ends", "D0a0=(1,2)[END]" + poi + "[PO"},
+        {"sections opening the text and a line", "[IMG ID]\r\n[END-IMG ID]\n[Countries] [X]\r\n[P\n[E\n[EN" + poi},
+        {"a section just behind the middle's line feed", AroundTheMiddle(poi + "\n", "[Countries]\r\n" + poi)},
     };
     for (uint64_t seed = 1; seed <= 2; ++seed) {
         maps.emplace_back("realistic", support::GenerateRealisticMap(seed, 50'000));

@@ -2,6 +2,7 @@
 #include "tests/support/scanned_matches_check.h"
 
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct Flat {
     std::vector<int32_t> objects;
     std::vector<int32_t> keys;
     std::vector<int32_t> ends;
+    std::vector<int32_t> otherSections;
     Runs zeroRuns;
 };
 
@@ -48,6 +50,13 @@ Flat EveryPositionInTurn() {
         if (text.bytes[p] == 0) {
             AddZero(flat.zeroRuns, p, p);
         }
+        // A '[' that begins a line, neither "[PO" nor "[END".
+        const std::string_view from(reinterpret_cast<const char*>(text.bytes + p),
+                                    static_cast<size_t>(text.length - p));
+        if (from.starts_with('[') && (p == 0 || text.bytes[p - 1] == '\n') && !from.starts_with("[PO") &&
+            !from.starts_with("[END")) {
+            flat.otherSections.push_back(p);
+        }
     }
     return flat;
 }
@@ -58,6 +67,7 @@ Flat Kept() {
         flat.objects.insert(flat.objects.end(), half.objects.begin(), half.objects.end());
         flat.keys.insert(flat.keys.end(), half.keys.begin(), half.keys.end());
         flat.ends.insert(flat.ends.end(), half.ends.begin(), half.ends.end());
+        flat.otherSections.insert(flat.otherSections.end(), half.otherSections.begin(), half.otherSections.end());
         for (const auto& run : half.zeroRuns) {
             AddZero(flat.zeroRuns, run.first, run.second);
         }
@@ -107,7 +117,8 @@ std::string ScannedMatchesDifference(const void* data, size_t size, int32_t thre
         const Flat kept = Kept();
         const Flat expected = EveryPositionInTurn();
         difference = Compare("objects", kept.objects, expected.objects) + Compare("keys", kept.keys, expected.keys) +
-                     Compare("ends", kept.ends, expected.ends);
+                     Compare("ends", kept.ends, expected.ends) +
+                     Compare("other sections", kept.otherSections, expected.otherSections);
         if (difference.empty() && kept.zeroRuns != expected.zeroRuns) {
             difference = "the runs of zero bytes differ";
         }
