@@ -720,28 +720,43 @@ public:
         LiveMatches& objects = searchIndex.objects;
         LiveMatches& keys = searchIndex.keys;
         // Objects and keys both in text order: the first key at or after each
-        // object only moves forward.
+        // object only moves forward. Runs of objects share their keys (a label
+        // can hold thousands of "[PO" before one key): what a key reads is
+        // looked up once for the run.
         int32_t loadedKey = 0;
+        int32_t loadedOf = kNone; // the key `loadedReading` and `live` belong to
+        FirstPairReading loadedReading;
+        int32_t live = kNone;
+        int32_t nowOf = kNone; // the key `nowReading`, `endBehindPair` and `cells` belong to
+        FirstPairReading nowReading;
+        bool endBehindPair = false;
+        CellSpan cells;
         for (int32_t object = objects.Find(0); object < objects.Count(); object = objects.NextLive(object)) {
             const int32_t position = objects.PositionOf(object);
             while (loadedKey < keys.Count() && keys.PositionOf(loadedKey) < position) {
                 ++loadedKey;
             }
-            // The key it read in the loaded text: the first of all keys in its
-            // window, which was evaluated before any cut.
-            FirstPairReading loaded;
-            if (loadedKey < keys.Count() && keys.PositionOf(loadedKey) <= int64_t{position} + kKeyWindow) {
-                const KeyEvaluation& evaluation = EvaluationOf(loadedKey);
-                loaded = FirstPairReading{keys.PositionOf(loadedKey), evaluation.loadedLatitude,
-                                          evaluation.loadedLongitude};
+            const bool loadedInWindow =
+                loadedKey < keys.Count() && keys.PositionOf(loadedKey) <= int64_t{position} + kKeyWindow;
+            if (loadedKey != loadedOf) {
+                loadedOf = loadedKey;
+                live = keys.Find(loadedKey);
+                loadedReading = {};
             }
-            const int32_t live = keys.Find(loadedKey);
+            // The key it read in the loaded text: the first of all keys in its
+            // window, which was evaluated before any cut. Objects come closer
+            // to their first key, never farther, so once in the window it stays.
+            if (loadedInWindow && loadedReading.key < 0) {
+                const KeyEvaluation& evaluation = EvaluationOf(loadedKey);
+                loadedReading = FirstPairReading{keys.PositionOf(loadedKey), evaluation.loadedLatitude,
+                                                 evaluation.loadedLongitude};
+            }
+            const FirstPairReading loaded = loadedInWindow ? loadedReading : FirstPairReading{};
             const int32_t key =
                 live < keys.Count() && keys.PositionOf(live) <= int64_t{position} + kKeyWindow ? live : kNone;
-            const FirstPairReading now = ReadingOf(key);
-            bool endBehindPair = false;
-            CellSpan cells;
-            if (key != kNone) {
+            if (key != kNone && key != nowOf) {
+                nowOf = key;
+                nowReading = ReadingOf(key);
                 // The evaluation is that of the current text, and its cells
                 // those of the pair it read, on this walk's grid.
                 const KeyEvaluation& evaluation = EvaluationOf(key);
@@ -749,7 +764,11 @@ public:
                 cells = CellSpan{evaluation.rowFirst, evaluation.rowEnd, evaluation.columnFirst,
                                  evaluation.columnEnd};
             }
-            AnnounceLeftInText(position, loaded, now, endBehindPair, grid, key != kNone ? &cells : nullptr);
+            if (key == kNone) {
+                AnnounceLeftInText(position, loaded, FirstPairReading{}, false, grid, nullptr);
+            } else {
+                AnnounceLeftInText(position, loaded, nowReading, endBehindPair, grid, &cells);
+            }
         }
     }
 

@@ -231,6 +231,9 @@ TEST(SearchDifferential, LinesOfObjectsLeftOut) {
         // A cut whose start lies lines before the objects it takes along, and
         // objects on the lines between.
         "Name=T\n[POI]\nType=1\n\n\nLabel=[PO [PO\n" + longLine + "\n[PO\nData0=(45.25,7.25)\n[END]\n[POI]\nData0=(45.3,7.3)\n",
+        // Runs of objects longer than a key window before a key, left in
+        // the text: the run's first objects read no key, its last ones read it.
+        "Name=T\r\n" + manyOnOneLine + "\r\nData0=(45.2,7.2)\r\n" + manyOnOneLine + "[PO\r\nData0=(45.3,7.3)\r\n",
         // No line feed at all: every object on line 1.
         "Name=T\r[IMG]\r[POI]\rLabel=" + manyOnOneLine + "\rData0=(45.2,7.2)\r[END]\r[POI]\r" + longLine + "\r",
     };
