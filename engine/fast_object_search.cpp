@@ -317,6 +317,24 @@ void SettleText() {
     }
 }
 
+// How far past an object's "[" the headers announced of left-out objects
+// are read (with room to spare).
+constexpr int64_t kHeaderReadReach = 64;
+
+// Whether a job published and not yet done zeroes any byte of [from, to].
+// Only the walk writes the jobs, and outside SettleText only the encoder
+// thread does them, in order: the ones not done are those from jobsDone on.
+bool PendingJobTouches(int64_t from, int64_t to) {
+    const int32_t published = searchIndex.jobsPublished.load(std::memory_order_relaxed);
+    for (int32_t ordinal = searchIndex.jobsDone.load(std::memory_order_acquire); ordinal < published; ++ordinal) {
+        const FastSearchIndex::RecordJob& job = JobAt(ordinal);
+        if (job.start <= to && int64_t{job.start} + job.length > from) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The walk wakes the encoder once per this many jobs: a wake is a system
 // call, and the walk lays out records far faster than one call each.
 constexpr int32_t kJobsPerWake = 64;
@@ -641,12 +659,14 @@ public:
             // thread may still be zeroing where earlier cuts lie. Only an
             // object inside this cut (taken along, or cut before and nested
             // in it) or one within a header's reach of its start can lie
-            // there; without one, the walk need not wait for the encoder.
+            // there; without one, or when no job still pending zeroes text
+            // the headers can reach, the walk need not wait for the encoder.
             if (LeftOutDetailsWanted()) {
                 const LiveMatches& objects = searchIndex.objects;
                 const int32_t after = searchIndex.foundObject + 1;
                 const int64_t reach = std::max<int64_t>(objectEnd, int64_t{objectStart} + sizeof cutHeader);
-                if (after < objects.Count() && objects.PositionOf(after) <= reach) {
+                if (after < objects.Count() && objects.PositionOf(after) <= reach &&
+                    PendingJobTouches(objectStart, reach + kHeaderReadReach)) {
                     SettleText();
                 }
             }
