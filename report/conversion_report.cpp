@@ -131,6 +131,18 @@ void ConversionReport::KeepHeader(Entry& entry, std::string_view header) {
     if (entry.headerLength == 0) {
         return;
     }
+    // Objects left out near each other mostly share a few headers (every
+    // point's "[POI]", a label's "[PO[PO..." and its last "[PO"): those kept
+    // last are looked at first, and a header found among them is not kept
+    // again, nor are the pages it would fill touched.
+    for (const RecentHeader& recent : recentHeaders_) {
+        if (recent.length == entry.headerLength &&
+            std::memcmp(headerBlocks_[recent.offset / kHeaderBlock].get() + recent.offset % kHeaderBlock,
+                        header.data(), entry.headerLength) == 0) {
+            entry.headerOffset = recent.offset;
+            return;
+        }
+    }
     if (kHeaderBlock - headerBlockUsed_ < entry.headerLength) {
         headerBlocks_.push_back(std::make_unique_for_overwrite<char[]>(kHeaderBlock));
         headerBlockUsed_ = 0;
@@ -138,6 +150,8 @@ void ConversionReport::KeepHeader(Entry& entry, std::string_view header) {
     std::memcpy(headerBlocks_.back().get() + headerBlockUsed_, header.data(), entry.headerLength);
     entry.headerOffset = static_cast<uint32_t>(headerBlocks_.size() - 1) * kHeaderBlock + headerBlockUsed_;
     headerBlockUsed_ += entry.headerLength;
+    recentHeaders_[nextRecentHeader_] = RecentHeader{entry.headerOffset, entry.headerLength};
+    nextRecentHeader_ = (nextRecentHeader_ + 1) % recentHeaders_.size();
 }
 
 void ConversionReport::OnObject(const ObjectOutcome& outcome) {

@@ -126,6 +126,13 @@ private:
     static constexpr uint32_t kHeaderBlock = 1 << 16;
     std::vector<std::unique_ptr<char[]>> headerBlocks_;
     uint32_t headerBlockUsed_ = kHeaderBlock;
+    // The headers kept last, shared by the entries that come with the same.
+    struct RecentHeader {
+        uint32_t offset = 0;
+        uint8_t length = 0; // 0: none yet
+    };
+    std::array<RecentHeader, 4> recentHeaders_{};
+    size_t nextRecentHeader_ = 0;
 };
 
 // The reason as the report words it (the list names the object whose cut

@@ -108,5 +108,26 @@ TEST(LeftOutSummary, SaysWhenNothingWasLeftOutAndCountsOtherSectionsApart) {
     EXPECT_EQ(relative.out, ReadFile(TrustFixture("left_out/no_end.report")));
 }
 
+// Headers are kept once for the objects that share them: each object left
+// out is still named by its own, also among many alike of the same length.
+TEST(LeftOutHeaders, NamesEachObjectByItsOwn) {
+    ScratchFolder folder;
+    const std::string order = "ABACDEFAGBBHA";
+    std::string objects;
+    for (const char kind : order) {
+        objects += std::string("[PO") + kind + "]\r\nType=0x1\r\n[END]\r\n";
+    }
+    WriteFile(folder / "kinds.mp", Map(Poi(47.15, 8.25) + objects, "Kinds"));
+    const ChildResult result = RunGridmint({"convert", folder / "kinds.mp", "-o", folder / "kinds.mpi", "--report"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::string named;
+    const std::regex header(R"(:\d+: \[PO(.)\]: )");
+    for (auto it = std::sregex_iterator(result.out.begin(), result.out.end(), header); it != std::sregex_iterator();
+         ++it) {
+        named += (*it)[1].str();
+    }
+    EXPECT_EQ(named, order) << result.out;
+}
+
 } // namespace
 } // namespace gridmint::clitest
