@@ -362,7 +362,10 @@ void FinishEncoding() {
     searchIndex.walkDone.store(true, std::memory_order_release);
     searchIndex.WakeEncoder();
     SettleText();
-    if (searchIndex.encoder.joinable()) {
+    if (searchIndex.encoderOnWorker) {
+        worker::Wait();
+        searchIndex.encoderOnWorker = false;
+    } else if (searchIndex.encoder.joinable()) {
         searchIndex.encoder.join();
     }
 }
@@ -592,10 +595,13 @@ public:
         searchIndex.jobsPublished = searchIndex.jobsClaimed = searchIndex.jobsDone = 0;
         searchIndex.walkDone = false;
         if (parallel && fastSearchStatistics.laidOut > 0) {
-            try {
-                searchIndex.encoder = std::thread(EncodeBehindTheWalk);
-            } catch (const std::system_error&) {
-                // No second thread: the walk encodes each record as it goes.
+            searchIndex.encoderOnWorker = worker::Start([](void*) { EncodeBehindTheWalk(); }, nullptr);
+            if (!searchIndex.encoderOnWorker) {
+                try {
+                    searchIndex.encoder = std::thread(EncodeBehindTheWalk);
+                } catch (const std::system_error&) {
+                    // No second thread: the walk encodes each record as it goes.
+                }
             }
         }
     }
@@ -690,7 +696,7 @@ public:
             const FastSearchIndex::RecordJob job{objectStart, objectLength,        offset,
                                                  length,      evaluation.latitude, evaluation.longitude,
                                                  key - objectStart, key + evaluation.stopOffset - objectStart};
-            if (searchIndex.encoder.joinable()) {
+            if (searchIndex.EncoderRuns()) {
                 const int32_t published = searchIndex.jobsPublished.load(std::memory_order_relaxed);
                 // A job's slot comes round again kJobRing jobs later. Jobs are
                 // claimed in order and only the other thread has one under way

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstring>
 
+#include "engine/parallel_work.h"
+
 namespace gridmint {
 
 void LiveMatches::Seal() {
@@ -150,10 +152,15 @@ void FastSearchIndex::Release() {
     foundKey = -1;
     foundEntry = -1;
     zeroBlocks.Release();
-    if (encoder.joinable()) {
+    if (EncoderRuns()) {
         walkDone = true;
         WakeEncoder();
-        encoder.join();
+        if (encoderOnWorker) {
+            worker::Wait();
+            encoderOnWorker = false;
+        } else {
+            encoder.join();
+        }
     }
     LargeVector<RecordJob>().swap(jobs);
     jobsPublished = jobsClaimed = jobsDone = 0;

@@ -229,7 +229,12 @@ struct FastSearchIndex {
     // by side (a batch, the tiles of a split), a spinning thread takes a core
     // from another conversion.
     std::atomic<uint32_t> encoderWake{0};
+    // The encoder runs on the engine's worker thread (engine/parallel_work.h),
+    // kept for the process; on a thread of its own only when the worker is
+    // busy or cannot be had.
+    bool encoderOnWorker = false;
     std::thread encoder;
+    bool EncoderRuns() const { return encoderOnWorker || encoder.joinable(); }
 
     // Wakes the encoder thread (after jobs were published or the walk ended).
     void WakeEncoder() {
