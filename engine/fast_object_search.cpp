@@ -324,9 +324,18 @@ constexpr int64_t kHeaderReadReach = 64;
 // Whether a job published and not yet done zeroes any byte of [from, to].
 // Only the walk writes the jobs, and outside SettleText only the encoder
 // thread does them, in order: the ones not done are those from jobsDone on.
+// A look through more pending jobs than kPendingJobsLooked at counts as a
+// touch: the walk then waits, as it would without the look, and a cut never
+// costs more than a bounded look however far the encoder lags.
+constexpr int32_t kPendingJobsLooked = 64;
+
 bool PendingJobTouches(int64_t from, int64_t to) {
     const int32_t published = searchIndex.jobsPublished.load(std::memory_order_relaxed);
-    for (int32_t ordinal = searchIndex.jobsDone.load(std::memory_order_acquire); ordinal < published; ++ordinal) {
+    const int32_t done = searchIndex.jobsDone.load(std::memory_order_acquire);
+    if (published - done > kPendingJobsLooked) {
+        return true;
+    }
+    for (int32_t ordinal = done; ordinal < published; ++ordinal) {
         const FastSearchIndex::RecordJob& job = JobAt(ordinal);
         if (job.start <= to && int64_t{job.start} + job.length > from) {
             return true;
