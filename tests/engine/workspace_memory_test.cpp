@@ -33,10 +33,14 @@ TEST_F(WorkspaceTest, ResetClearsEveryBufferWhereverItWasWritten) {
     ASSERT_GT(cellHeaderCount, 0);
     const size_t offsets[] = {
         0, 1, 4095, 4096, 8191, (size_t{2} << 20) - 1, size_t{2} << 20, (size_t{4} << 20) - 1, 5'000'000};
+    // The header offsets' array is the smallest buffer (a quarter of the
+    // output's size): the offsets beyond it are left out there.
     for (const size_t offset : offsets) {
         recordBuffer[offset] = 'r';
         encodedRecord[offset] = 'e';
-        reinterpret_cast<unsigned char*>(cellHeaderOffsets)[offset] = 'c';
+        if (offset < sizeof cellHeaderOffsets) {
+            reinterpret_cast<unsigned char*>(cellHeaderOffsets)[offset] = 'c';
+        }
     }
     recordBuffer[kRecordBufferSize - 1] = 'r';
     encodedRecord[kIndexedMapSize - 1] = 'e';
