@@ -175,9 +175,7 @@ int32_t RecordEncoder::Run(bool write) {
             // shortcut of ScanToNextStop steps from each to the next: a
             // measure takes them here at once.
             if (objectSearch == ObjectSearch::kFast && knownOpen_ < 0) {
-                const auto length = static_cast<int32_t>(text_.length);
-                while (readPos_ + 2 < length && text_.bytes[readPos_] == ')' && text_.bytes[readPos_ + 1] == ',' &&
-                       text_.bytes[readPos_ + 2] == '(') {
+                while (NextPairFollows()) {
                     writePos_ += 8;
                     readPos_ = static_cast<int32_t>(StopOfPairCopy(text_, readPos_ + 2));
                 }
@@ -192,9 +190,7 @@ int32_t RecordEncoder::Run(bool write) {
             Emit(longitude_);
             // As in a measure, the pairs that follow as "),(" are taken here.
             if (objectSearch == ObjectSearch::kFast) {
-                const auto length = static_cast<int32_t>(text_.length);
-                while (readPos_ + 2 < length && text_.bytes[readPos_] == ')' && text_.bytes[readPos_ + 1] == ',' &&
-                       text_.bytes[readPos_ + 2] == '(') {
+                while (NextPairFollows()) {
                     const int32_t open = readPos_ + 2;
                     if (open == knownOpen_) {
                         readPos_ = static_cast<int32_t>(knownStop_);

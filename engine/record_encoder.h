@@ -51,6 +51,12 @@ public:
     static int64_t RoomFor(int32_t length) { return int64_t{length} * 4 + 16; }
 
 private:
+    // Whether the pair just read is followed at once by the next, as "),(":
+    // the pairs of a line, which a measure and an encoding take in one loop.
+    bool NextPairFollows() const {
+        return readPos_ + 2 < text_.length && text_.bytes[readPos_] == ')' && text_.bytes[readPos_ + 1] == ',' &&
+               text_.bytes[readPos_ + 2] == '(';
+    }
     int32_t Run(bool write);
     bool EndMarkerAt(int32_t position) const;
     void ScanToNextStop();
