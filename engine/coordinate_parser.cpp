@@ -24,10 +24,12 @@ constexpr int kHalfLimit = 14;
 // stand before its point: 1.0 multiplied by ten n - 1 times, then divided by
 // ten after every byte, each step rounded to single precision. The sequence
 // depends on n and k alone, so it is stepped once here, exactly as a parse
-// would step it, and looked up afterwards.
+// would step it, and looked up afterwards. Stepped by the compiler, whose
+// arithmetic rounds as the processor's does, the table lies ready in the
+// program file rather than being written into fresh pages at every start.
 struct PlaceValues {
-    float scale[kHalfLimit + 1][kHalfLimit];
-    PlaceValues() {
+    float scale[kHalfLimit + 1][kHalfLimit] = {};
+    constexpr PlaceValues() {
         for (int n = 0; n <= kHalfLimit; ++n) {
             float value = 1.0f;
             for (int i = 1; i < n; ++i) {
@@ -41,7 +43,7 @@ struct PlaceValues {
     }
 };
 
-const PlaceValues kPlaceValues;
+constexpr PlaceValues kPlaceValues;
 
 // Copies bytes [from, to) of `pair` into `field`, cut to 14 bytes, zero-ended.
 inline void CopyHalf(const unsigned char* pair, int from, int to, unsigned char* field) {
@@ -113,8 +115,8 @@ inline bool ReadPlainHalf(const unsigned char* pair, const PairLayout& layout, i
 // rounding steps of a coordinate.
 constexpr int kTableWholes = 256;
 struct TwoDigitValues {
-    float value[kTableWholes][100];
-    TwoDigitValues() {
+    float value[kTableWholes][100] = {};
+    constexpr TwoDigitValues() {
         const double first = static_cast<double>(kPlaceValues.scale[1][1]);
         const double second = static_cast<double>(kPlaceValues.scale[1][2]);
         for (int whole = 0; whole < kTableWholes; ++whole) {
@@ -128,7 +130,7 @@ struct TwoDigitValues {
     }
 };
 
-const TwoDigitValues kTwoDigitValues;
+constexpr TwoDigitValues kTwoDigitValues;
 
 inline float StartValue(const PlainHalf& half, int& nextDigit) {
     if (half.whole < kTableWholes) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The parser sums digits in single precision on purpose; every expectation
 // here is a bit pattern, never a tolerance.
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,51 @@ TEST_F(CoordinateParserTest, PlaceValuesAfterThePointAreSteppedByDividingByTen) 
         SCOPED_TRACE(place.half);
         EXPECT_EQ(Bits(ParseDegrees(reinterpret_cast<const unsigned char*>(place.half))),
                   place.scale);
+    }
+}
+
+// The parser's tables are stepped by the compiler. Every entry a half can
+// reach must hold the bits the same steps give when the processor runs them:
+// a place value is the whole value of a half whose one nonzero digit is a 1 in
+// that place, and an entry of the two-digit table is the value of a pair half
+// with two digits behind the point.
+TEST_F(CoordinateParserTest, TablesSteppedByTheCompilerHoldTheBitsOfTheStepsRun) {
+    // Read through volatile, so that the compiler cannot step these too.
+    volatile double tenRead = 10.0;
+    const double ten = tenRead;
+    constexpr int kLimit = 14;
+    for (int before = 0; before <= kLimit; ++before) {
+        float place = 1.0f;
+        for (int i = 1; i < before; ++i) {
+            place = static_cast<float>(static_cast<double>(place) * ten);
+        }
+        for (int k = 0; k < kLimit; ++k) {
+            const int digits = std::max(before, k + 1);
+            if (digits + (digits > before ? 1 : 0) <= kLimit) {
+                std::string half;
+                for (int i = 0; i < digits; ++i) {
+                    half += i == before ? "." : "";
+                    half += i == k ? '1' : '0';
+                }
+                SCOPED_TRACE(half);
+                EXPECT_EQ(Bits(ParseDegrees(reinterpret_cast<const unsigned char*>(half.c_str()))), Bits(place));
+            }
+            place = static_cast<float>(static_cast<double>(place) / ten);
+        }
+    }
+    const double first = static_cast<float>(1.0 / ten);
+    const double second = static_cast<float>(first / ten);
+    for (int whole = 0; whole < 256; ++whole) {
+        for (int digits = 0; digits < 100; ++digits) {
+            float v = static_cast<float>(whole);
+            v = static_cast<float>(static_cast<double>(v) + (digits / 10) * first);
+            v = static_cast<float>(static_cast<double>(v) + (digits % 10) * second);
+            const std::string half = std::to_string(whole) + "." + std::to_string(digits / 10) +
+                                     std::to_string(digits % 10);
+            const ParsedPair pair = ParsePair(half + ",-" + half);
+            ASSERT_EQ(Bits(pair.latitude), Bits(v)) << half;
+            ASSERT_EQ(Bits(pair.longitude), Bits(0.0f - v)) << half;
+        }
     }
 }
 
