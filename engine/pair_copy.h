@@ -12,6 +12,24 @@ namespace gridmint {
 // Longest pair text copied behind a '('.
 constexpr int32_t kPairTextLimit = 31;
 
+// The 32 bytes behind a '(' and how many of them a copy of the pair takes:
+// up to the first ')' among the first 31, else 31. All 32 must be readable.
+struct PairBlock {
+    ByteBlock low;
+    ByteBlock high;
+    int32_t count;
+
+    explicit PairBlock(const unsigned char* from) : low(from), high(from + ByteBlock::kSize) {
+        const uint32_t closes = (low.Equal(')') | high.Equal(')') << ByteBlock::kSize) & ((1u << kPairTextLimit) - 1);
+        count = closes != 0 ? std::countr_zero(closes) : kPairTextLimit;
+    }
+};
+
+// Whether a PairBlock can be loaded behind the '(' at `open`.
+inline bool PairBlockFits(const ByteView& text, int64_t open) {
+    return open + 1 >= 0 && open + 1 + 2 * ByteBlock::kSize <= text.length;
+}
+
 // Clears all 32 bytes of `field`, then copies the bytes of `text` behind the
 // '(' at `open` into it, up to but not including the next ')', at most 31
 // bytes. The copy does not stop at a zero byte. Returns the position where it
@@ -19,16 +37,11 @@ constexpr int32_t kPairTextLimit = 31;
 int64_t CopyPair(const ByteView& text, int64_t open, unsigned char* field);
 
 // Where that copy would stop, without copying. Asked for every pair of every
-// record measured ahead of the walk, so the common case is inline: 32 bytes
-// readable behind the '(', compared with ')' sixteen at a time.
+// record measured ahead of the walk, so the common case is inline.
 int64_t StopOfPairCopyNearTheEnds(const ByteView& text, int64_t open);
 inline int64_t StopOfPairCopy(const ByteView& text, int64_t open) {
-    const int64_t at = open + 1;
-    if (at >= 0 && at + 2 * ByteBlock::kSize <= text.length) {
-        const uint32_t closes = (ByteBlock(text.bytes + at).Equal(')') |
-                                 ByteBlock(text.bytes + at + ByteBlock::kSize).Equal(')') << ByteBlock::kSize) &
-                                ((1u << kPairTextLimit) - 1);
-        return at + (closes != 0 ? std::countr_zero(closes) : kPairTextLimit);
+    if (PairBlockFits(text, open)) {
+        return open + 1 + PairBlock(text.bytes + open + 1).count;
     }
     return StopOfPairCopyNearTheEnds(text, open);
 }
