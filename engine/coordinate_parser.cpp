@@ -103,18 +103,14 @@ struct LaidOutPair {
 };
 
 // Calls use(pair, stop) with the pair text behind the '(' at `open` of `text`
-// and where its copy stops. Where the 32 bytes behind the '(' are readable
-// the pair is laid out from them in place, without the copy.
+// and where its copy stops. The pair is laid out from the 32 bytes behind the
+// '(' without the copy, in place where they are all readable.
 template <typename Use>
 inline auto UsePairAt(const ByteView& text, int64_t open, Use use) {
-    const int64_t at = open + 1;
-    if (PairBlockFits(text, open)) {
-        const PairBlock block(text.bytes + at);
-        return use(LaidOutPair{text.bytes + at, LayoutOf(block.low, block.high, block.count)}, at + block.count);
-    }
-    unsigned char field[32];
-    const int64_t stop = CopyPair(text, open, field);
-    return use(LaidOutPair{field, MeasurePair(field)}, stop);
+    unsigned char window[32];
+    const unsigned char* bytes = PairBytes(text, open, window);
+    const PairBlock block(bytes);
+    return use(LaidOutPair{bytes, LayoutOf(block.low, block.high, block.count)}, open + 1 + block.count);
 }
 
 // Half [from, to) of a pair is plain when it holds at most 14 bytes: an

@@ -25,9 +25,17 @@ struct PairBlock {
     }
 };
 
-// Whether a PairBlock can be loaded behind the '(' at `open`.
-inline bool PairBlockFits(const ByteView& text, int64_t open) {
-    return open + 1 >= 0 && open + 1 + 2 * ByteBlock::kSize <= text.length;
+// The 32 bytes behind the '(' at `open`, as `text` reads them: in place where
+// they all lie inside it, else gathered into `window` (32 bytes) with zeros
+// for the bytes outside it. A copy of the pair reads the same bytes either
+// way, zeros included: a zero byte neither stops the copy nor is a ')'.
+const unsigned char* GatherPairWindow(const ByteView& text, int64_t open, unsigned char* window);
+inline const unsigned char* PairBytes(const ByteView& text, int64_t open, unsigned char* window) {
+    const int64_t at = open + 1;
+    if (at >= 0 && at + 2 * ByteBlock::kSize <= text.length) {
+        return text.bytes + at;
+    }
+    return GatherPairWindow(text, open, window);
 }
 
 // Clears all 32 bytes of `field`, then copies the bytes of `text` behind the
@@ -37,13 +45,10 @@ inline bool PairBlockFits(const ByteView& text, int64_t open) {
 int64_t CopyPair(const ByteView& text, int64_t open, unsigned char* field);
 
 // Where that copy would stop, without copying. Asked for every pair of every
-// record measured ahead of the walk, so the common case is inline.
-int64_t StopOfPairCopyNearTheEnds(const ByteView& text, int64_t open);
+// record measured ahead of the walk, so it is inline.
 inline int64_t StopOfPairCopy(const ByteView& text, int64_t open) {
-    if (PairBlockFits(text, open)) {
-        return open + 1 + PairBlock(text.bytes + open + 1).count;
-    }
-    return StopOfPairCopyNearTheEnds(text, open);
+    unsigned char window[2 * ByteBlock::kSize];
+    return open + 1 + PairBlock(PairBytes(text, open, window)).count;
 }
 
 } // namespace gridmint
