@@ -144,13 +144,29 @@ TEST_F(CoordinateParserTest, AZeroByteEndsThePairText) {
     EXPECT_EQ(Bits(longitude), 0u); // the comma behind the zero byte is not seen
 }
 
-// A pair is read in place where 32 bytes stand behind its '(', and from its
-// copy near the ends of the text; both must give what the copy and its parse
-// give: the same bits, the same stop, and the same answer on the bounds.
+// The copy of a pair as its rule reads, byte by byte: up to the ')' and at
+// most 31 bytes, zeros behind; bytes outside the text read as zero.
+int64_t CopyPairByteByByte(const ByteView& text, int64_t open, unsigned char* field) {
+    std::memset(field, 0, 32);
+    int64_t at = open + 1;
+    for (int copied = 0; copied < 31 && text[at] != ')'; ++copied, ++at) {
+        field[copied] = text[at];
+    }
+    return at;
+}
+
+// A pair is read in place where 32 bytes stand behind its '(', and from a
+// window of the bytes near the ends of the text; either way it must give what
+// the copy and its parse give: the same bits, the same stop, and the same
+// answer on the bounds.
 void ExpectReadingAsTheCopy(const std::vector<unsigned char>& bytes, int64_t open, const MapBounds& bounds) {
     const ByteView text{bytes.data(), static_cast<int64_t>(bytes.size())};
     unsigned char field[32];
-    const int64_t stop = CopyPair(text, open, field);
+    const int64_t stop = CopyPairByteByByte(text, open, field);
+    unsigned char copied[32];
+    ASSERT_EQ(CopyPair(text, open, copied), stop);
+    ASSERT_EQ(std::memcmp(copied, field, sizeof field), 0);
+    ASSERT_EQ(StopOfPairCopy(text, open), stop);
     float latitude = 0;
     float longitude = 0;
     ParsePairText(field, nullptr, nullptr, latitude, longitude);
@@ -177,7 +193,7 @@ void ExpectReadingAsTheCopy(const std::vector<unsigned char>& bytes, int64_t ope
 // inside them and some on their edges.
 MapBounds BoundsAround(const std::vector<unsigned char>& bytes, int64_t open, float spread) {
     unsigned char field[32];
-    CopyPair(ByteView{bytes.data(), static_cast<int64_t>(bytes.size())}, open, field);
+    CopyPairByteByByte(ByteView{bytes.data(), static_cast<int64_t>(bytes.size())}, open, field);
     float latitude = 0;
     float longitude = 0;
     ParsePairText(field, nullptr, nullptr, latitude, longitude);
