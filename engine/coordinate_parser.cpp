@@ -75,24 +75,24 @@ struct PairLayout {
     uint32_t nonDigits;
 };
 
-// The layout of the 32 bytes in `low` and `high` when those from the
-// `count`-th on (0 to 32) are taken as zero bytes. Read so from the bytes
-// behind a '(' with the count a copy would take, it is the layout of that
-// copy: the copy holds the same bytes and zeros behind them.
-inline PairLayout LayoutOf(const ByteBlock& low, const ByteBlock& high, int count) {
-    const uint64_t zeros = low.Equal(0) | uint64_t{high.Equal(0)} << ByteBlock::kSize | ~uint64_t{0} << count;
+// The layout of the text of `length` bytes at the start of the 32 bytes in
+// `low` and `high`, for a copied field and for the text behind a '(' alike.
+inline PairLayout LayoutOf(const ByteBlock& low, const ByteBlock& high, int length) {
     PairLayout layout{};
-    layout.length = __builtin_ctzll(zeros);
-    const auto before = static_cast<uint32_t>((uint64_t{1} << layout.length) - 1);
+    layout.length = length;
+    const auto before = static_cast<uint32_t>((uint64_t{1} << length) - 1);
     const uint32_t commas = (low.Equal(',') | high.Equal(',') << ByteBlock::kSize) & before;
     layout.comma = commas != 0 ? __builtin_ctz(commas) : -1;
     layout.nonDigits = ~(low.Digits() | high.Digits() << ByteBlock::kSize) & before;
     return layout;
 }
 
-// A pair text (zero-ended within 32 bytes) and its layout.
+// A pair text, zero-ended within 32 bytes or else 32 bytes long.
 inline PairLayout MeasurePair(const unsigned char* pair) {
-    return LayoutOf(ByteBlock(pair), ByteBlock(pair + ByteBlock::kSize), 2 * ByteBlock::kSize);
+    const ByteBlock low(pair);
+    const ByteBlock high(pair + ByteBlock::kSize);
+    const uint64_t zeros = low.Equal(0) | uint64_t{high.Equal(0)} << ByteBlock::kSize | uint64_t{1} << 32;
+    return LayoutOf(low, high, __builtin_ctzll(zeros));
 }
 
 // The bytes of a pair text, in a copy or still in the map's text, and their
@@ -104,13 +104,14 @@ struct LaidOutPair {
 
 // Calls use(pair, stop) with the pair text behind the '(' at `open` of `text`
 // and where its copy stops. The pair is laid out from the 32 bytes behind the
-// '(' without the copy, in place where they are all readable.
+// '(' without the copy, in place where they are all readable: the bytes
+// before the copy's text length are the copy's own.
 template <typename Use>
 inline auto UsePairAt(const ByteView& text, int64_t open, Use use) {
     unsigned char window[32];
     const unsigned char* bytes = PairBytes(text, open, window);
     const PairBlock block(bytes);
-    return use(LaidOutPair{bytes, LayoutOf(block.low, block.high, block.count)}, open + 1 + block.count);
+    return use(LaidOutPair{bytes, LayoutOf(block.low, block.high, block.textLength)}, open + 1 + block.count);
 }
 
 // Half [from, to) of a pair is plain when it holds at most 14 bytes: an

@@ -12,16 +12,26 @@ namespace gridmint {
 // Longest pair text copied behind a '('.
 constexpr int32_t kPairTextLimit = 31;
 
-// The 32 bytes behind a '(' and how many of them a copy of the pair takes:
-// up to the first ')' among the first 31, else 31. All 32 must be readable.
+// The 32 bytes behind a '(', how many of them a copy of the pair takes (up
+// to the first ')' among the first 31, else 31), and how long the zero-ended
+// text of that copy is. Mostly the copy's text ends where the copy does; a
+// zero byte before the ')' ends the text only, and only then is the ')'
+// sought on its own. All 32 bytes must be readable.
 struct PairBlock {
     ByteBlock low;
     ByteBlock high;
     int32_t count;
+    int32_t textLength;
 
     explicit PairBlock(const unsigned char* from) : low(from), high(from + ByteBlock::kSize) {
-        const uint32_t closes = (low.Equal(')') | high.Equal(')') << ByteBlock::kSize) & ((1u << kPairTextLimit) - 1);
-        count = closes != 0 ? std::countr_zero(closes) : kPairTextLimit;
+        const uint32_t ends = low.EqualAny(0, ')') | high.EqualAny(0, ')') << ByteBlock::kSize | 1u << kPairTextLimit;
+        textLength = std::countr_zero(ends);
+        count = textLength;
+        if (from[textLength] == 0 && textLength < kPairTextLimit) {
+            const uint32_t closes =
+                (low.Equal(')') | high.Equal(')') << ByteBlock::kSize) & ((1u << kPairTextLimit) - 1);
+            count = closes != 0 ? std::countr_zero(closes) : kPairTextLimit;
+        }
     }
 };
 
