@@ -286,8 +286,8 @@ inline void ParseLaidOut(const LaidOutPair& pair, unsigned char* latHalf, unsign
 // Where a plain half's value can lie, from its whole part and first two
 // digits behind the point alone: the later digits add less than 0.01, and
 // their roundings, on values below 256, far less than 0.001.
-bool PlainHalfRange(const unsigned char* pair, const PairLayout& layout, int from, int to, float& low,
-                    float& high) {
+inline bool PlainHalfRange(const unsigned char* pair, const PairLayout& layout, int from, int to, float& low,
+                           float& high) {
     PlainHalf half;
     if (!ReadPlainHalf(pair, layout, from, to, half) || half.whole >= kTableWholes) {
         return false;
@@ -320,8 +320,8 @@ inline bool LiesWithin(const LaidOutPair& pair, float minLatitude, float maxLati
 
 } // namespace
 
-void ParsePairText(const unsigned char* pair, unsigned char* latHalf, unsigned char* lonHalf,
-                   float& latitude, float& longitude) {
+void ParsePairText(const unsigned char* pair, unsigned char* latHalf, unsigned char* lonHalf, float& latitude,
+                   float& longitude) {
     // The text ends at its first zero byte; a copy of at most 31 bytes into a
     // field of 32 always leaves one.
     ParseLaidOut(LaidOutPair{pair, MeasurePair(pair)}, latHalf, lonHalf, latitude, longitude);
