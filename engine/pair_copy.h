@@ -28,10 +28,14 @@ struct PairBlock {
         textLength = std::countr_zero(ends);
         count = textLength;
         if (from[textLength] == 0 && textLength < kPairTextLimit) {
-            const uint32_t closes =
-                (low.Equal(')') | high.Equal(')') << ByteBlock::kSize) & ((1u << kPairTextLimit) - 1);
-            count = closes != 0 ? std::countr_zero(closes) : kPairTextLimit;
+            count = CopiedCount(low, high);
         }
+    }
+
+    // How many of the 32 bytes in `low` and `high` the copy takes.
+    static int32_t CopiedCount(const ByteBlock& low, const ByteBlock& high) {
+        const uint32_t closes = (low.Equal(')') | high.Equal(')') << ByteBlock::kSize) & ((1u << kPairTextLimit) - 1);
+        return closes != 0 ? std::countr_zero(closes) : kPairTextLimit;
     }
 };
 
@@ -58,7 +62,8 @@ int64_t CopyPair(const ByteView& text, int64_t open, unsigned char* field);
 // record measured ahead of the walk, so it is inline.
 inline int64_t StopOfPairCopy(const ByteView& text, int64_t open) {
     unsigned char window[2 * ByteBlock::kSize];
-    return open + 1 + PairBlock(PairBytes(text, open, window)).count;
+    const unsigned char* bytes = PairBytes(text, open, window);
+    return open + 1 + PairBlock::CopiedCount(ByteBlock(bytes), ByteBlock(bytes + ByteBlock::kSize));
 }
 
 } // namespace gridmint
