@@ -122,17 +122,11 @@ int64_t BoundsScanner::ReadPair(int64_t open) {
     ++pairsRead_;
     // Most pairs of a map lie well inside the bounds its first pairs set: such
     // a pair cannot widen them, and is not parsed in full.
-    unsigned char pair[32];
-    const int64_t stop = CopyPair(text_, open, pair);
-    if (bounds_.latitudeSet && bounds_.longitudeSet &&
-        PairLiesWithin(pair, bounds_.minLatitude, bounds_.maxLatitude, bounds_.minLongitude, bounds_.maxLongitude)) {
-        return stop;
+    PairReading pair{};
+    if (ReadPairUnlessWithin(text_, open, bounds_, pair)) {
+        bounds_.Widen(pair.latitude, pair.longitude);
     }
-    float latitude = 0;
-    float longitude = 0;
-    ParsePairText(pair, nullptr, nullptr, latitude, longitude);
-    bounds_.Widen(latitude, longitude);
-    return stop;
+    return pair.stop;
 }
 
 void BoundsScanner::ScanPointOfInterest(int64_t p) {

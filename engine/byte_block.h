@@ -68,6 +68,35 @@ public:
 #endif
     }
 
+    // The bytes '0' to '9'.
+    uint32_t Digits() const {
+#if defined(__SSE2__)
+        // A digit's distance above '0', taken without sign, is at most 9.
+        const __m128i above = _mm_sub_epi8(bytes_, _mm_set1_epi8('0'));
+        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(above, _mm_set1_epi8(9)), above)));
+#else
+        uint32_t mask = 0;
+        for (int i = 0; i < kSize; ++i) {
+            mask |= uint32_t{static_cast<unsigned>(bytes_[i] - '0') <= 9} << i;
+        }
+        return mask;
+#endif
+    }
+
+    // Writes the sixteen bytes to `to`, those from the `kept`-th on as zero
+    // (all of them when `kept` is 0 or less, none when it is 16 or more).
+    void StoreFirst(int kept, unsigned char* to) const {
+#if defined(__SSE2__)
+        const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        const __m128i bound = _mm_set1_epi8(static_cast<char>(kept < 0 ? 0 : kept > kSize ? kSize : kept));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_and_si128(bytes_, _mm_cmplt_epi8(index, bound)));
+#else
+        for (int i = 0; i < kSize; ++i) {
+            to[i] = i < kept ? bytes_[i] : 0;
+        }
+#endif
+    }
+
 private:
 #if defined(__SSE2__)
     __m128i Compare(unsigned char byte) const { return _mm_cmpeq_epi8(bytes_, _mm_set1_epi8(static_cast<char>(byte))); }

@@ -6,11 +6,9 @@
 
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/bounds_scan.h"
+#include "engine/byte_block.h"
 #include "engine/name_and_bounds.h"
 #include "engine/pair_copy.h"
 
@@ -78,6 +76,45 @@ struct PairLayout {
     int comma;
     uint32_t nonDigits;
 };
+
+// The layout of the text of `length` bytes at the start of the 32 bytes in
+// `low` and `high`, for a copied field and for the text behind a '(' alike.
+inline PairLayout LayoutOf(const ByteBlock& low, const ByteBlock& high, int length) {
+    PairLayout layout{};
+    layout.length = length;
+    const auto before = static_cast<uint32_t>((uint64_t{1} << length) - 1);
+    const uint32_t commas = (low.Equal(',') | high.Equal(',') << ByteBlock::kSize) & before;
+    layout.comma = commas != 0 ? __builtin_ctz(commas) : -1;
+    layout.nonDigits = ~(low.Digits() | high.Digits() << ByteBlock::kSize) & before;
+    return layout;
+}
+
+// A pair text, zero-ended within 32 bytes or else 32 bytes long.
+inline PairLayout MeasurePair(const unsigned char* pair) {
+    const ByteBlock low(pair);
+    const ByteBlock high(pair + ByteBlock::kSize);
+    const uint64_t zeros = low.Equal(0) | uint64_t{high.Equal(0)} << ByteBlock::kSize | uint64_t{1} << 32;
+    return LayoutOf(low, high, __builtin_ctzll(zeros));
+}
+
+// The bytes of a pair text, in a copy or still in the map's text, and their
+// layout: the parse reads no byte at or behind the layout's length.
+struct LaidOutPair {
+    const unsigned char* bytes;
+    PairLayout layout;
+};
+
+// Calls use(pair, stop) with the pair text behind the '(' at `open` of `text`
+// and where its copy stops. The pair is laid out from the 32 bytes behind the
+// '(' without the copy, in place where they are all readable: the bytes
+// before the copy's text length are the copy's own.
+template <typename Use>
+inline auto UsePairAt(const ByteView& text, int64_t open, Use use) {
+    unsigned char window[32];
+    const unsigned char* bytes = PairBytes(text, open, window);
+    const PairBlock block(bytes);
+    return use(LaidOutPair{bytes, LayoutOf(block.low, block.high, block.textLength)}, open + 1 + block.count);
+}
 
 // Half [from, to) of a pair is plain when it holds at most 14 bytes: an
 // optional '-', then exactly one byte that is not a digit, a point, with 1 to 7
@@ -175,47 +212,6 @@ inline void ParsePlainHalves(const PlainHalf& first, const PlainHalf& second, fl
     secondValue = second.negative ? 0.0f - b : b;
 }
 
-inline PairLayout MeasurePair(const unsigned char* pair) {
-    PairLayout layout{};
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i commas = _mm_set1_epi8(',');
-    const __m128i digitZero = _mm_set1_epi8('0');
-    const __m128i nine = _mm_set1_epi8(9);
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair + 16));
-    const auto mask = [](__m128i first, __m128i second) {
-        return static_cast<uint32_t>(_mm_movemask_epi8(first)) |
-               (static_cast<uint32_t>(_mm_movemask_epi8(second)) << 16);
-    };
-    // A digit is a byte whose distance above '0', taken without sign, is at most 9.
-    const auto digits = [&](__m128i block) {
-        const __m128i above = _mm_sub_epi8(block, digitZero);
-        return _mm_cmpeq_epi8(_mm_min_epu8(above, nine), above);
-    };
-    const uint32_t zeros = mask(_mm_cmpeq_epi8(low, zero), _mm_cmpeq_epi8(high, zero));
-    const uint32_t found = mask(_mm_cmpeq_epi8(low, commas), _mm_cmpeq_epi8(high, commas));
-    const uint32_t digitBytes = mask(digits(low), digits(high));
-    layout.length = zeros != 0 ? __builtin_ctz(zeros) : 32;
-    const uint32_t before = layout.length >= 32 ? 0xFFFFFFFFu : ((1u << layout.length) - 1);
-    layout.comma = (found & before) != 0 ? __builtin_ctz(found & before) : -1;
-    layout.nonDigits = ~digitBytes & before;
-#else
-    layout.comma = -1;
-    while (layout.length < 32 && pair[layout.length] != 0) {
-        const unsigned char byte = pair[layout.length];
-        if (byte == ',' && layout.comma < 0) {
-            layout.comma = layout.length;
-        }
-        if (static_cast<unsigned>(byte - '0') > 9) {
-            layout.nonDigits |= 1u << layout.length;
-        }
-        ++layout.length;
-    }
-#endif
-    return layout;
-}
-
 } // namespace
 
 float ParseDegrees(const unsigned char* half) {
@@ -252,24 +248,27 @@ float ParseDegrees(const unsigned char* half) {
     return value;
 }
 
-void ParsePairText(const unsigned char* pair, unsigned char* latHalf, unsigned char* lonHalf,
-                   float& latitude, float& longitude) {
-    // The text ends at its first zero byte; a copy of at most 31 bytes into a
-    // field of 32 always leaves one.
-    const PairLayout layout = MeasurePair(pair);
+namespace {
+
+// The parse of a pair text, wherever its bytes stand; the halves go to their
+// fields when the caller gives them.
+inline void ParseLaidOut(const LaidOutPair& pair, unsigned char* latHalf, unsigned char* lonHalf, float& latitude,
+                         float& longitude) {
+    const PairLayout& layout = pair.layout;
     const int length = layout.length;
     const int comma = layout.comma;
     const int latEnd = comma >= 0 ? comma : length;
     const int lonStart = comma >= 0 ? comma + 1 : 0;
     const int lonEnd = comma >= 0 ? length : 0;
     if (latHalf != nullptr) {
-        CopyHalf(pair, 0, latEnd, latHalf);
-        CopyHalf(pair, lonStart, lonEnd, lonHalf);
+        CopyHalf(pair.bytes, 0, latEnd, latHalf);
+        CopyHalf(pair.bytes, lonStart, lonEnd, lonHalf);
     }
     if (comma >= 0) {
         PlainHalf lat;
         PlainHalf lon;
-        if (ReadPlainHalf(pair, layout, 0, comma, lat) && ReadPlainHalf(pair, layout, lonStart, lonEnd, lon)) {
+        if (ReadPlainHalf(pair.bytes, layout, 0, comma, lat) &&
+            ReadPlainHalf(pair.bytes, layout, lonStart, lonEnd, lon)) {
             ParsePlainHalves(lat, lon, latitude, longitude);
             return;
         }
@@ -277,8 +276,8 @@ void ParsePairText(const unsigned char* pair, unsigned char* latHalf, unsigned c
     unsigned char latField[kHalfLimit + 1];
     unsigned char lonField[kHalfLimit + 1];
     if (latHalf == nullptr) {
-        CopyHalf(pair, 0, latEnd, latField);
-        CopyHalf(pair, lonStart, lonEnd, lonField);
+        CopyHalf(pair.bytes, 0, latEnd, latField);
+        CopyHalf(pair.bytes, lonStart, lonEnd, lonField);
         latHalf = latField;
         lonHalf = lonField;
     }
@@ -286,13 +285,11 @@ void ParsePairText(const unsigned char* pair, unsigned char* latHalf, unsigned c
     longitude = ParseDegrees(lonHalf);
 }
 
-namespace {
-
 // Where a plain half's value can lie, from its whole part and first two
 // digits behind the point alone: the later digits add less than 0.01, and
 // their roundings, on values below 256, far less than 0.001.
-bool PlainHalfRange(const unsigned char* pair, const PairLayout& layout, int from, int to, float& low,
-                    float& high) {
+inline bool PlainHalfRange(const unsigned char* pair, const PairLayout& layout, int from, int to, float& low,
+                           float& high) {
     PlainHalf half;
     if (!ReadPlainHalf(pair, layout, from, to, half) || half.whole >= kTableWholes) {
         return false;
@@ -311,27 +308,51 @@ bool PlainHalfRange(const unsigned char* pair, const PairLayout& layout, int fro
     return true;
 }
 
-} // namespace
-
-bool PairLiesWithin(const unsigned char* pair, float minLatitude, float maxLatitude, float minLongitude,
-                    float maxLongitude) {
-    const PairLayout layout = MeasurePair(pair);
-    const int comma = layout.comma;
+inline bool LiesWithin(const LaidOutPair& pair, float minLatitude, float maxLatitude, float minLongitude,
+                       float maxLongitude) {
+    const int comma = pair.layout.comma;
     float latLow = 0;
     float latHigh = 0;
     float lonLow = 0;
     float lonHigh = 0;
-    return comma >= 0 && PlainHalfRange(pair, layout, 0, comma, latLow, latHigh) &&
-           PlainHalfRange(pair, layout, comma + 1, layout.length, lonLow, lonHigh) && latLow > minLatitude &&
-           latHigh < maxLatitude && lonLow > minLongitude && lonHigh < maxLongitude;
+    return comma >= 0 && PlainHalfRange(pair.bytes, pair.layout, 0, comma, latLow, latHigh) &&
+           PlainHalfRange(pair.bytes, pair.layout, comma + 1, pair.layout.length, lonLow, lonHigh) &&
+           latLow > minLatitude && latHigh < maxLatitude && lonLow > minLongitude && lonHigh < maxLongitude;
+}
+
+} // namespace
+
+void ParsePairText(const unsigned char* pair, unsigned char* latHalf, unsigned char* lonHalf, float& latitude,
+                   float& longitude) {
+    // The text ends at its first zero byte; a copy of at most 31 bytes into a
+    // field of 32 always leaves one.
+    ParseLaidOut(LaidOutPair{pair, MeasurePair(pair)}, latHalf, lonHalf, latitude, longitude);
+}
+
+bool PairLiesWithin(const unsigned char* pair, float minLatitude, float maxLatitude, float minLongitude,
+                    float maxLongitude) {
+    return LiesWithin(LaidOutPair{pair, MeasurePair(pair)}, minLatitude, maxLatitude, minLongitude, maxLongitude);
 }
 
 PairReading ReadPairAt(const ByteView& text, int64_t open) {
-    unsigned char field[32];
-    PairReading reading{};
-    reading.stop = CopyPair(text, open, field);
-    ParsePairText(field, nullptr, nullptr, reading.latitude, reading.longitude);
-    return reading;
+    return UsePairAt(text, open, [](const LaidOutPair& pair, int64_t stop) {
+        PairReading reading{};
+        reading.stop = stop;
+        ParseLaidOut(pair, nullptr, nullptr, reading.latitude, reading.longitude);
+        return reading;
+    });
+}
+
+bool ReadPairUnlessWithin(const ByteView& text, int64_t open, const MapBounds& bounds, PairReading& reading) {
+    return UsePairAt(text, open, [&](const LaidOutPair& pair, int64_t stop) {
+        reading.stop = stop;
+        if (bounds.latitudeSet && bounds.longitudeSet &&
+            LiesWithin(pair, bounds.minLatitude, bounds.maxLatitude, bounds.minLongitude, bounds.maxLongitude)) {
+            return false;
+        }
+        ParseLaidOut(pair, nullptr, nullptr, reading.latitude, reading.longitude);
+        return true;
+    });
 }
 
 } // namespace gridmint

@@ -28,9 +28,17 @@ struct PairReading {
     int64_t stop;
 };
 
-// Copies the pair behind the '(' at `open` of `text` as every caller of the
-// parser copies it, and parses it; touches no workspace item.
+// Parses the pair behind the '(' at `open` of `text` as ParsePairText parses
+// its copy by CopyPair, and finds where that copy stops; touches no workspace
+// item. Where 32 bytes are readable behind the '(' the text is read in place.
 PairReading ReadPairAt(const ByteView& text, int64_t open);
+
+struct MapBounds;
+
+// As ReadPairAt, unless PairLiesWithin would tell of the pair's copy that it
+// lies inside `bounds` (both set): then the pair is not parsed, only its stop
+// is found, and the answer is false.
+bool ReadPairUnlessWithin(const ByteView& text, int64_t open, const MapBounds& bounds, PairReading& reading);
 
 // Whether the pair text surely parses to a point strictly inside the given
 // bounds, told from its whole parts and first two digits behind the point

@@ -271,8 +271,7 @@ void EncodeJob(const FastSearchIndex::RecordJob& job) {
     // the pair's stop.
     assert(job.keyOffset > 0 && job.keyOffset < job.stopOffset && job.stopOffset <= job.length);
     if (job.recordLength > 0) {
-        unsigned char pairField[32];
-        RecordEncoder encoder(mapText + job.start, job.length, indexedMap + job.offset, job.recordLength, pairField,
+        RecordEncoder encoder(mapText + job.start, job.length, indexedMap + job.offset, job.recordLength, nullptr,
                               nullptr, nullptr);
         // The key's pair is read already; mostly it is the record's first.
         encoder.KnowPair(job.keyOffset, job.latitude, job.longitude, job.stopOffset);

@@ -137,6 +137,19 @@ void RecordEncoder::Emit(float value) {
     writePos_ += 4;
 }
 
+void RecordEncoder::ReadPair(int32_t open) {
+    // The reading never runs past the text: reads behind it give zero.
+    if (latField_ == nullptr) {
+        const PairReading pair = ReadPairAt(text_, open);
+        readPos_ = static_cast<int32_t>(pair.stop);
+        latitude_ = pair.latitude;
+        longitude_ = pair.longitude;
+    } else {
+        readPos_ = static_cast<int32_t>(CopyPair(text_, open, pairField_));
+        ParsePairText(pairField_, latField_, lonField_, latitude_, longitude_);
+    }
+}
+
 int32_t RecordEncoder::Encode() { return Run(true); }
 
 int32_t RecordEncoder::Measure() { return Run(false); }
@@ -181,9 +194,7 @@ int32_t RecordEncoder::Run(bool write) {
                 }
             }
         } else {
-            // The copy never runs past the text: reads behind it give zero.
-            readPos_ = static_cast<int32_t>(CopyPair(text_, readPos_ - 1, pairField_));
-            ParsePairText(pairField_, latField_, lonField_, latitude_, longitude_);
+            ReadPair(readPos_ - 1);
         }
         if (write) {
             Emit(latitude_);
@@ -197,8 +208,7 @@ int32_t RecordEncoder::Run(bool write) {
                         latitude_ = knownLatitude_;
                         longitude_ = knownLongitude_;
                     } else {
-                        readPos_ = static_cast<int32_t>(CopyPair(text_, open, pairField_));
-                        ParsePairText(pairField_, latField_, lonField_, latitude_, longitude_);
+                        ReadPair(open);
                     }
                     Emit(latitude_);
                     Emit(longitude_);

@@ -18,7 +18,8 @@ public:
     // `text` is the object, from its '[' to its end, `length` bytes; nothing
     // behind it is read. The record goes to `out`, which has room for
     // `capacity` bytes. The three fields (32, 15 and 15 bytes) receive the
-    // pair texts and halves as they are parsed; the two halves may be null.
+    // pair texts and halves as they are parsed; the two halves may be null,
+    // and then the pair field is left alone and may be null as well.
     // With `zeroRuns`, whose positions count from `zeroRunsBase`, the scan
     // passes over the runs it knows in one step.
     RecordEncoder(const unsigned char* text, int32_t length, unsigned char* out, int64_t capacity,
@@ -57,6 +58,11 @@ private:
         return readPos_ + 2 < text_.length && text_.bytes[readPos_] == ')' && text_.bytes[readPos_ + 1] == ',' &&
                text_.bytes[readPos_ + 2] == '(';
     }
+    // Reads the pair behind the '(' at `open` into latitude_ and longitude_
+    // and moves readPos_ to where its copy stops. Only a caller that wants the
+    // halves in its fields gets the copy in its fields too; otherwise the
+    // pair is read in place.
+    void ReadPair(int32_t open);
     int32_t Run(bool write);
     bool EndMarkerAt(int32_t position) const;
     void ScanToNextStop();

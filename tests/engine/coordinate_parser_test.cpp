@@ -3,10 +3,13 @@
 // here is a bit pattern, never a tolerance.
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/pair_copy.h"
 #include "tests/support/engine_internals.h"
 #include "test_support.h"
 
@@ -185,6 +188,134 @@ TEST_F(CoordinateParserTest, AZeroByteEndsThePairText) {
     ParsePairText(pair, nullptr, nullptr, latitude, longitude);
     EXPECT_EQ(latitude, 1.5f);
     EXPECT_EQ(Bits(longitude), 0u); // the comma behind the zero byte is not seen
+}
+
+// The copy of a pair as its rule reads, byte by byte: up to the ')' and at
+// most 31 bytes, zeros behind; bytes outside the text read as zero.
+int64_t CopyPairByteByByte(const ByteView& text, int64_t open, unsigned char* field) {
+    std::memset(field, 0, 32);
+    int64_t at = open + 1;
+    for (int copied = 0; copied < 31 && text[at] != ')'; ++copied, ++at) {
+        field[copied] = text[at];
+    }
+    return at;
+}
+
+// A pair is read in place where 32 bytes stand behind its '(', and from a
+// window of the bytes near the ends of the text; either way it must give what
+// the copy and its parse give: the same bits, the same stop, and the same
+// answer on the bounds.
+void ExpectReadingAsTheCopy(const std::vector<unsigned char>& bytes, int64_t open, const MapBounds& bounds) {
+    const ByteView text{bytes.data(), static_cast<int64_t>(bytes.size())};
+    unsigned char field[32];
+    const int64_t stop = CopyPairByteByByte(text, open, field);
+    unsigned char copied[32];
+    ASSERT_EQ(CopyPair(text, open, copied), stop);
+    ASSERT_EQ(std::memcmp(copied, field, sizeof field), 0);
+    ASSERT_EQ(StopOfPairCopy(text, open), stop);
+    float latitude = 0;
+    float longitude = 0;
+    ParsePairText(field, nullptr, nullptr, latitude, longitude);
+    const bool within =
+        bounds.latitudeSet && bounds.longitudeSet &&
+        PairLiesWithin(field, bounds.minLatitude, bounds.maxLatitude, bounds.minLongitude, bounds.maxLongitude);
+
+    const PairReading reading = ReadPairAt(text, open);
+    EXPECT_EQ(reading.stop, stop);
+    EXPECT_EQ(Bits(reading.latitude), Bits(latitude));
+    EXPECT_EQ(Bits(reading.longitude), Bits(longitude));
+
+    PairReading unlessWithin{};
+    const bool parsed = ReadPairUnlessWithin(text, open, bounds, unlessWithin);
+    EXPECT_EQ(unlessWithin.stop, stop);
+    ASSERT_EQ(parsed, !within);
+    if (parsed) {
+        EXPECT_EQ(Bits(unlessWithin.latitude), Bits(latitude));
+        EXPECT_EQ(Bits(unlessWithin.longitude), Bits(longitude));
+    }
+}
+
+// Bounds a little around the pair's own values, so that some pairs lie
+// inside them and some on their edges.
+MapBounds BoundsAround(const std::vector<unsigned char>& bytes, int64_t open, float spread) {
+    unsigned char field[32];
+    CopyPairByteByByte(ByteView{bytes.data(), static_cast<int64_t>(bytes.size())}, open, field);
+    float latitude = 0;
+    float longitude = 0;
+    ParsePairText(field, nullptr, nullptr, latitude, longitude);
+    MapBounds bounds;
+    bounds.Widen(latitude - spread, longitude - spread);
+    bounds.Widen(latitude + spread, longitude + spread);
+    return bounds;
+}
+
+TEST_F(CoordinateParserTest, APairReadInPlaceIsReadAsItsCopy) {
+    using namespace std::string_literals;
+    const std::string pairs[] = {
+        "52.12345,21.54321)",
+        "-33.87654,-151.2)",
+        ")",
+        // Zero bytes inside the pair: the text ends at the first.
+        "1.5\0,2.5)"s,
+        "\0\0\0)"s,
+        "12.25,\0-7.5)"s,
+        // No ')' at all, and ')' at 30, 31 and 32 bytes behind the '('.
+        "1.23456789012345678901234567890123456789,5",
+        "123456789012345.5,1.25000000000",
+        "12.00000000000000,1.2500000000)",
+        "12.000000000000000,1.2500000000)",
+        "12.0000000000000000,1.2500000000)",
+        // Signs where they belong and where they do not.
+        "--1.5,1)",
+        "1-2.5,-0.5)",
+        "-,-)",
+        // Several commas: the first splits.
+        "1.5,2.5,3.5)",
+        ",,)",
+        // Halves of 14 bytes and more.
+        "12345678901234.5,1.5)",
+        "1.23456789012345,-9.87654321098765)",
+        "1.2345678901234,-9.876543210987)",
+        // Bytes that are no part of a number.
+        "1\xC3.5,2.5)"s,
+        "45.25 ,-122.35)",
+        "1e5,2.5)",
+    };
+    for (const std::string& pair : pairs) {
+        const std::string text = "Data0=(" + pair + "\r\n[END]\r\n[POI]\r\nData0=(1.5,2.5)\r\n[END]\r\n";
+        // From plenty of text behind the '(' down to a text ending on it.
+        for (size_t length = text.size(); length > 6; --length) {
+            SCOPED_TRACE(testing::Message() << '"' << text.substr(0, length) << '"');
+            const std::vector<unsigned char> bytes(text.begin(), text.begin() + static_cast<ptrdiff_t>(length));
+            ExpectReadingAsTheCopy(bytes, 6, MapBounds{});
+            ExpectReadingAsTheCopy(bytes, 6, BoundsAround(bytes, 6, 0.5f));
+        }
+    }
+}
+
+TEST_F(CoordinateParserTest, APairReadInPlaceIsReadAsItsCopyOnRandomBytes) {
+    std::mt19937_64 random(2024);
+    const std::string usual = "0123456789.,-)";
+    for (int trial = 0; trial < 200'000; ++trial) {
+        // Mostly the bytes of pairs, now and then a zero or any byte at all.
+        const auto length = static_cast<size_t>(random() % 72);
+        std::vector<unsigned char> bytes(length);
+        for (unsigned char& byte : bytes) {
+            const uint64_t pick = random() % 40;
+            byte = pick < 36   ? static_cast<unsigned char>(usual[pick % usual.size()])
+                   : pick < 38 ? 0
+                               : static_cast<unsigned char>(random());
+        }
+        // Mostly a '(' with text behind it, now and then one on or off the ends.
+        const int64_t open = static_cast<int64_t>(random() % (length + 2)) - 1;
+        const float spreads[] = {0.0f, 0.004f, 0.02f, 1.0f, 300.0f};
+        const MapBounds bounds = (random() % 5 == 0) ? MapBounds{} : BoundsAround(bytes, open, spreads[random() % 5]);
+        SCOPED_TRACE(trial);
+        ExpectReadingAsTheCopy(bytes, open, bounds);
+        if (HasFailure()) {
+            break;
+        }
+    }
 }
 
 // Every pair a scan reads widens the bounds by the rule of MapBounds.

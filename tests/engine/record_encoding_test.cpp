@@ -2,11 +2,14 @@
 // Records: the leading text byte for byte, every pair as two floats, "[END]";
 // and the cell headers' digits, which only the appended headers receive.
 #include <cstring>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/record_encoder.h"
 #include "tests/support/engine_internals.h"
 #include "test_support.h"
 
@@ -134,6 +137,38 @@ TEST_F(RecordEncodingTest, OnlyTheAppendedCellHeadersReceiveDigits) {
     const std::string expected =
         "\r\nName=[INN\r\n[INDEX=00000083]" + record + "[INDEX=00000000]" + std::string(12, '\0');
     EXPECT_TRUE(SameBytes(ConvertLoaded(), expected));
+}
+
+// An encoder whose caller wants no halves reads its pairs in place; it must
+// write the record of one that copies them, up to pairs cut by the end.
+TEST_F(RecordEncodingTest, PairsReadInPlaceGiveTheRecordOfCopiedOnes) {
+    using namespace std::string_literals;
+    const std::string pieces[] = {"(",    ")",   ",",       "),(",   "(52.12345,-21.54321)", "-",   "1.5",
+                                  ".",    "7",   "\r\n",    "[END]", "12345678901234.5",     "\0"s, "\xC3",
+                                  "0.25", "-0.", "Data1=(", " "};
+    std::mt19937_64 random(7);
+    for (const ObjectSearch search : {ObjectSearch::kPlain, ObjectSearch::kFast}) {
+        objectSearch = search;
+        for (int trial = 0; trial < 20'000; ++trial) {
+            std::string object = "[POLYLINE]\r\nData0=(";
+            for (uint64_t count = random() % 30; count > 0; --count) {
+                object += pieces[random() % std::size(pieces)];
+            }
+            const auto encode = [&object](bool halves) {
+                const auto length = static_cast<int32_t>(object.size());
+                std::vector<unsigned char> record(static_cast<size_t>(RecordEncoder::RoomFor(length)));
+                unsigned char pair[32];
+                unsigned char latitude[15];
+                unsigned char longitude[15];
+                RecordEncoder encoder(reinterpret_cast<const unsigned char*>(object.data()), length, record.data(),
+                                      static_cast<int64_t>(record.size()), halves ? pair : nullptr,
+                                      halves ? latitude : nullptr, halves ? longitude : nullptr);
+                record.resize(static_cast<size_t>(encoder.Encode()));
+                return record;
+            };
+            ASSERT_EQ(encode(false), encode(true)) << object;
+        }
+    }
 }
 
 } // namespace
