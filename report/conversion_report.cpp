@@ -125,9 +125,21 @@ std::string_view ConversionReport::HeaderOf(const Entry& entry) const {
             entry.headerLength};
 }
 
+std::string_view ConversionReport::EscapedHeaderOf(const Entry& entry) const {
+    if (entry.headerLength == 0) {
+        return {};
+    }
+    return {headerBlocks_[entry.headerOffset / kHeaderBlock].get() + entry.headerOffset % kHeaderBlock +
+                entry.headerLength,
+            entry.escapedHeaderLength};
+}
+
 void ConversionReport::KeepHeader(Entry& entry, std::string_view header) {
-    entry.headerLength = static_cast<uint8_t>(std::min<size_t>(header.size(), 255));
+    // A header's bytes, escaped, take at most four bytes each: both fit a
+    // header block and their lengths a byte.
+    entry.headerLength = static_cast<uint8_t>(std::min<size_t>(header.size(), kLongestHeader));
     entry.headerOffset = 0;
+    entry.escapedHeaderLength = 0;
     if (entry.headerLength == 0) {
         return;
     }
@@ -140,17 +152,24 @@ void ConversionReport::KeepHeader(Entry& entry, std::string_view header) {
             std::memcmp(headerBlocks_[recent.offset / kHeaderBlock].get() + recent.offset % kHeaderBlock,
                         header.data(), entry.headerLength) == 0) {
             entry.headerOffset = recent.offset;
+            entry.escapedHeaderLength = recent.escapedLength;
             return;
         }
     }
-    if (kHeaderBlock - headerBlockUsed_ < entry.headerLength) {
+    escapedHeader_.clear();
+    text::AppendEscapedText(escapedHeader_, header.substr(0, entry.headerLength));
+    entry.escapedHeaderLength = static_cast<uint8_t>(escapedHeader_.size());
+    const uint32_t kept = entry.headerLength + entry.escapedHeaderLength;
+    if (kHeaderBlock - headerBlockUsed_ < kept) {
         headerBlocks_.push_back(std::make_unique_for_overwrite<char[]>(kHeaderBlock));
         headerBlockUsed_ = 0;
     }
-    std::memcpy(headerBlocks_.back().get() + headerBlockUsed_, header.data(), entry.headerLength);
+    char* const at = headerBlocks_.back().get() + headerBlockUsed_;
+    std::memcpy(at, header.data(), entry.headerLength);
+    std::memcpy(at + entry.headerLength, escapedHeader_.data(), entry.escapedHeaderLength);
     entry.headerOffset = static_cast<uint32_t>(headerBlocks_.size() - 1) * kHeaderBlock + headerBlockUsed_;
-    headerBlockUsed_ += entry.headerLength;
-    recentHeaders_[nextRecentHeader_] = RecentHeader{entry.headerOffset, entry.headerLength};
+    headerBlockUsed_ += kept;
+    recentHeaders_[nextRecentHeader_] = RecentHeader{entry.headerOffset, entry.headerLength, entry.escapedHeaderLength};
     nextRecentHeader_ = (nextRecentHeader_ + 1) % recentHeaders_.size();
 }
 
@@ -277,7 +296,7 @@ void ConversionReport::AppendListLine(const std::string& map, const Entry& entry
         AppendNumber(line, entry.count);
         line += " objects alike: ";
     }
-    text::AppendEscapedText(line, HeaderOf(entry));
+    line += EscapedHeaderOf(entry);
     line += ": ";
     AppendReason(line, entry.reason, entry.relatedLine);
     if (entry.hasPair) {
