@@ -108,6 +108,10 @@ std::string DescribeReason(LeftOutReason reason) {
 }
 
 void ConversionReport::Finish() {
+    if (open_.count > 0) {
+        entries_.push_back(open_);
+        open_.count = 0;
+    }
     // Every object is announced once, so no two entries share a position: a
     // sort in place gives the order a stable one would, without a buffer as
     // large as the entries.
@@ -183,16 +187,18 @@ void ConversionReport::OnObject(const ObjectOutcome& outcome) {
     if (detail_ != ReportDetail::kEachObject) {
         return;
     }
-    if (!entries_.empty()) {
-        Entry& last = entries_.back();
-        if (last.line == outcome.line && last.reason == outcome.reason && last.relatedLine == outcome.cutLine &&
-            last.hasPair == outcome.hasPair && last.position < outcome.position &&
-            (!last.hasPair || (SameBits(last.latitude, outcome.latitude) && SameBits(last.longitude, outcome.longitude)))) {
-            ++last.count;
+    if (open_.count > 0) {
+        if (open_.line == outcome.line && open_.reason == outcome.reason && open_.relatedLine == outcome.cutLine &&
+            open_.hasPair == outcome.hasPair && open_.position < outcome.position &&
+            (!open_.hasPair ||
+             (SameBits(open_.latitude, outcome.latitude) && SameBits(open_.longitude, outcome.longitude)))) {
+            ++open_.count;
             return;
         }
+        entries_.push_back(open_);
     }
-    Entry entry{};
+    Entry& entry = open_;
+    entry = Entry{};
     entry.position = outcome.position;
     entry.line = outcome.line;
     entry.relatedLine = outcome.cutLine;
@@ -202,7 +208,6 @@ void ConversionReport::OnObject(const ObjectOutcome& outcome) {
     entry.hasPair = outcome.hasPair;
     entry.latitude = outcome.latitude;
     entry.longitude = outcome.longitude;
-    entries_.push_back(entry);
 }
 
 void ConversionReport::OnOtherSection(int32_t /*position*/, int32_t /*line*/, std::string_view header) {

@@ -125,6 +125,9 @@ private:
     // and headers are kept in blocks, which a growing store never copies, so
     // the memory touched is what they fill.
     std::deque<Entry> entries_;
+    // The entry objects alike still join (count 0: none), kept out of the
+    // store until one that differs comes: most objects left out join one.
+    Entry open_{};
     // Headers in blocks of kHeaderBlock bytes, none across two; an entry's
     // headerOffset counts from the first block's start.
     static constexpr uint32_t kHeaderBlock = 1 << 16;
