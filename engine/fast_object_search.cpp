@@ -819,6 +819,13 @@ private:
         // Found when first needed: most cuts take nothing along, and a search
         // of all keys per cut is a string of cache misses.
         int32_t keyFrom = -1;
+        // Where keyFrom and the first live key from it stand (past every
+        // position when none): a label's run of objects all look up the same
+        // key, and nothing dies while they are announced.
+        constexpr int64_t kPastAll = INT64_MAX;
+        int64_t keyFromPosition = kPastAll;
+        int32_t live = kNone;
+        int64_t livePosition = kPastAll;
         while (next < objects.Count() && objects.PositionOf(next) <= objectEnd) {
             const int32_t position = objects.PositionOf(next);
             next = objects.NextLive(next);
@@ -826,15 +833,19 @@ private:
                 AnnounceTakenAlong(position, objectStart, cutKeyOfAnother, nullptr);
                 continue;
             }
-            if (keyFrom < 0) {
-                keyFrom = keys.LowerBound(position);
+            if (keyFrom < 0 || keyFromPosition < position) {
+                if (keyFrom < 0) {
+                    keyFrom = keys.LowerBound(position);
+                }
+                while (keyFrom < keys.Count() && keys.PositionOf(keyFrom) < position) {
+                    ++keyFrom;
+                }
+                keyFromPosition = keyFrom < keys.Count() ? keys.PositionOf(keyFrom) : kPastAll;
+                live = keys.Find(keyFrom);
+                livePosition = live < keys.Count() ? keys.PositionOf(live) : kPastAll;
             }
-            while (keyFrom < keys.Count() && keys.PositionOf(keyFrom) < position) {
-                ++keyFrom;
-            }
-            const int32_t live = keys.Find(keyFrom);
-            const bool ownKey = live < keys.Count() && keys.PositionOf(live) <= int64_t{position} + kKeyWindow &&
-                                (next == objects.Count() || objects.PositionOf(next) > keys.PositionOf(live));
+            const bool ownKey = livePosition <= int64_t{position} + kKeyWindow &&
+                                (next == objects.Count() || objects.PositionOf(next) > livePosition);
             const FirstPairReading own = ownKey ? ReadingOf(live) : FirstPairReading{};
             AnnounceTakenAlong(position, objectStart, cutKeyOfAnother, ownKey ? &own : nullptr);
         }
