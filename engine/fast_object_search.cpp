@@ -826,6 +826,11 @@ private:
         int64_t keyFromPosition = kPastAll;
         int32_t live = kNone;
         int64_t livePosition = kPastAll;
+        // Objects with no pair of their own wait to be announced together (a
+        // label holds thousands of "[PO"), in text order with the others.
+        constexpr int32_t kWaitingMost = 256;
+        int32_t withoutPairs[kWaitingMost];
+        int32_t waiting = 0;
         while (next < objects.Count() && objects.PositionOf(next) <= objectEnd) {
             const int32_t position = objects.PositionOf(next);
             next = objects.NextLive(next);
@@ -846,8 +851,23 @@ private:
             }
             const bool ownKey = livePosition <= int64_t{position} + kKeyWindow &&
                                 (next == objects.Count() || objects.PositionOf(next) > livePosition);
-            const FirstPairReading own = ownKey ? ReadingOf(live) : FirstPairReading{};
-            AnnounceTakenAlong(position, objectStart, cutKeyOfAnother, ownKey ? &own : nullptr);
+            if (!ownKey) {
+                withoutPairs[waiting++] = position;
+                if (waiting == kWaitingMost) {
+                    AnnounceTakenAlongWithoutPairs(withoutPairs, waiting, objectStart, cutKeyOfAnother);
+                    waiting = 0;
+                }
+                continue;
+            }
+            if (waiting > 0) {
+                AnnounceTakenAlongWithoutPairs(withoutPairs, waiting, objectStart, cutKeyOfAnother);
+                waiting = 0;
+            }
+            const FirstPairReading own = ReadingOf(live);
+            AnnounceTakenAlong(position, objectStart, cutKeyOfAnother, &own);
+        }
+        if (waiting > 0) {
+            AnnounceTakenAlongWithoutPairs(withoutPairs, waiting, objectStart, cutKeyOfAnother);
         }
     }
 };

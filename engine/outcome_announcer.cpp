@@ -246,6 +246,42 @@ void AnnounceTakenAlong(int32_t position, int32_t cutStart, bool cutKeyOfAnother
     Tell(outcome);
 }
 
+void AnnounceTakenAlongWithoutPairs(const int32_t* positions, int32_t count, int32_t cutStart, bool cutKeyOfAnother) {
+    ObjectOutcome outcome;
+    outcome.reason = cutKeyOfAnother ? LeftOutReason::kTakenIntoCut : LeftOutReason::kInsideObject;
+    outcome.cutStart = cutStart;
+    outcome.cutLine = CutLineOf(cutStart);
+    const LineFeedIndex& lines = lineFeedIndex;
+    for (int32_t first = 0; first < count;) {
+        outcome.position = positions[first];
+        outcome.line = LineOf(outcome.position);
+        // LineOf leaves the stretch of its line it knows: the objects in it
+        // share the line.
+        int32_t end = first + 1;
+        while (end < count && (!lineNumbersWanted || (positions[end] >= lines.spanFrom && positions[end] < lines.spanTo))) {
+            ++end;
+        }
+        for (BuildListener* listener : leftOutListeners) {
+            if (listener->JoinsObjectsAlike()) {
+                if (leftOutDetailsWanted) {
+                    PointAtHeader(outcome, outcome.position);
+                }
+                listener->OnObjectsAlike(outcome, end - first);
+                continue;
+            }
+            for (int32_t i = first; i < end; ++i) {
+                outcome.position = positions[i];
+                if (leftOutDetailsWanted) {
+                    PointAtHeader(outcome, outcome.position);
+                }
+                listener->OnObject(outcome);
+            }
+            outcome.position = positions[first];
+        }
+        first = end;
+    }
+}
+
 void NoteHeaderOfCut(int32_t position) {
     if (!leftOutDetailsWanted) {
         cutHeaderLength = 0;

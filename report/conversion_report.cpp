@@ -210,6 +210,16 @@ void ConversionReport::OnObject(const ObjectOutcome& outcome) {
     entry.longitude = outcome.longitude;
 }
 
+void ConversionReport::OnObjectsAlike(const ObjectOutcome& first, int32_t count) {
+    OnObject(first);
+    // The others would each join the entry the first joined or opened.
+    objectsFound_ += count - 1;
+    byReason_[static_cast<size_t>(first.reason)] += count - 1;
+    if (detail_ == ReportDetail::kEachObject) {
+        open_.count += count - 1;
+    }
+}
+
 void ConversionReport::OnOtherSection(int32_t /*position*/, int32_t /*line*/, std::string_view header) {
     ++otherSections_;
     const std::string kind(header);

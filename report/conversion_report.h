@@ -85,6 +85,10 @@ public:
         return detail_ == ReportDetail::kEachObject ? LeftOutDetail::kEverything : LeftOutDetail::kReasons;
     }
     bool WantsLineNumbers() const override { return true; }
+    // Objects alike make one entry of the list, so their headers are never
+    // looked at.
+    bool JoinsObjectsAlike() const override { return true; }
+    void OnObjectsAlike(const ObjectOutcome& first, int32_t count) override;
 
 private:
     // An entry keeps its header in a pool shared by all of them, as the map
