@@ -766,6 +766,14 @@ public:
         FirstPairReading nowReading;
         bool endBehindPair = false;
         CellSpan cells;
+        // With details wanted, objects that read the same keys wait to be
+        // announced together (the key `nowOf` reads for them is `waitingKey`).
+        const bool details = LeftOutDetailsWanted();
+        constexpr int32_t kWaitingMost = 256;
+        int32_t alike[kWaitingMost];
+        int32_t waiting = 0;
+        FirstPairReading waitingLoaded;
+        int32_t waitingKey = kNone;
         for (int32_t object = objects.Find(0); object < objects.Count(); object = objects.NextLive(object)) {
             const int32_t position = objects.PositionOf(object);
             while (loadedKey < keys.Count() && keys.PositionOf(loadedKey) < position) {
@@ -789,6 +797,19 @@ public:
             const FirstPairReading loaded = loadedInWindow ? loadedReading : FirstPairReading{};
             const int32_t key =
                 live < keys.Count() && keys.PositionOf(live) <= int64_t{position} + kKeyWindow ? live : kNone;
+            if (details) {
+                if (waiting > 0 &&
+                    (key != waitingKey || loaded.key != waitingLoaded.key || waiting == kWaitingMost)) {
+                    AnnounceLeftInText(alike, waiting, waitingLoaded, nowReading, endBehindPair, grid, &cells,
+                                       waitingKey != kNone);
+                    waiting = 0;
+                }
+                if (waiting == 0) {
+                    waitingKey = key;
+                    waitingLoaded = loaded;
+                }
+                alike[waiting++] = position;
+            }
             if (key != kNone && key != nowOf) {
                 nowOf = key;
                 nowReading = ReadingOf(key);
@@ -799,11 +820,18 @@ public:
                 cells = CellSpan{evaluation.rowFirst, evaluation.rowEnd, evaluation.columnFirst,
                                  evaluation.columnEnd};
             }
+            if (details) {
+                continue;
+            }
             if (key == kNone) {
                 AnnounceLeftInText(position, loaded, FirstPairReading{}, false, grid, nullptr);
             } else {
                 AnnounceLeftInText(position, loaded, nowReading, endBehindPair, grid, &cells);
             }
+        }
+        if (waiting > 0) {
+            AnnounceLeftInText(alike, waiting, waitingLoaded, nowReading, endBehindPair, grid, &cells,
+                               waitingKey != kNone);
         }
     }
 

@@ -59,5 +59,12 @@ void AnnounceNoPairOfItsOwn(int32_t position);
 // left in the text often come by the thousand behind one key).
 void AnnounceLeftInText(int32_t position, const FirstPairReading& loaded, const FirstPairReading& now,
                         bool endBehindPair, const GridLines& grid, const CellSpan* nowCells = nullptr);
+// The same for `count` objects (positions in text order) that read the same
+// key, loaded and now: those on one line go to the listeners as objects alike.
+// Without `readNow`, they read no key now, and `now` and what follows it
+// are not looked at.
+void AnnounceLeftInText(const int32_t* positions, int32_t count, const FirstPairReading& loaded,
+                        const FirstPairReading& now, bool endBehindPair, const GridLines& grid,
+                        const CellSpan* nowCells, bool readNow);
 
 } // namespace gridmint

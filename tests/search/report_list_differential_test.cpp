@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The fast search announces a cut's objects without pairs of their own
-// together, and the report joins them as one entry; the plain search
-// announces each in turn. The report's counts and list must not tell the two
+// The fast search announces objects alike together (a cut's objects without
+// pairs of their own, objects left in the text that read the same keys), and
+// the report joins them as one entry; the plain search announces each in turn. The report's counts and list must not tell the two
 // apart, on generated maps and on runs that cross lines and pass the number
 // the fast search holds back at once.
 #include <cstdint>
@@ -61,7 +61,7 @@ TEST(ReportListDifferential, RealisticAndAdversarialMaps) {
     }
 }
 
-TEST(ReportListDifferential, RunsOfObjectsTakenAlong) {
+TEST(ReportListDifferential, RunsOfObjectsAlike) {
     const auto openings = [](int count, const std::string& between) {
         std::string text;
         for (int i = 0; i < count; ++i) {
@@ -86,6 +86,10 @@ TEST(ReportListDifferential, RunsOfObjectsTakenAlong) {
             openings(300, " ") + "\r\n[POI]\r\nData0=(45.31,7.31)\r\n" + openings(5, "\n") + "[END]\r\n",
         // No line feed at all.
         "Name=T\r[POI]\rData0=(45.2,7.2)\rLabel=" + openings(500, "") + "\r[END]\r",
+        // Objects left in the text before one key with no end behind it, on
+        // one line and on many, and with no key at all.
+        "Name=T\r\n" + openings(600, "") + "\r\nData0=(45.2,7.2)\r\n" + openings(300, "\n") +
+            "Data0=(45.3,7.3)\r\n" + openings(300, longLine) + "\r\n",
     };
     for (const std::string& map : maps) {
         ExpectSameReport(map, map.substr(0, 60));
