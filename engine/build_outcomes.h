@@ -81,6 +81,17 @@ public:
     virtual void OnOtherSection(int32_t /*position*/, int32_t /*line*/, std::string_view /*header*/) {}
     virtual LeftOutDetail LeftOutWanted() const { return LeftOutDetail::kEverything; }
     virtual bool WantsLineNumbers() const { return false; }
+    // A listener that wants each object's outcome but not each one's header
+    // can take objects alike in one call: `count` objects left out one after
+    // the other, on one line, for the same reason, with the same cut and the
+    // same first pair or none (a label's run of "[PO" taken along by a cut,
+    // or left in the text before one key). `first` is the first of them, as
+    // OnObject would have it; the others lie behind it and differ only in
+    // their positions and headers. The others are announced
+    // this way only to a listener that says it joins them; every other one
+    // hears of each in turn through OnObject.
+    virtual bool JoinsObjectsAlike() const { return false; }
+    virtual void OnObjectsAlike(const ObjectOutcome& /*first*/, int32_t /*count*/) {}
 };
 
 // Listeners are called in the order they subscribed. Subscribing one that is

@@ -765,6 +765,14 @@ public:
         FirstPairReading nowReading;
         bool endBehindPair = false;
         CellSpan cells;
+        // With details wanted, objects that read the same keys wait to be
+        // announced together (the key `nowOf` reads for them is `waitingKey`).
+        const bool details = LeftOutDetailsWanted();
+        constexpr int32_t kWaitingMost = 256;
+        int32_t alike[kWaitingMost];
+        int32_t waiting = 0;
+        FirstPairReading waitingLoaded;
+        int32_t waitingKey = kNone;
         for (int32_t object = objects.Find(0); object < objects.Count(); object = objects.NextLive(object)) {
             const int32_t position = objects.PositionOf(object);
             while (loadedKey < keys.Count() && keys.PositionOf(loadedKey) < position) {
@@ -788,6 +796,19 @@ public:
             const FirstPairReading loaded = loadedInWindow ? loadedReading : FirstPairReading{};
             const int32_t key =
                 live < keys.Count() && keys.PositionOf(live) <= int64_t{position} + kKeyWindow ? live : kNone;
+            if (details) {
+                if (waiting > 0 &&
+                    (key != waitingKey || loaded.key != waitingLoaded.key || waiting == kWaitingMost)) {
+                    AnnounceLeftInText(alike, waiting, waitingLoaded, nowReading, endBehindPair, grid, &cells,
+                                       waitingKey != kNone);
+                    waiting = 0;
+                }
+                if (waiting == 0) {
+                    waitingKey = key;
+                    waitingLoaded = loaded;
+                }
+                alike[waiting++] = position;
+            }
             if (key != kNone && key != nowOf) {
                 nowOf = key;
                 nowReading = ReadingOf(key);
@@ -798,11 +819,18 @@ public:
                 cells = CellSpan{evaluation.rowFirst, evaluation.rowEnd, evaluation.columnFirst,
                                  evaluation.columnEnd};
             }
+            if (details) {
+                continue;
+            }
             if (key == kNone) {
                 AnnounceLeftInText(position, loaded, FirstPairReading{}, false, grid, nullptr);
             } else {
                 AnnounceLeftInText(position, loaded, nowReading, endBehindPair, grid, &cells);
             }
+        }
+        if (waiting > 0) {
+            AnnounceLeftInText(alike, waiting, waitingLoaded, nowReading, endBehindPair, grid, &cells,
+                               waitingKey != kNone);
         }
     }
 
@@ -818,6 +846,18 @@ private:
         // Found when first needed: most cuts take nothing along, and a search
         // of all keys per cut is a string of cache misses.
         int32_t keyFrom = -1;
+        // Where keyFrom and the first live key from it stand (past every
+        // position when none): a label's run of objects all look up the same
+        // key, and nothing dies while they are announced.
+        constexpr int64_t kPastAll = INT64_MAX;
+        int64_t keyFromPosition = kPastAll;
+        int32_t live = kNone;
+        int64_t livePosition = kPastAll;
+        // Objects with no pair of their own wait to be announced together (a
+        // label holds thousands of "[PO"), in text order with the others.
+        constexpr int32_t kWaitingMost = 256;
+        int32_t withoutPairs[kWaitingMost];
+        int32_t waiting = 0;
         while (next < objects.Count() && objects.PositionOf(next) <= objectEnd) {
             const int32_t position = objects.PositionOf(next);
             next = objects.NextLive(next);
@@ -825,17 +865,36 @@ private:
                 AnnounceTakenAlong(position, objectStart, cutKeyOfAnother, nullptr);
                 continue;
             }
-            if (keyFrom < 0) {
-                keyFrom = keys.LowerBound(position);
+            if (keyFrom < 0 || keyFromPosition < position) {
+                if (keyFrom < 0) {
+                    keyFrom = keys.LowerBound(position);
+                }
+                while (keyFrom < keys.Count() && keys.PositionOf(keyFrom) < position) {
+                    ++keyFrom;
+                }
+                keyFromPosition = keyFrom < keys.Count() ? keys.PositionOf(keyFrom) : kPastAll;
+                live = keys.Find(keyFrom);
+                livePosition = live < keys.Count() ? keys.PositionOf(live) : kPastAll;
             }
-            while (keyFrom < keys.Count() && keys.PositionOf(keyFrom) < position) {
-                ++keyFrom;
+            const bool ownKey = livePosition <= int64_t{position} + kKeyWindow &&
+                                (next == objects.Count() || objects.PositionOf(next) > livePosition);
+            if (!ownKey) {
+                withoutPairs[waiting++] = position;
+                if (waiting == kWaitingMost) {
+                    AnnounceTakenAlongWithoutPairs(withoutPairs, waiting, objectStart, cutKeyOfAnother);
+                    waiting = 0;
+                }
+                continue;
             }
-            const int32_t live = keys.Find(keyFrom);
-            const bool ownKey = live < keys.Count() && keys.PositionOf(live) <= int64_t{position} + kKeyWindow &&
-                                (next == objects.Count() || objects.PositionOf(next) > keys.PositionOf(live));
-            const FirstPairReading own = ownKey ? ReadingOf(live) : FirstPairReading{};
-            AnnounceTakenAlong(position, objectStart, cutKeyOfAnother, ownKey ? &own : nullptr);
+            if (waiting > 0) {
+                AnnounceTakenAlongWithoutPairs(withoutPairs, waiting, objectStart, cutKeyOfAnother);
+                waiting = 0;
+            }
+            const FirstPairReading own = ReadingOf(live);
+            AnnounceTakenAlong(position, objectStart, cutKeyOfAnother, &own);
+        }
+        if (waiting > 0) {
+            AnnounceTakenAlongWithoutPairs(withoutPairs, waiting, objectStart, cutKeyOfAnother);
         }
     }
 };

@@ -125,6 +125,43 @@ void PointAtHeader(ObjectOutcome& outcome, int32_t position) {
     }
 }
 
+// Objects left out whose outcomes differ only in their positions (given in
+// text order): those on one line go to a listener that joins them as objects
+// alike, and to the others one by one.
+void TellAlike(ObjectOutcome& outcome, const int32_t* positions, int32_t count) {
+    outcome.cutLine = outcome.cutStart >= 0 ? CutLineOf(outcome.cutStart) : 0;
+    const LineFeedIndex& lines = lineFeedIndex;
+    for (int32_t first = 0; first < count;) {
+        outcome.position = positions[first];
+        outcome.line = LineOf(outcome.position);
+        // LineOf leaves the stretch of its line it knows: the objects in it
+        // share the line.
+        int32_t end = first + 1;
+        while (end < count &&
+               (!lineNumbersWanted || (positions[end] >= lines.spanFrom && positions[end] < lines.spanTo))) {
+            ++end;
+        }
+        for (BuildListener* listener : leftOutListeners) {
+            if (listener->JoinsObjectsAlike()) {
+                outcome.position = positions[first];
+                if (leftOutDetailsWanted) {
+                    PointAtHeader(outcome, outcome.position);
+                }
+                listener->OnObjectsAlike(outcome, end - first);
+                continue;
+            }
+            for (int32_t i = first; i < end; ++i) {
+                outcome.position = positions[i];
+                if (leftOutDetailsWanted) {
+                    PointAtHeader(outcome, outcome.position);
+                }
+                listener->OnObject(outcome);
+            }
+        }
+        first = end;
+    }
+}
+
 } // namespace
 
 bool LeftOutWanted() { return leftOutWanted; }
@@ -246,6 +283,13 @@ void AnnounceTakenAlong(int32_t position, int32_t cutStart, bool cutKeyOfAnother
     Tell(outcome);
 }
 
+void AnnounceTakenAlongWithoutPairs(const int32_t* positions, int32_t count, int32_t cutStart, bool cutKeyOfAnother) {
+    ObjectOutcome outcome;
+    outcome.reason = cutKeyOfAnother ? LeftOutReason::kTakenIntoCut : LeftOutReason::kInsideObject;
+    outcome.cutStart = cutStart;
+    TellAlike(outcome, positions, count);
+}
+
 void NoteHeaderOfCut(int32_t position) {
     if (!leftOutDetailsWanted) {
         cutHeaderLength = 0;
@@ -269,10 +313,13 @@ void AnnounceNoPairOfItsOwn(int32_t position) {
     Tell(outcome);
 }
 
-void AnnounceLeftInText(int32_t position, const FirstPairReading& loaded, const FirstPairReading& now,
-                        bool endBehindPair, const GridLines& grid, const CellSpan* nowCells) {
-    ObjectOutcome outcome;
-    outcome.position = position;
+namespace {
+
+// Inlined: the single announcement is made for every object of a map left in
+// the text, and a call per object shows in the conversion's cost.
+[[gnu::always_inline]] inline void DecideLeftInText(ObjectOutcome& outcome, const FirstPairReading& loaded,
+                                                  const FirstPairReading& now, bool endBehindPair,
+                                                  const GridLines& grid, const CellSpan* nowCells) {
     if (loaded.key >= 0 && leftOutDetailsWanted) {
         outcome.hasPair = true;
         outcome.latitude = loaded.latitude;
@@ -294,10 +341,31 @@ void AnnounceLeftInText(int32_t position, const FirstPairReading& loaded, const 
         // In a cell, with an end: the walk would have taken it.
         outcome.reason = endBehindPair ? LeftOutReason::kUnexplained : LeftOutReason::kNoEnd;
     }
+}
+
+} // namespace
+
+void AnnounceLeftInText(int32_t position, const FirstPairReading& loaded, const FirstPairReading& now,
+                        bool endBehindPair, const GridLines& grid, const CellSpan* nowCells) {
+    ObjectOutcome outcome;
+    outcome.position = position;
+    DecideLeftInText(outcome, loaded, now, endBehindPair, grid, nowCells);
     if (leftOutDetailsWanted) {
         PointAtHeader(outcome, position);
     }
     Tell(outcome);
+}
+
+void AnnounceLeftInText(const int32_t* positions, int32_t count, const FirstPairReading& loaded,
+                        const FirstPairReading& now, bool endBehindPair, const GridLines& grid,
+                        const CellSpan* nowCells, bool readNow) {
+    ObjectOutcome outcome;
+    if (readNow) {
+        DecideLeftInText(outcome, loaded, now, endBehindPair, grid, nowCells);
+    } else {
+        DecideLeftInText(outcome, loaded, FirstPairReading{}, false, grid, nullptr);
+    }
+    TellAlike(outcome, positions, count);
 }
 
 } // namespace gridmint

@@ -43,6 +43,11 @@ void AnnounceWritten(int32_t position, int32_t row, int32_t column, int32_t reco
 void AnnounceTakenAlong(int32_t position, int32_t cutStart, bool cutKeyOfAnother,
                         const FirstPairReading* ownPair);
 
+// Objects inside the same cut, one after the other with no pair of their own
+// (what AnnounceTakenAlong with no pair says of each), `count` positions in
+// text order: those on one line go to the listeners as objects alike.
+void AnnounceTakenAlongWithoutPairs(const int32_t* positions, int32_t count, int32_t cutStart, bool cutKeyOfAnother);
+
 // The object cut itself gave no pair before its end. Its header must have been
 // noted with NoteHeaderOfCut before its text left the map.
 void NoteHeaderOfCut(int32_t position);
@@ -54,5 +59,12 @@ void AnnounceNoPairOfItsOwn(int32_t position);
 // left in the text often come by the thousand behind one key).
 void AnnounceLeftInText(int32_t position, const FirstPairReading& loaded, const FirstPairReading& now,
                         bool endBehindPair, const GridLines& grid, const CellSpan* nowCells = nullptr);
+// The same for `count` objects (positions in text order) that read the same
+// key, loaded and now: those on one line go to the listeners as objects alike.
+// Without `readNow`, they read no key now, and `now` and what follows it
+// are not looked at.
+void AnnounceLeftInText(const int32_t* positions, int32_t count, const FirstPairReading& loaded,
+                        const FirstPairReading& now, bool endBehindPair, const GridLines& grid,
+                        const CellSpan* nowCells, bool readNow);
 
 } // namespace gridmint

@@ -108,6 +108,10 @@ std::string DescribeReason(LeftOutReason reason) {
 }
 
 void ConversionReport::Finish() {
+    if (open_.count > 0) {
+        entries_.push_back(open_);
+        open_.count = 0;
+    }
     // Every object is announced once, so no two entries share a position: a
     // sort in place gives the order a stable one would, without a buffer as
     // large as the entries.
@@ -125,9 +129,21 @@ std::string_view ConversionReport::HeaderOf(const Entry& entry) const {
             entry.headerLength};
 }
 
+std::string_view ConversionReport::EscapedHeaderOf(const Entry& entry) const {
+    if (entry.headerLength == 0) {
+        return {};
+    }
+    return {headerBlocks_[entry.headerOffset / kHeaderBlock].get() + entry.headerOffset % kHeaderBlock +
+                entry.headerLength,
+            entry.escapedHeaderLength};
+}
+
 void ConversionReport::KeepHeader(Entry& entry, std::string_view header) {
-    entry.headerLength = static_cast<uint8_t>(std::min<size_t>(header.size(), 255));
+    // A header's bytes, escaped, take at most four bytes each: both fit a
+    // header block and their lengths a byte.
+    entry.headerLength = static_cast<uint8_t>(std::min<size_t>(header.size(), kLongestHeader));
     entry.headerOffset = 0;
+    entry.escapedHeaderLength = 0;
     if (entry.headerLength == 0) {
         return;
     }
@@ -140,17 +156,24 @@ void ConversionReport::KeepHeader(Entry& entry, std::string_view header) {
             std::memcmp(headerBlocks_[recent.offset / kHeaderBlock].get() + recent.offset % kHeaderBlock,
                         header.data(), entry.headerLength) == 0) {
             entry.headerOffset = recent.offset;
+            entry.escapedHeaderLength = recent.escapedLength;
             return;
         }
     }
-    if (kHeaderBlock - headerBlockUsed_ < entry.headerLength) {
+    escapedHeader_.clear();
+    text::AppendEscapedText(escapedHeader_, header.substr(0, entry.headerLength));
+    entry.escapedHeaderLength = static_cast<uint8_t>(escapedHeader_.size());
+    const uint32_t kept = entry.headerLength + entry.escapedHeaderLength;
+    if (kHeaderBlock - headerBlockUsed_ < kept) {
         headerBlocks_.push_back(std::make_unique_for_overwrite<char[]>(kHeaderBlock));
         headerBlockUsed_ = 0;
     }
-    std::memcpy(headerBlocks_.back().get() + headerBlockUsed_, header.data(), entry.headerLength);
+    char* const at = headerBlocks_.back().get() + headerBlockUsed_;
+    std::memcpy(at, header.data(), entry.headerLength);
+    std::memcpy(at + entry.headerLength, escapedHeader_.data(), entry.escapedHeaderLength);
     entry.headerOffset = static_cast<uint32_t>(headerBlocks_.size() - 1) * kHeaderBlock + headerBlockUsed_;
-    headerBlockUsed_ += entry.headerLength;
-    recentHeaders_[nextRecentHeader_] = RecentHeader{entry.headerOffset, entry.headerLength};
+    headerBlockUsed_ += kept;
+    recentHeaders_[nextRecentHeader_] = RecentHeader{entry.headerOffset, entry.headerLength, entry.escapedHeaderLength};
     nextRecentHeader_ = (nextRecentHeader_ + 1) % recentHeaders_.size();
 }
 
@@ -164,16 +187,18 @@ void ConversionReport::OnObject(const ObjectOutcome& outcome) {
     if (detail_ != ReportDetail::kEachObject) {
         return;
     }
-    if (!entries_.empty()) {
-        Entry& last = entries_.back();
-        if (last.line == outcome.line && last.reason == outcome.reason && last.relatedLine == outcome.cutLine &&
-            last.hasPair == outcome.hasPair && last.position < outcome.position &&
-            (!last.hasPair || (SameBits(last.latitude, outcome.latitude) && SameBits(last.longitude, outcome.longitude)))) {
-            ++last.count;
+    if (open_.count > 0) {
+        if (open_.line == outcome.line && open_.reason == outcome.reason && open_.relatedLine == outcome.cutLine &&
+            open_.hasPair == outcome.hasPair && open_.position < outcome.position &&
+            (!open_.hasPair ||
+             (SameBits(open_.latitude, outcome.latitude) && SameBits(open_.longitude, outcome.longitude)))) {
+            ++open_.count;
             return;
         }
+        entries_.push_back(open_);
     }
-    Entry entry{};
+    Entry& entry = open_;
+    entry = Entry{};
     entry.position = outcome.position;
     entry.line = outcome.line;
     entry.relatedLine = outcome.cutLine;
@@ -183,7 +208,16 @@ void ConversionReport::OnObject(const ObjectOutcome& outcome) {
     entry.hasPair = outcome.hasPair;
     entry.latitude = outcome.latitude;
     entry.longitude = outcome.longitude;
-    entries_.push_back(entry);
+}
+
+void ConversionReport::OnObjectsAlike(const ObjectOutcome& first, int32_t count) {
+    OnObject(first);
+    // The others would each join the entry the first joined or opened.
+    objectsFound_ += count - 1;
+    byReason_[static_cast<size_t>(first.reason)] += count - 1;
+    if (detail_ == ReportDetail::kEachObject) {
+        open_.count += count - 1;
+    }
 }
 
 void ConversionReport::OnOtherSection(int32_t /*position*/, int32_t /*line*/, std::string_view header) {
@@ -277,7 +311,7 @@ void ConversionReport::AppendListLine(const std::string& map, const Entry& entry
         AppendNumber(line, entry.count);
         line += " objects alike: ";
     }
-    text::AppendEscapedText(line, HeaderOf(entry));
+    line += EscapedHeaderOf(entry);
     line += ": ";
     AppendReason(line, entry.reason, entry.relatedLine);
     if (entry.hasPair) {

@@ -85,9 +85,15 @@ public:
         return detail_ == ReportDetail::kEachObject ? LeftOutDetail::kEverything : LeftOutDetail::kReasons;
     }
     bool WantsLineNumbers() const override { return true; }
+    // Objects alike make one entry of the list, so their headers are never
+    // looked at.
+    bool JoinsObjectsAlike() const override { return true; }
+    void OnObjectsAlike(const ObjectOutcome& first, int32_t count) override;
 
 private:
-    // An entry keeps its header in a pool shared by all of them.
+    // An entry keeps its header in a pool shared by all of them, as the map
+    // has it and, right behind, escaped as the list shows it: a header is
+    // kept once for many entries, and escaped once with it.
     struct Entry {
         int32_t position;
         int32_t line;
@@ -95,6 +101,7 @@ private:
         int32_t count;
         uint32_t headerOffset;
         uint8_t headerLength;
+        uint8_t escapedHeaderLength;
         LeftOutReason reason;
         bool hasPair;
         float latitude;
@@ -104,6 +111,7 @@ private:
     // batch of lines: a report can list one for nearly every object of a map.
     void AppendListLine(const std::string& map, const Entry& entry, std::string& line) const;
     std::string_view HeaderOf(const Entry& entry) const;
+    std::string_view EscapedHeaderOf(const Entry& entry) const;
     void KeepHeader(Entry& entry, std::string_view header);
     template <typename Write>
     bool ForEachListLine(const std::string& map, Write write) const;
@@ -121,15 +129,23 @@ private:
     // and headers are kept in blocks, which a growing store never copies, so
     // the memory touched is what they fill.
     std::deque<Entry> entries_;
+    // The entry objects alike still join (count 0: none), kept out of the
+    // store until one that differs comes: most objects left out join one.
+    Entry open_{};
     // Headers in blocks of kHeaderBlock bytes, none across two; an entry's
     // headerOffset counts from the first block's start.
     static constexpr uint32_t kHeaderBlock = 1 << 16;
+    // Headers are at most 40 bytes (engine/build_outcomes.h); past this many
+    // one would no longer fit an entry's lengths escaped.
+    static constexpr size_t kLongestHeader = 63;
+    std::string escapedHeader_; // where a header is escaped before it is kept
     std::vector<std::unique_ptr<char[]>> headerBlocks_;
     uint32_t headerBlockUsed_ = kHeaderBlock;
     // The headers kept last, shared by the entries that come with the same.
     struct RecentHeader {
         uint32_t offset = 0;
         uint8_t length = 0; // 0: none yet
+        uint8_t escapedLength = 0;
     };
     std::array<RecentHeader, 4> recentHeaders_{};
     size_t nextRecentHeader_ = 0;

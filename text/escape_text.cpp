@@ -44,6 +44,9 @@ void AppendHex(std::string& out, unsigned char byte) {
     out += hex;
 }
 
+// Printable ASCII other than the backslash: kept as it is.
+bool KeptAsItIs(unsigned char byte) { return byte >= 0x20 && byte < 0x7F && byte != '\\'; }
+
 } // namespace
 
 std::string EscapeText(std::string_view text) {
@@ -55,6 +58,17 @@ std::string EscapeText(std::string_view text) {
 
 void AppendEscapedText(std::string& escaped, std::string_view text) {
     for (size_t i = 0; i < text.size();) {
+        // Most text is plain: a run of it goes in at once, where a byte at a
+        // time would cost more than the rest of a report's line.
+        size_t plainEnd = i;
+        while (plainEnd < text.size() && KeptAsItIs(static_cast<unsigned char>(text[plainEnd]))) {
+            ++plainEnd;
+        }
+        if (plainEnd > i) {
+            escaped.append(text.data() + i, plainEnd - i);
+            i = plainEnd;
+            continue;
+        }
         const auto byte = static_cast<unsigned char>(text[i]);
         switch (byte) {
         case '\r': escaped += "\\r"; ++i; continue;
@@ -63,12 +77,8 @@ void AppendEscapedText(std::string& escaped, std::string_view text) {
         case '\\': escaped += "\\\\"; ++i; continue;
         default: break;
         }
-        if (byte < 0x80) {
-            if (byte < 0x20 || byte == 0x7F) {
-                AppendHex(escaped, byte);
-            } else {
-                escaped += static_cast<char>(byte);
-            }
+        if (byte < 0x80) { // a control byte or DEL: the plain run took the rest
+            AppendHex(escaped, byte);
             ++i;
             continue;
         }

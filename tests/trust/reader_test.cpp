@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,44 @@ TEST(Reader, EscapesEveryByteATerminalWouldObeyOrCannotShow) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(text::EscapeText(c.text), c.escaped);
+    }
+}
+
+// Each piece escapes on its own as it does inside any text made of such
+// pieces (a lead byte that stands alone is followed by an ASCII letter in its
+// piece, so no two pieces join into one sequence): a text built of many, with
+// long plain runs between the rest, escapes as its pieces do one by one.
+TEST(Reader, EscapesGeneratedTextAsItsPiecesOneByOne) {
+    const struct {
+        std::string piece;
+        std::string escaped;
+    } pieces[] = {
+        {"a", "a"}, {"~", "~"}, {" ", " "}, {"[PO", "[PO"}, {"\\", "\\\\"}, {"\r", "\\r"}, {"\n", "\\n"},
+        {"\t", "\\t"}, {std::string("\0", 1), "\\x00"}, {"\x1F", "\\x1F"}, {"\x7F", "\\x7F"},
+        {"\xC3\xBC", "\xC3\xBC"}, {"\xE5\x8C\x97", "\xE5\x8C\x97"}, {"\xF0\x9F\x97\xBA", "\xF0\x9F\x97\xBA"},
+        {"\xC2\x9B", "\\xC2\\x9B"}, {"\x80", "\\x80"}, {"\xFF", "\\xFF"}, {"\xC3x", "\\xC3x"},
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},
+    };
+    constexpr size_t kPlainPieces = 4;
+    std::mt19937 random(20261218);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        std::string expected;
+        const auto count = random() % 40;
+        for (size_t i = 0; i < count; ++i) {
+            // Mostly plain, in runs of any length, so that plain runs begin
+            // and end everywhere among the other pieces.
+            const size_t piece = random() % 3 != 0 ? random() % kPlainPieces : random() % std::size(pieces);
+            const size_t repeat = random() % 20 + 1;
+            for (size_t r = 0; r < repeat; ++r) {
+                text += pieces[piece].piece;
+                expected += pieces[piece].escaped;
+            }
+        }
+        ASSERT_EQ(text::EscapeText(text), expected) << "round " << round;
+        std::string appended = "map.mp:";
+        text::AppendEscapedText(appended, text);
+        ASSERT_EQ(appended, "map.mp:" + expected) << "round " << round;
     }
 }
 
