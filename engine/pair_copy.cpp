@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/pair_copy.h"
 
+#include <algorithm>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -73,8 +74,13 @@ int64_t CopyPair(const ByteView& text, int64_t open, unsigned char* field) {
 
 int64_t StopOfPairCopyNearTheEnds(const ByteView& text, int64_t open) {
     const int64_t at = open + 1;
-    if (at >= 0 && at + kPairTextLimit <= text.length) {
-        const auto* close = static_cast<const unsigned char*>(std::memchr(text.bytes + at, ')', kPairTextLimit));
+    // Bytes behind the text read as zero, never as ')': the copy stops only
+    // on a ')' inside the text, else after all it may take. The last pair of
+    // every object measured on its own text ends here.
+    if (at >= 0 && at <= text.length) {
+        const auto inside = static_cast<size_t>(std::min<int64_t>(kPairTextLimit, text.length - at));
+        const auto* close =
+            inside > 0 ? static_cast<const unsigned char*>(std::memchr(text.bytes + at, ')', inside)) : nullptr;
         return close != nullptr ? close - text.bytes : at + kPairTextLimit;
     }
     unsigned char field[32];
