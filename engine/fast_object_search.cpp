@@ -115,6 +115,13 @@ KeyEvaluation& EvaluationOf(int32_t key) {
     return searchIndex.evaluations[searchIndex.keyEvaluation[key]];
 }
 
+// The object whose record was measured ahead for the evaluation, or kNone.
+int32_t RecordObjectOf(const KeyEvaluation& evaluation) {
+    return evaluation.recordObjectAfterFirst == KeyEvaluation::kNoRecord
+               ? kNone
+               : evaluation.firstObjectFrom + evaluation.recordObjectAfterFirst;
+}
+
 // Reads the pair behind key `key` in the current text and places it.
 // `endHint`, when given, is the index of an end at or before the first one
 // behind the pair (keys evaluated in text order pass the last one found).
@@ -168,7 +175,7 @@ KeyEvaluation& EnsureEvaluated(int32_t key) {
         evaluation.key = key;
         evaluation.firstObjectFrom =
             searchIndex.objects.LowerBound(int64_t{searchIndex.keys.PositionOf(key)} - kKeyWindow);
-        evaluation.recordObject = kNone;
+        evaluation.recordObjectAfterFirst = KeyEvaluation::kNoRecord;
         Evaluate(key, evaluation);
         searchIndex.evaluations.push_back(evaluation);
         ++fastSearchStatistics.keysEvaluated;
@@ -248,8 +255,9 @@ bool HadZeroBetween(int32_t first, int32_t last) {
 // taken). Spans that hold others are left to the walk: doing each of them
 // ahead could cost far more than the text.
 void MeasureAhead(KeyEvaluation& evaluation, int32_t object) {
-    evaluation.recordObject = kNone;
-    if (object == kNone || evaluation.endFrom == searchIndex.ends.Count()) {
+    evaluation.recordObjectAfterFirst = KeyEvaluation::kNoRecord;
+    if (object == kNone || evaluation.endFrom == searchIndex.ends.Count() ||
+        object - evaluation.firstObjectFrom >= KeyEvaluation::kNoRecord) {
         return;
     }
     const int32_t start = searchIndex.objects.PositionOf(object);
@@ -259,8 +267,7 @@ void MeasureAhead(KeyEvaluation& evaluation, int32_t object) {
         return;
     }
     RecordEncoder encoder(mapText + start, end - start + 1, nullptr, 0, nullptr, nullptr, nullptr);
-    evaluation.recordObject = object;
-    evaluation.recordEnd = end;
+    evaluation.recordObjectAfterFirst = static_cast<uint8_t>(object - evaluation.firstObjectFrom);
     evaluation.recordLength = encoder.Measure();
 }
 
@@ -458,6 +465,8 @@ void EvaluateKeysRead(bool parallel) {
     searchIndex.evaluations.clear();
     searchIndex.evaluations.reserve(static_cast<size_t>(keys.Count()));
     searchIndex.evaluations.resize(read.size());
+    searchIndex.evaluatedBeforeWalk = static_cast<int32_t>(read.size());
+    searchIndex.loadedPairs.clear();
     // The first object of each key's window, found in one pass for all.
     int32_t windowStart = 0;
     for (size_t i = 0; i < read.size(); ++i) {
@@ -476,9 +485,6 @@ void EvaluateKeysRead(bool parallel) {
         for (size_t i = from; i < to; ++i) {
             KeyEvaluation& evaluation = searchIndex.evaluations[i];
             Evaluate(read[i].key, evaluation, &endHint);
-            evaluation.loaded = true;
-            evaluation.loadedLatitude = evaluation.latitude;
-            evaluation.loadedLongitude = evaluation.longitude;
             MeasureAhead(evaluation, read[i].firstObject);
         }
     };
@@ -521,7 +527,7 @@ void CountStatistics() {
         } else if (rows * columns > 1) {
             ++fastSearchStatistics.inSeveralCells;
         }
-        fastSearchStatistics.laidOut += evaluation.recordObject != kNone ? 1 : 0;
+        fastSearchStatistics.laidOut += RecordObjectOf(evaluation) != kNone ? 1 : 0;
     }
 }
 
@@ -564,7 +570,14 @@ void NoteCut(int32_t start, int32_t end) {
             keys.PositionOf(key) + EvaluationOf(key).stopOffset >= start) {
             ++fastSearchStatistics.reevaluations;
             SettleText();
-            Evaluate(key, EvaluationOf(key));
+            KeyEvaluation& evaluation = EvaluationOf(key);
+            if (searchIndex.keyEvaluation[key] < searchIndex.evaluatedBeforeWalk) {
+                searchIndex.loadedPairs.push_back({key, evaluation.latitude, evaluation.longitude});
+            }
+            Evaluate(key, evaluation);
+            // The record measured ahead ends at the end the key read before
+            // the walk, which this evaluation may have moved.
+            evaluation.recordObjectAfterFirst = KeyEvaluation::kNoRecord;
             Refile(key);
         }
     }
@@ -573,6 +586,24 @@ void NoteCut(int32_t start, int32_t end) {
     if (successor < keys.Count() && keys.PositionOf(successor) - kKeyWindow < start) {
         EnsureEvaluated(successor);
     }
+}
+
+// The pair key `key` read in the loaded text; zero for one first evaluated
+// during the walk. Needs loadedPairs sorted by key, stably.
+FirstPairReading LoadedReadingOf(int32_t key) {
+    const int32_t entry = searchIndex.keyEvaluation[key];
+    const int64_t position = searchIndex.keys.PositionOf(key);
+    if (entry < 0 || entry >= searchIndex.evaluatedBeforeWalk) {
+        return FirstPairReading{position, 0.0f, 0.0f};
+    }
+    const auto& saved = searchIndex.loadedPairs;
+    const auto first = std::lower_bound(saved.begin(), saved.end(), key,
+                                        [](const FastSearchIndex::LoadedPair& pair, int32_t k) { return pair.key < k; });
+    if (first != saved.end() && first->key == key) {
+        return FirstPairReading{position, first->latitude, first->longitude};
+    }
+    const KeyEvaluation& evaluation = searchIndex.evaluations[entry];
+    return FirstPairReading{position, evaluation.latitude, evaluation.longitude};
 }
 
 FirstPairReading ReadingOf(int32_t key) {
@@ -691,7 +722,8 @@ public:
         objectLength = objectEnd - objectStart + 1;
         int32_t offset = outputLength;
         int32_t length = 0;
-        if (evaluation.recordObject == searchIndex.foundObject && evaluation.recordEnd == objectEnd) {
+        if (RecordObjectOf(evaluation) == searchIndex.foundObject &&
+            searchIndex.ends.PositionOf(evaluation.endFrom) == objectEnd) {
             // Its place in the output is all the walk needs now; the record
             // is encoded behind it.
             length = evaluation.recordLength;
@@ -753,6 +785,8 @@ public:
         }
         LiveMatches& objects = searchIndex.objects;
         LiveMatches& keys = searchIndex.keys;
+        std::stable_sort(searchIndex.loadedPairs.begin(), searchIndex.loadedPairs.end(),
+                         [](const auto& a, const auto& b) { return a.key < b.key; });
         // Objects and keys both in text order: the first key at or after each
         // object only moves forward. Runs of objects share their keys (a label
         // can hold thousands of "[PO" before one key): what a key reads is
@@ -789,9 +823,7 @@ public:
             // window, which was evaluated before any cut. Objects come closer
             // to their first key, never farther, so once in the window it stays.
             if (loadedInWindow && loadedReading.key < 0) {
-                const KeyEvaluation& evaluation = EvaluationOf(loadedKey);
-                loadedReading = FirstPairReading{keys.PositionOf(loadedKey), evaluation.loadedLatitude,
-                                                 evaluation.loadedLongitude};
+                loadedReading = LoadedReadingOf(loadedKey);
             }
             const FirstPairReading loaded = loadedInWindow ? loadedReading : FirstPairReading{};
             const int32_t key =

@@ -143,6 +143,8 @@ void FastSearchIndex::Release() {
     LargeVector<std::pair<int32_t, int32_t>>().swap(zeroRuns);
     LargeVector<int32_t>().swap(keyEvaluation);
     LargeVector<KeyEvaluation>().swap(evaluations);
+    evaluatedBeforeWalk = 0;
+    LargeVector<LoadedPair>().swap(loadedPairs);
     LargeVector<int32_t>().swap(cellFirst);
     LargeVector<int32_t>().swap(cellEntries);
     refiled = {};

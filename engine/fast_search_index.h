@@ -138,27 +138,27 @@ private:
 };
 
 // What a coordinate key gives the objects that read it: every object whose
-// first live key it is shares its pair, its cells and its end.
+// first live key it is shares its pair, its cells and its end. There is one
+// for nearly every object of a map of points, and the walk reads them in an
+// order of their own: kept small, they touch less memory and fewer lines.
 struct KeyEvaluation {
     int32_t key;             // its index among the keys
     int32_t firstObjectFrom; // index of the first object at or after the key's window start
     float latitude;
     float longitude;
-    // The pair as the loaded text gave it (when evaluated before any cut).
-    float loadedLatitude;
-    float loadedLongitude;
     int32_t endFrom; // index of the first end at or after the pair's stop
-    // The object whose record was measured ahead for this key: cut as
-    // [position of recordObject, recordEnd], its record is recordLength bytes
-    // long (0: no pair).
-    int32_t recordObject; // -1: none
-    int32_t recordEnd;
+    // The record measured ahead for this key, recordLength bytes long (0: no
+    // pair), is that of the object firstObjectFrom + recordObjectAfterFirst
+    // cut up to the end at endFrom as the key was evaluated before the walk:
+    // an evaluation made again drops it.
     int32_t recordLength;
     // The cells whose test the pair passes; a grid has at most 1,803 rows and
     // 3,603 columns.
     int16_t rowFirst, rowEnd, columnFirst, columnEnd;
     uint8_t stopOffset; // where the pair copy stopped, counted from the key's '('
-    bool loaded;
+    // The objects of a window are at most 200 / 3 apart in index ("[PO").
+    uint8_t recordObjectAfterFirst;
+    static constexpr uint8_t kNoRecord = UINT8_MAX;
 };
 
 struct FastSearchIndex {
@@ -186,6 +186,19 @@ struct FastSearchIndex {
     // keyEvaluation[k]: index into evaluations, or -1 while key k has none.
     LargeVector<int32_t> keyEvaluation;
     LargeVector<KeyEvaluation> evaluations;
+    // Evaluations below this index were made before the walk, from the
+    // loaded text.
+    int32_t evaluatedBeforeWalk = 0;
+    // The pair a key evaluated before the walk read in the loaded text, kept
+    // apart only when a cut made the key read again (rare; the others still
+    // hold it), for the objects left in the text. A key may appear more than
+    // once: its first entry holds the loaded pair.
+    struct LoadedPair {
+        int32_t key;
+        float latitude;
+        float longitude;
+    };
+    LargeVector<LoadedPair> loadedPairs;
 
     // Evaluations grouped by cell, each group in text order of their keys.
     LargeVector<int32_t> cellFirst;

@@ -46,9 +46,20 @@ RecordEncoder::RecordEncoder(const unsigned char* text, int32_t length, unsigned
     : text_{text, length}, out_(out), capacity_(capacity), pairField_(pairField), latField_(latField),
       lonField_(lonField), zeroRuns_(zeroRuns), zeroRunsBase_(zeroRunsBase) {}
 
+namespace {
+
+constexpr char kEndMarker[] = "[END]";
+constexpr int32_t kEndMarkerLength = sizeof kEndMarker - 1;
+
+} // namespace
+
 bool RecordEncoder::EndMarkerAt(int32_t position) const {
-    return text_[position] == '[' && text_[position + 1] == 'E' && text_[position + 2] == 'N' &&
-           text_[position + 3] == 'D' && text_[position + 4] == ']';
+    for (int32_t i = 0; i < kEndMarkerLength; ++i) {
+        if (text_[position + i] != static_cast<unsigned char>(kEndMarker[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Advances readPos_ to the next "(" that directly follows "=" or ",", or to
@@ -90,6 +101,28 @@ void RecordEncoder::ScanToNextStop() {
         return false;
     };
     ++at;
+    // A record measured or encoded on its own text ends in "[END]", and from
+    // its last pair the scan mostly passes a line end to stop there: when no
+    // byte before that end is one the scan stops at or passes over, the end
+    // is where the scan stops.
+    constexpr int32_t kShortTail = 8;
+    const int32_t marker = length - kEndMarkerLength;
+    if (objectSearch == ObjectSearch::kFast && at <= marker && marker - at <= kShortTail &&
+        std::memcmp(text_.bytes + marker, kEndMarker, kEndMarkerLength) == 0) {
+        int32_t before = at;
+        while (before < marker) {
+            const unsigned char byte = text_.bytes[before];
+            if (byte == '[' || byte == '(' || byte == 0) {
+                break;
+            }
+            ++before;
+        }
+        if (before == marker) {
+            readPos_ = marker;
+            ended_ = true;
+            return;
+        }
+    }
     // Most bytes of a record's leading text are none of '[', '(' and zero:
     // sixteen are passed over at a time, and the rest tested one by one. The
     // plain search keeps the byte-by-byte scan, so that the differential
