@@ -14,7 +14,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "engine/build_outcomes.h"
+#include "engine/huge_page_allocator.h"
 
 namespace gridmint::report {
 
@@ -125,10 +125,11 @@ private:
     std::array<int32_t, static_cast<size_t>(LeftOutReason::kUnexplained) + 1> byReason_{};
     std::map<std::string, int32_t> otherSectionHeaders_;
     int32_t otherSectionsOfUntrackedKinds_ = 0;
-    // A report can keep an entry for nearly every object of a map: entries
-    // and headers are kept in blocks, which a growing store never copies, so
-    // the memory touched is what they fill.
-    std::deque<Entry> entries_;
+    // A report can keep an entry for nearly every object of a map. The
+    // entries lie in one array of the large-block store, on huge pages: an
+    // array that grows is copied, but touching its pages 4 KiB at a time cost
+    // far more (a fault for every 128 entries). Headers are kept in blocks.
+    LargeVector<Entry> entries_;
     // The entry objects alike still join (count 0: none), kept out of the
     // store until one that differs comes: most objects left out join one.
     Entry open_{};
