@@ -799,9 +799,9 @@ public:
         FirstPairReading nowReading;
         bool endBehindPair = false;
         CellSpan cells;
-        // With details wanted, objects that read the same keys wait to be
-        // announced together (the key `nowOf` reads for them is `waitingKey`).
-        const bool details = LeftOutDetailsWanted();
+        // Objects that read the same keys wait to be announced together (the
+        // key `nowOf` reads for them is `waitingKey`): a label can hold
+        // millions of objects, and their reasons are decided once a run.
         constexpr int32_t kWaitingMost = 256;
         int32_t alike[kWaitingMost];
         int32_t waiting = 0;
@@ -828,19 +828,16 @@ public:
             const FirstPairReading loaded = loadedInWindow ? loadedReading : FirstPairReading{};
             const int32_t key =
                 live < keys.Count() && keys.PositionOf(live) <= int64_t{position} + kKeyWindow ? live : kNone;
-            if (details) {
-                if (waiting > 0 &&
-                    (key != waitingKey || loaded.key != waitingLoaded.key || waiting == kWaitingMost)) {
-                    AnnounceLeftInText(alike, waiting, waitingLoaded, nowReading, endBehindPair, grid, &cells,
-                                       waitingKey != kNone);
-                    waiting = 0;
-                }
-                if (waiting == 0) {
-                    waitingKey = key;
-                    waitingLoaded = loaded;
-                }
-                alike[waiting++] = position;
+            if (waiting > 0 && (key != waitingKey || loaded.key != waitingLoaded.key || waiting == kWaitingMost)) {
+                AnnounceLeftInText(alike, waiting, waitingLoaded, nowReading, endBehindPair, grid, &cells,
+                                   waitingKey != kNone);
+                waiting = 0;
             }
+            if (waiting == 0) {
+                waitingKey = key;
+                waitingLoaded = loaded;
+            }
+            alike[waiting++] = position;
             if (key != kNone && key != nowOf) {
                 nowOf = key;
                 nowReading = ReadingOf(key);
@@ -850,14 +847,6 @@ public:
                 endBehindPair = searchIndex.ends.Find(evaluation.endFrom) < searchIndex.ends.Count();
                 cells = CellSpan{evaluation.rowFirst, evaluation.rowEnd, evaluation.columnFirst,
                                  evaluation.columnEnd};
-            }
-            if (details) {
-                continue;
-            }
-            if (key == kNone) {
-                AnnounceLeftInText(position, loaded, FirstPairReading{}, false, grid, nullptr);
-            } else {
-                AnnounceLeftInText(position, loaded, nowReading, endBehindPair, grid, &cells);
             }
         }
         if (waiting > 0) {
@@ -893,8 +882,13 @@ private:
         while (next < objects.Count() && objects.PositionOf(next) <= objectEnd) {
             const int32_t position = objects.PositionOf(next);
             next = objects.NextLive(next);
+            // Without details no object's own pair is told: all are alike.
             if (!details) {
-                AnnounceTakenAlong(position, objectStart, cutKeyOfAnother, nullptr);
+                withoutPairs[waiting++] = position;
+                if (waiting == kWaitingMost) {
+                    AnnounceTakenAlongWithoutPairs(withoutPairs, waiting, objectStart, cutKeyOfAnother);
+                    waiting = 0;
+                }
                 continue;
             }
             if (keyFrom < 0 || keyFromPosition < position) {

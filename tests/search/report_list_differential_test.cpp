@@ -3,7 +3,9 @@
 // pairs of their own, objects left in the text that read the same keys), and
 // the report joins them as one entry; the plain search announces each in turn. The report's counts and list must not tell the two
 // apart, on generated maps and on runs that cross lines and pass the number
-// the fast search holds back at once.
+// the fast search holds back at once. A report of counts alone (what a
+// conversion without a list asks for) is held to the same, with fewer details
+// the fast search joins more objects.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -19,10 +21,12 @@ namespace {
 struct ReportOf {
     std::string summary;
     std::string list;
+    std::string countsAlone; // the summary of a report of counts alone
 };
 
-ReportOf ConvertWithReport(const std::string& map, gridmint::ObjectSearch search) {
-    gridmint::report::ConversionReport report(gridmint::report::ReportDetail::kEachObject);
+std::string SummaryOf(const std::string& map, gridmint::ObjectSearch search, gridmint::report::ReportDetail detail,
+                      std::string* list) {
+    gridmint::report::ConversionReport report(detail);
     gridmint::ConversionOptions options;
     options.search = search;
     options.asFreshProgram = true;
@@ -31,10 +35,20 @@ ReportOf ConvertWithReport(const std::string& map, gridmint::ObjectSearch search
         gridmint::Convert(std::span(reinterpret_cast<const unsigned char*>(map.data()), map.size()), "generated map",
                           options);
     } catch (const gridmint::EOutputOverflowError&) {
-        return {"overflow", {}};
+        return "overflow";
     }
     report.Finish();
-    return {report.SummaryLine(), report.List("m.mp")};
+    if (list != nullptr) {
+        *list = report.List("m.mp");
+    }
+    return report.SummaryLine();
+}
+
+ReportOf ConvertWithReport(const std::string& map, gridmint::ObjectSearch search) {
+    ReportOf report;
+    report.summary = SummaryOf(map, search, gridmint::report::ReportDetail::kEachObject, &report.list);
+    report.countsAlone = SummaryOf(map, search, gridmint::report::ReportDetail::kCounts, nullptr);
+    return report;
 }
 
 void ExpectSameReport(const std::string& map, const std::string& label) {
@@ -42,6 +56,8 @@ void ExpectSameReport(const std::string& map, const std::string& label) {
     const ReportOf fast = ConvertWithReport(map, gridmint::ObjectSearch::kFast);
     EXPECT_EQ(plain.summary, fast.summary) << label;
     EXPECT_EQ(plain.list, fast.list) << label;
+    EXPECT_EQ(plain.countsAlone, fast.countsAlone) << label;
+    EXPECT_EQ(fast.summary, fast.countsAlone) << label;
 }
 
 TEST(ReportListDifferential, AwkwardShapes) {
