@@ -169,12 +169,19 @@ struct TwoDigitValues {
 
 constexpr TwoDigitValues kTwoDigitValues;
 
+// The first two digits behind the point as a number below 100, a digit the
+// half does not hold counting as 0. Most halves hold both: one test for that.
+inline int FirstTwoDigits(const PlainHalf& half) {
+    if (half.fractionDigits >= 2) {
+        return (half.fraction[0] - '0') * 10 + (half.fraction[1] - '0');
+    }
+    return half.fractionDigits > 0 ? (half.fraction[0] - '0') * 10 : 0;
+}
+
 inline float StartValue(const PlainHalf& half, int& nextDigit) {
     if (half.whole < kTableWholes) {
-        const int first = half.fractionDigits > 0 ? half.fraction[0] - '0' : 0;
-        const int second = half.fractionDigits > 1 ? half.fraction[1] - '0' : 0;
         nextDigit = 2;
-        return kTwoDigitValues.value[half.whole][first * 10 + second];
+        return kTwoDigitValues.value[half.whole][FirstTwoDigits(half)];
     }
     nextDigit = 0;
     return static_cast<float>(half.whole);
