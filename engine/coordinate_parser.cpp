@@ -169,45 +169,99 @@ struct TwoDigitValues {
 
 constexpr TwoDigitValues kTwoDigitValues;
 
+// The first two digits behind the point as a number below 100, a digit the
+// half does not hold counting as 0. Most halves hold both: one test for that.
+inline int FirstTwoDigits(const PlainHalf& half) {
+    if (half.fractionDigits >= 2) {
+        return (half.fraction[0] - '0') * 10 + (half.fraction[1] - '0');
+    }
+    return half.fractionDigits > 0 ? (half.fraction[0] - '0') * 10 : 0;
+}
+
 inline float StartValue(const PlainHalf& half, int& nextDigit) {
     if (half.whole < kTableWholes) {
-        const int first = half.fractionDigits > 0 ? half.fraction[0] - '0' : 0;
-        const int second = half.fractionDigits > 1 ? half.fraction[1] - '0' : 0;
         nextDigit = 2;
-        return kTwoDigitValues.value[half.whole][first * 10 + second];
+        return kTwoDigitValues.value[half.whole][FirstTwoDigits(half)];
     }
     nextDigit = 0;
     return static_cast<float>(half.whole);
 }
 
-// Parses two plain halves side by side: the two rounding chains are
-// independent, so the processor can overlap them. Adding 0 x scale leaves a
-// value unchanged, which lets the shorter half run on with zero digits.
+// A digit times the place value of its position behind the point, in double
+// precision: a float's 24 significant bits times a digit below 16 fit a
+// double's 53, so the product looked up is exactly the product computed. A
+// row is indexed by the digit's byte itself, which spares subtracting '0'.
+struct DigitPlaceProducts {
+    double value[kHalfLimit - 2]['9' + 1] = {};
+    constexpr DigitPlaceProducts() {
+        for (int k = 0; k < kHalfLimit - 2; ++k) {
+            for (int digit = 0; digit < 10; ++digit) {
+                value[k]['0' + digit] = digit * static_cast<double>(kPlaceValues.scale[1][k + 1]);
+            }
+        }
+    }
+};
+
+constexpr DigitPlaceProducts kDigitPlaceProducts;
+
+// Steps `value` through the digits [from, to) behind the point of a half. A
+// plain half of at most 14 bytes leaves at most 10 steps: the table takes the
+// first two digits behind the point, or else the whole part has 3 digits or
+// more. Unrolled: the count picks the first step, which falls through to the
+// last, each at a fixed distance before the end.
+[[gnu::always_inline]] inline float AddFractionDigits(float value, const unsigned char* fraction, int from, int to) {
+    const unsigned char* end = fraction + to;
+    const double(*products)['9' + 1] = kDigitPlaceProducts.value + to;
+    const auto step = [&](int back) {
+        value = static_cast<float>(static_cast<double>(value) + products[-back][end[-back]]);
+    };
+    switch (to - from) {
+    case 10:
+        step(10);
+        [[fallthrough]];
+    case 9:
+        step(9);
+        [[fallthrough]];
+    case 8:
+        step(8);
+        [[fallthrough]];
+    case 7:
+        step(7);
+        [[fallthrough]];
+    case 6:
+        step(6);
+        [[fallthrough]];
+    case 5:
+        step(5);
+        [[fallthrough]];
+    case 4:
+        step(4);
+        [[fallthrough]];
+    case 3:
+        step(3);
+        [[fallthrough]];
+    case 2:
+        step(2);
+        [[fallthrough]];
+    case 1:
+        step(1);
+        [[fallthrough]];
+    default:
+        break;
+    }
+    return value;
+}
+
+// Parses two plain halves. Each half steps through its own digits only; the
+// two rounding chains are independent, so the processor overlaps them.
 inline void ParsePlainHalves(const PlainHalf& first, const PlainHalf& second, float& firstValue,
                              float& secondValue) {
-    const float* scale = kPlaceValues.scale[1] + 1; // the first digit after the point
     int nextA = 0;
     int nextB = 0;
     float a = StartValue(first, nextA);
     float b = StartValue(second, nextB);
-    // Bring the two chains to the same digit, then run them together.
-    for (; nextA < nextB; ++nextA) {
-        const double da = nextA < first.fractionDigits ? first.fraction[nextA] - '0' : 0;
-        a = static_cast<float>(static_cast<double>(a) + da * static_cast<double>(scale[nextA]));
-    }
-    for (; nextB < nextA; ++nextB) {
-        const double db = nextB < second.fractionDigits ? second.fraction[nextB] - '0' : 0;
-        b = static_cast<float>(static_cast<double>(b) + db * static_cast<double>(scale[nextB]));
-    }
-    const int digits = first.fractionDigits > second.fractionDigits ? first.fractionDigits
-                                                                     : second.fractionDigits;
-    for (int j = nextA; j < digits; ++j) {
-        const double place = static_cast<double>(scale[j]);
-        const double da = j < first.fractionDigits ? first.fraction[j] - '0' : 0;
-        const double db = j < second.fractionDigits ? second.fraction[j] - '0' : 0;
-        a = static_cast<float>(static_cast<double>(a) + da * place);
-        b = static_cast<float>(static_cast<double>(b) + db * place);
-    }
+    a = AddFractionDigits(a, first.fraction, nextA, first.fractionDigits);
+    b = AddFractionDigits(b, second.fraction, nextB, second.fractionDigits);
     firstValue = first.negative ? 0.0f - a : a;
     secondValue = second.negative ? 0.0f - b : b;
 }

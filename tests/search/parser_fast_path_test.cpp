@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -77,10 +78,33 @@ TEST(ParserFastPath, UsualShapesMatchTheDigitRule) {
             std::string text = (random() % 3 == 0) ? "-" : "";
             text += digits(1 + static_cast<int>(random() % 7));
             text += ".";
-            text += digits(static_cast<int>(random() % 10));
+            text += digits(static_cast<int>(random() % 13));
             return text;
         };
         ExpectPairMatchesReference(half(), half());
+    }
+}
+
+// The edges of the usual shape: whole parts of 1 and 7 digits, zero, the
+// largest, leading zeros, either side of the two-digit table's last whole
+// part, and every count of digits behind the point a half of 14 bytes holds.
+TEST(ParserFastPath, EdgesOfTheUsualShapeMatchTheDigitRule) {
+    std::vector<std::string> halves = {"0.",       "0.0",       "9999999.",  "9999999.9", "0000000.1",
+                                       "0000009.5", "1000000.01", "255.99999", "256.00001", "0255.5",
+                                       "7.",        "7.5",       "46.744873", "7.55804014"};
+    const std::string fraction = "987654321098765";
+    for (const char* whole : {"0", "1", "99", "255", "256", "9999999"}) {
+        for (size_t digits = 0; digits <= 13; ++digits) {
+            halves.push_back(std::string(whole) + "." + fraction.substr(0, digits));
+        }
+    }
+    for (const std::string& half : std::vector<std::string>(halves)) {
+        halves.push_back("-" + half);
+    }
+    for (const std::string& lat : halves) {
+        for (const std::string& lon : halves) {
+            ExpectPairMatchesReference(lat, lon);
+        }
     }
 }
 
