@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "text/coordinate_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -15,16 +16,14 @@ constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 
 
 } // namespace
 
-void AppendCoordinate(std::string& out, float value) {
+char* WriteCoordinate(char* out, float value) {
     const double magnitude = std::fabs(static_cast<double>(value));
     // Outside [1e-4, 1e8) (zeros, tiny and huge values, NaN) the digits would
     // need a scale no double holds exactly: the library's printf-alike
     // writes them. Coordinates all lie inside.
     if (!(magnitude >= 1e-4 && magnitude < 1e8)) {
-        char text[48];
-        out.append(text, std::to_chars(text, text + sizeof text, static_cast<double>(value),
-                                       std::chars_format::general, 9).ptr);
-        return;
+        return std::to_chars(out, out + kLongestCoordinate, static_cast<double>(value), std::chars_format::general, 9)
+            .ptr;
     }
     // The value scaled, exactly, into [1e8, 1e9): its nine significant digits
     // and the rest, rounded half to even as printf rounds an exact tie.
@@ -56,19 +55,26 @@ void AppendCoordinate(std::string& out, float value) {
         --last;
     }
     if (value < 0) {
-        out += '-';
+        *out++ = '-';
     }
     if (exponent >= 0) {
-        out.append(nine, static_cast<size_t>(exponent) + 1);
+        out = std::copy_n(nine, exponent + 1, out);
         if (last > exponent) {
-            out += '.';
-            out.append(nine + exponent + 1, static_cast<size_t>(last - exponent));
+            *out++ = '.';
+            out = std::copy_n(nine + exponent + 1, last - exponent, out);
         }
     } else {
-        out += "0.";
-        out.append(static_cast<size_t>(-exponent - 1), '0');
-        out.append(nine, static_cast<size_t>(last) + 1);
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, -exponent - 1, '0');
+        out = std::copy_n(nine, last + 1, out);
     }
+    return out;
+}
+
+void AppendCoordinate(std::string& out, float value) {
+    char text[kLongestCoordinate];
+    out.append(text, WriteCoordinate(text, value));
 }
 
 } // namespace gridmint::text

@@ -3,6 +3,7 @@
 // float, enough digits to give the same float back when read.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace gridmint::text {
@@ -10,5 +11,13 @@ namespace gridmint::text {
 // `value` appended to `out` exactly as printf("%.9g", (double)value) would
 // write it in the C locale.
 void AppendCoordinate(std::string& out, float value);
+
+// The most bytes a coordinate takes as text ("-1.17549435e-38" and the like).
+constexpr size_t kLongestCoordinate = 16;
+
+// `value` written at `out` as AppendCoordinate appends it, for one who fills
+// a buffer of their own; returns where the text ends. `out` has room for
+// kLongestCoordinate bytes.
+char* WriteCoordinate(char* out, float value);
 
 } // namespace gridmint::text
