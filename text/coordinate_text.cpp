@@ -2,9 +2,12 @@
 #include "text/coordinate_text.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace gridmint::text {
 
@@ -13,6 +16,21 @@ namespace {
 // 10^0 to 10^12. A float's 24-bit significand times 5^12 (28 bits) fits the
 // 53 bits of a double, so a float times any of these is exact.
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+
+// "00" to "99", the digits of each pair.
+constexpr auto kPairDigits = [] {
+    std::array<char, 200> digits{};
+    for (int pair = 0; pair < 100; ++pair) {
+        digits[static_cast<size_t>(2 * pair)] = static_cast<char>('0' + pair / 10);
+        digits[static_cast<size_t>(2 * pair + 1)] = static_cast<char>('0' + pair % 10);
+    }
+    return digits;
+}();
+
+// The two digits of `pair` (below 100) at `out`.
+inline void WritePair(char* out, uint32_t pair) {
+    std::memcpy(out, kPairDigits.data() + 2 * pair, 2);
+}
 
 } // namespace
 
@@ -27,7 +45,14 @@ char* WriteCoordinate(char* out, float value) {
     }
     // The value scaled, exactly, into [1e8, 1e9): its nine significant digits
     // and the rest, rounded half to even as printf rounds an exact tie.
-    int scale = 1;
+    // The scale is the least from 1 on that reaches 1e8. The float's binary
+    // exponent gives the decimal one, or one less: the search starts there.
+    const int binaryExponent = static_cast<int>((std::bit_cast<uint32_t>(value) >> 23) & 0xff) - 127;
+    const int decimalAtLeast = (binaryExponent * 1233) >> 12; // floor(binaryExponent * log10(2))
+    int scale = std::clamp(7 - decimalAtLeast, 1, 12);
+    while (scale > 1 && magnitude * kPowersOfTen[scale - 1] >= 1e8) {
+        --scale;
+    }
     double scaled = magnitude * kPowersOfTen[scale];
     while (scaled < 1e8) {
         scaled = magnitude * kPowersOfTen[++scale];
@@ -44,11 +69,15 @@ char* WriteCoordinate(char* out, float value) {
     }
     // %g with nine digits and an exponent from -4 to 8 writes the fixed form,
     // 8 - exponent digits after the point, trailing zeros dropped.
+    // `digits` lies in [1e8, 1e9): nine digits, always, written by pairs.
     char nine[9];
-    for (int i = 8; i >= 0; --i) {
-        nine[i] = static_cast<char>('0' + digits % 10);
-        digits /= 10;
-    }
+    const auto all = static_cast<uint32_t>(digits);
+    const uint32_t eight = all % 100'000'000;
+    nine[0] = static_cast<char>('0' + all / 100'000'000);
+    WritePair(nine + 1, eight / 1'000'000);
+    WritePair(nine + 3, eight / 10'000 % 100);
+    WritePair(nine + 5, eight / 100 % 100);
+    WritePair(nine + 7, eight % 100);
     int last = 8; // the last digit kept: no trailing zero behind the point
     const int pointAfter = exponent >= 0 ? exponent : -1; // digits before the point, less one
     while (last > pointAfter && nine[last] == '0') {
