@@ -40,7 +40,7 @@ char* WriteCoordinate(char* out, float value) {
     // need a scale no double holds exactly: the library's printf-alike
     // writes them. Coordinates all lie inside.
     if (!(magnitude >= 1e-4 && magnitude < 1e8)) {
-        return std::to_chars(out, out + kLongestCoordinate, static_cast<double>(value), std::chars_format::general, 9)
+        return std::to_chars(out, out + kCoordinateRoom, static_cast<double>(value), std::chars_format::general, 9)
             .ptr;
     }
     // The value scaled, exactly, into [1e8, 1e9): its nine significant digits
@@ -70,7 +70,7 @@ char* WriteCoordinate(char* out, float value) {
     // %g with nine digits and an exponent from -4 to 8 writes the fixed form,
     // 8 - exponent digits after the point, trailing zeros dropped.
     // `digits` lies in [1e8, 1e9): nine digits, always, written by pairs.
-    char nine[9];
+    char nine[16]{}; // the nine, and room for a copy of fixed width from any of them
     const auto all = static_cast<uint32_t>(digits);
     const uint32_t eight = all % 100'000'000;
     nine[0] = static_cast<char>('0' + all / 100'000'000);
@@ -86,23 +86,24 @@ char* WriteCoordinate(char* out, float value) {
     if (value < 0) {
         *out++ = '-';
     }
+    // Copies of fixed widths, cheaper than ones of the digits' own: the bytes
+    // they write past the text are the room kCoordinateRoom leaves.
     if (exponent >= 0) {
-        out = std::copy_n(nine, exponent + 1, out);
-        if (last > exponent) {
-            *out++ = '.';
-            out = std::copy_n(nine + exponent + 1, last - exponent, out);
+        std::memcpy(out, nine, 9);
+        if (last <= exponent) {
+            return out + exponent + 1;
         }
-    } else {
-        *out++ = '0';
-        *out++ = '.';
-        out = std::fill_n(out, -exponent - 1, '0');
-        out = std::copy_n(nine, last + 1, out);
+        out[exponent + 1] = '.';
+        std::memcpy(out + exponent + 2, nine + exponent + 1, 8);
+        return out + last + 2;
     }
-    return out;
+    std::memcpy(out, "0.000", 5);
+    std::memcpy(out + 1 - exponent, nine, 9);
+    return out + 1 - exponent + last + 1;
 }
 
 void AppendCoordinate(std::string& out, float value) {
-    char text[kLongestCoordinate];
+    char text[kCoordinateRoom];
     out.append(text, WriteCoordinate(text, value));
 }
 

@@ -12,12 +12,14 @@ namespace gridmint::text {
 // write it in the C locale.
 void AppendCoordinate(std::string& out, float value);
 
-// The most bytes a coordinate takes as text ("-1.17549435e-38" and the like).
-constexpr size_t kLongestCoordinate = 16;
+// The room WriteCoordinate needs: a coordinate's text is at most 16 bytes
+// ("-1.17549435e-38" and the like), and the bytes just past it may be
+// written over on the way.
+constexpr size_t kCoordinateRoom = 24;
 
 // `value` written at `out` as AppendCoordinate appends it, for one who fills
 // a buffer of their own; returns where the text ends. `out` has room for
-// kLongestCoordinate bytes.
+// kCoordinateRoom bytes.
 char* WriteCoordinate(char* out, float value);
 
 } // namespace gridmint::text
