@@ -807,8 +807,23 @@ public:
         int32_t waiting = 0;
         FirstPairReading waitingLoaded;
         int32_t waitingKey = kNone;
+        // Each header, read only when details are wanted, is text the walk
+        // left long ago, a miss each time: the text of an object some objects
+        // ahead is fetched early.
+        const bool details = LeftOutDetailsWanted();
+        constexpr int kHeadersAhead = 8;
+        int32_t ahead = objects.Find(0);
+        for (int i = 0; details && i < kHeadersAhead && ahead < objects.Count(); ++i) {
+            ahead = objects.NextLive(ahead);
+        }
         for (int32_t object = objects.Find(0); object < objects.Count(); object = objects.NextLive(object)) {
             const int32_t position = objects.PositionOf(object);
+            if (details && ahead < objects.Count()) {
+                const unsigned char* header = mapText + objects.PositionOf(ahead);
+                __builtin_prefetch(header);
+                __builtin_prefetch(header + 47);
+                ahead = objects.NextLive(ahead);
+            }
             while (loadedKey < keys.Count() && keys.PositionOf(loadedKey) < position) {
                 ++loadedKey;
             }

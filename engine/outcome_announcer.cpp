@@ -40,10 +40,7 @@ int32_t LineOf(int64_t position) {
     const uint64_t bits = index.words[word];
     const uint64_t earlierMask = (uint64_t{1} << (position & 63)) - 1;
     const uint64_t earlier = bits & earlierMask;
-    int32_t line = 1 + index.before[word / kLineFeedGroup] + CountBits(earlier);
-    for (size_t w = word - word % kLineFeedGroup; w < word; ++w) {
-        line += CountBits(index.words[w]);
-    }
+    const int32_t line = 1 + index.before[word] + CountBits(earlier);
     // The stretch around it without a line feed shares its line; the line
     // feed that ends it is still on it.
     const int64_t wordStart = static_cast<int64_t>(word) * 64;
@@ -73,32 +70,40 @@ inline uint64_t LineFeedsAt(const unsigned char* at) {
 }
 
 // One word of line feeds per 64 bytes of the loaded text, and one count per
-// group of words; the last count, past the text, is the total. Each word is
-// written once: zeroing them all first would pass over the memory twice.
+// word; the last count, past the text, is the total. Each word is written
+// once: zeroing them all first would pass over the memory twice. They go to
+// the index a stretch at a time, from a small buffer that stays in cache.
 void IndexLineFeeds(const ByteView& text) {
     const auto wordCount = static_cast<size_t>((text.length + 63) / 64);
-    lineFeedIndex.words.reserve(wordCount);
-    lineFeedIndex.before.reserve(wordCount / kLineFeedGroup + 2);
+    LineFeedIndex& index = lineFeedIndex;
+    index.words.reserve(wordCount);
+    index.before.reserve(wordCount + 1);
+    constexpr size_t kStretch = 256;
+    uint64_t words[kStretch];
+    int32_t before[kStretch];
     int32_t count = 0;
-    for (size_t word = 0; word < wordCount; ++word) {
-        const int64_t start = static_cast<int64_t>(word) * 64;
-        uint64_t bits = 0;
-        if (start + 64 <= text.length) {
-            const unsigned char* at = text.bytes + start;
-            bits = LineFeedsAt(at) | LineFeedsAt(at + 16) << 16 | LineFeedsAt(at + 32) << 32 |
-                   LineFeedsAt(at + 48) << 48;
-        } else {
-            for (int64_t p = start; p < text.length && p < start + 64; ++p) {
-                bits |= uint64_t{text.bytes[p] == '\n'} << (p - start);
+    for (size_t first = 0; first < wordCount; first += kStretch) {
+        const size_t stretch = std::min(kStretch, wordCount - first);
+        for (size_t i = 0; i < stretch; ++i) {
+            const int64_t start = static_cast<int64_t>(first + i) * 64;
+            uint64_t bits = 0;
+            if (start + 64 <= text.length) {
+                const unsigned char* at = text.bytes + start;
+                bits = LineFeedsAt(at) | LineFeedsAt(at + 16) << 16 | LineFeedsAt(at + 32) << 32 |
+                       LineFeedsAt(at + 48) << 48;
+            } else {
+                for (int64_t p = start; p < text.length && p < start + 64; ++p) {
+                    bits |= uint64_t{text.bytes[p] == '\n'} << (p - start);
+                }
             }
+            words[i] = bits;
+            before[i] = count;
+            count += CountBits(bits);
         }
-        lineFeedIndex.words.push_back(bits);
-        if (word % kLineFeedGroup == 0) {
-            lineFeedIndex.before.push_back(count);
-        }
-        count += CountBits(bits);
+        index.words.insert(index.words.end(), words, words + stretch);
+        index.before.insert(index.before.end(), before, before + stretch);
     }
-    lineFeedIndex.before.push_back(count);
+    index.before.push_back(count);
 }
 
 void Tell(ObjectOutcome& outcome) {

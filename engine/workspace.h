@@ -94,12 +94,11 @@ extern bool leftOutWanted;
 extern bool leftOutDetailsWanted;
 extern bool lineNumbersWanted;
 // The loaded text's line feeds, one bit per byte in words of 64, and how many
-// stand before each group of kLineFeedGroup words: a line number is a look-up
-// and a few bit counts in one stretch of words.
-constexpr size_t kLineFeedGroup = 8;
+// stand before each word: a line number is two look-ups and one bit count (a
+// report can ask for one per object of the map).
 struct LineFeedIndex {
     LargeVector<uint64_t> words;
-    std::vector<int32_t> before;
+    LargeVector<int32_t> before;
     // The lines last looked up: outcomes come in runs on one line (a label's
     // "[PO") and name the same cut's start again and again.
     int64_t spanFrom = 0; // every position in [spanFrom, spanTo) lies on spanLine

@@ -18,17 +18,6 @@ namespace {
 // only so many kinds are told apart.
 constexpr size_t kTrackedSectionKinds = 1000;
 
-void AppendPair(std::string& line, float latitude, float longitude) {
-    text::AppendCoordinate(line, latitude);
-    line += ',';
-    text::AppendCoordinate(line, longitude);
-}
-
-void AppendNumber(std::string& text, int64_t number) {
-    char digits[24];
-    text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
-}
-
 } // namespace
 
 const char* ShortReason(LeftOutReason reason) {
@@ -52,8 +41,8 @@ namespace {
 // one along have it between `before` and `after`; the others are `before`
 // alone.
 struct ReasonWords {
-    const char* before;
-    const char* after = nullptr;
+    std::string_view before;
+    std::string_view after = {};
 };
 
 ReasonWords WordsOf(LeftOutReason reason) {
@@ -82,21 +71,32 @@ ReasonWords WordsOf(LeftOutReason reason) {
     return {"left out for a reason this report cannot tell"};
 }
 
-// The reason appended to `text`, as a list of a line per object wants it: the
+// The most bytes WriteReason writes.
+constexpr size_t kLongestReason = 256;
+
+// The reason written at `out`, as a list of a line per object wants it: the
 // object whose cut took this one along by its line when `cutLine` is above 0.
-void AppendReason(std::string& text, LeftOutReason reason, int32_t cutLine) {
+// Returns where the text ends; `out` has room for kLongestReason bytes.
+char* WriteReason(char* out, LeftOutReason reason, int32_t cutLine) {
     const ReasonWords words = WordsOf(reason);
-    text += words.before;
-    if (words.after == nullptr) {
-        return;
+    out = std::copy(words.before.begin(), words.before.end(), out);
+    if (words.after.empty()) {
+        return out;
     }
     if (cutLine > 0) {
-        text += "the object at line ";
-        AppendNumber(text, cutLine);
+        constexpr std::string_view kAtLine = "the object at line ";
+        out = std::copy(kAtLine.begin(), kAtLine.end(), out);
+        out = std::to_chars(out, out + 16, cutLine).ptr;
     } else {
-        text += "the object before it";
+        constexpr std::string_view kBefore = "the object before it";
+        out = std::copy(kBefore.begin(), kBefore.end(), out);
     }
-    text += words.after;
+    return std::copy(words.after.begin(), words.after.end(), out);
+}
+
+void AppendReason(std::string& text, LeftOutReason reason, int32_t cutLine) {
+    char words[kLongestReason];
+    text.append(words, WriteReason(words, reason, cutLine));
 }
 
 } // namespace
@@ -300,43 +300,51 @@ std::string ConversionReport::OtherSectionsLine() const {
     return line;
 }
 
-void ConversionReport::AppendListLine(const std::string& map, const Entry& entry, std::string& line) const {
+char* ConversionReport::WriteListLine(std::string_view map, const Entry& entry, char* out) const {
     // MAP:LINE: as compilers begin their messages, so that editors jump to
     // the object and grep can pick one map's lines out of a batch.
-    line += map;
-    line += ':';
-    AppendNumber(line, entry.line);
-    line += ": ";
+    const auto put = [&out](std::string_view words) { out = std::copy(words.begin(), words.end(), out); };
+    put(map);
+    *out++ = ':';
+    out = std::to_chars(out, out + 16, entry.line).ptr;
+    put(": ");
     if (entry.count > 1) {
-        AppendNumber(line, entry.count);
-        line += " objects alike: ";
+        out = std::to_chars(out, out + 16, entry.count).ptr;
+        put(" objects alike: ");
     }
-    line += EscapedHeaderOf(entry);
-    line += ": ";
-    AppendReason(line, entry.reason, entry.relatedLine);
+    put(EscapedHeaderOf(entry));
+    put(": ");
+    out = WriteReason(out, entry.reason, entry.relatedLine);
     if (entry.hasPair) {
-        line += "; first pair ";
-        AppendPair(line, entry.latitude, entry.longitude);
+        put("; first pair ");
+        out = text::WriteCoordinate(out, entry.latitude);
+        *out++ = ',';
+        out = text::WriteCoordinate(out, entry.longitude);
     }
-    line += '\n';
+    *out++ = '\n';
+    return out;
 }
 
 template <typename Write>
 bool ConversionReport::ForEachListLine(const std::string& map, Write write) const {
     // Lines go out in batches of some kilobytes: one write per line would
-    // cost more than making it.
+    // cost more than making it. Each is written straight into the batch,
+    // which has room for one more line whenever it is not yet full.
     constexpr size_t kBatch = size_t{1} << 16;
-    std::string lines;
+    const size_t longestLine = map.size() + kLongestListLineBesidesMap;
+    const auto batch = std::make_unique_for_overwrite<char[]>(kBatch + longestLine);
+    char* const first = batch.get();
+    char* end = first;
     for (const Entry& entry : entries_) {
-        AppendListLine(map, entry, lines);
-        if (lines.size() >= kBatch) {
-            if (!write(lines)) {
+        end = WriteListLine(map, entry, end);
+        if (static_cast<size_t>(end - first) >= kBatch) {
+            if (!write(std::string_view(first, static_cast<size_t>(end - first)))) {
                 return false;
             }
-            lines.clear();
+            end = first;
         }
     }
-    if (!lines.empty() && !write(lines)) {
+    if (end != first && !write(std::string_view(first, static_cast<size_t>(end - first)))) {
         return false;
     }
     for (const auto& [header, count] : otherSectionHeaders_) {
@@ -351,14 +359,14 @@ bool ConversionReport::ForEachListLine(const std::string& map, Write write) cons
 }
 
 bool ConversionReport::WriteList(std::FILE* out, const std::string& map) const {
-    return ForEachListLine(text::EscapeText(map), [out](const std::string& line) {
+    return ForEachListLine(text::EscapeText(map), [out](std::string_view line) {
         return std::fwrite(line.data(), 1, line.size(), out) == line.size();
     });
 }
 
 std::string ConversionReport::List(const std::string& map) const {
     std::string list;
-    ForEachListLine(text::EscapeText(map), [&list](const std::string& line) {
+    ForEachListLine(text::EscapeText(map), [&list](std::string_view line) {
         list += line;
         return true;
     });

@@ -107,9 +107,13 @@ private:
         float latitude;
         float longitude;
     };
-    // Appends the entry's line to `line`, which the caller fills with a
-    // batch of lines: a report can list one for nearly every object of a map.
-    void AppendListLine(const std::string& map, const Entry& entry, std::string& line) const;
+    // The entry's line written at `out`, which the caller fills with a batch
+    // of lines (a report can list one for nearly every object of a map);
+    // returns where the line ends. `out` has room for the map's name and
+    // kLongestListLineBesidesMap bytes.
+    char* WriteListLine(std::string_view map, const Entry& entry, char* out) const;
+    // Two numbers, an escaped header, a reason and a pair: well under this.
+    static constexpr size_t kLongestListLineBesidesMap = 1024;
     std::string_view HeaderOf(const Entry& entry) const;
     std::string_view EscapedHeaderOf(const Entry& entry) const;
     void KeepHeader(Entry& entry, std::string_view header);

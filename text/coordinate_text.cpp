@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "text/coordinate_text.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace gridmint::text {
 
@@ -13,22 +17,42 @@ namespace {
 // 53 bits of a double, so a float times any of these is exact.
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
 
+// "00" to "99", the digits of each pair.
+constexpr auto kPairDigits = [] {
+    std::array<char, 200> digits{};
+    for (int pair = 0; pair < 100; ++pair) {
+        digits[static_cast<size_t>(2 * pair)] = static_cast<char>('0' + pair / 10);
+        digits[static_cast<size_t>(2 * pair + 1)] = static_cast<char>('0' + pair % 10);
+    }
+    return digits;
+}();
+
+// The two digits of `pair` (below 100) at `out`.
+inline void WritePair(char* out, uint32_t pair) {
+    std::memcpy(out, kPairDigits.data() + 2 * pair, 2);
+}
+
 } // namespace
 
-void AppendCoordinate(std::string& out, float value) {
+char* WriteCoordinate(char* out, float value) {
     const double magnitude = std::fabs(static_cast<double>(value));
     // Outside [1e-4, 1e8) (zeros, tiny and huge values, NaN) the digits would
     // need a scale no double holds exactly: the library's printf-alike
     // writes them. Coordinates all lie inside.
     if (!(magnitude >= 1e-4 && magnitude < 1e8)) {
-        char text[48];
-        out.append(text, std::to_chars(text, text + sizeof text, static_cast<double>(value),
-                                       std::chars_format::general, 9).ptr);
-        return;
+        return std::to_chars(out, out + kCoordinateRoom, static_cast<double>(value), std::chars_format::general, 9)
+            .ptr;
     }
     // The value scaled, exactly, into [1e8, 1e9): its nine significant digits
     // and the rest, rounded half to even as printf rounds an exact tie.
-    int scale = 1;
+    // The scale is the least from 1 on that reaches 1e8. The float's binary
+    // exponent gives the decimal one, or one less: the search starts there.
+    const int binaryExponent = static_cast<int>((std::bit_cast<uint32_t>(value) >> 23) & 0xff) - 127;
+    const int decimalAtLeast = (binaryExponent * 1233) >> 12; // floor(binaryExponent * log10(2))
+    int scale = std::clamp(7 - decimalAtLeast, 1, 12);
+    while (scale > 1 && magnitude * kPowersOfTen[scale - 1] >= 1e8) {
+        --scale;
+    }
     double scaled = magnitude * kPowersOfTen[scale];
     while (scaled < 1e8) {
         scaled = magnitude * kPowersOfTen[++scale];
@@ -45,30 +69,42 @@ void AppendCoordinate(std::string& out, float value) {
     }
     // %g with nine digits and an exponent from -4 to 8 writes the fixed form,
     // 8 - exponent digits after the point, trailing zeros dropped.
-    char nine[9];
-    for (int i = 8; i >= 0; --i) {
-        nine[i] = static_cast<char>('0' + digits % 10);
-        digits /= 10;
-    }
+    // `digits` lies in [1e8, 1e9): nine digits, always, written by pairs.
+    char nine[16]{}; // the nine, and room for a copy of fixed width from any of them
+    const auto all = static_cast<uint32_t>(digits);
+    const uint32_t eight = all % 100'000'000;
+    nine[0] = static_cast<char>('0' + all / 100'000'000);
+    WritePair(nine + 1, eight / 1'000'000);
+    WritePair(nine + 3, eight / 10'000 % 100);
+    WritePair(nine + 5, eight / 100 % 100);
+    WritePair(nine + 7, eight % 100);
     int last = 8; // the last digit kept: no trailing zero behind the point
     const int pointAfter = exponent >= 0 ? exponent : -1; // digits before the point, less one
     while (last > pointAfter && nine[last] == '0') {
         --last;
     }
     if (value < 0) {
-        out += '-';
+        *out++ = '-';
     }
+    // Copies of fixed widths, cheaper than ones of the digits' own: the bytes
+    // they write past the text are the room kCoordinateRoom leaves.
     if (exponent >= 0) {
-        out.append(nine, static_cast<size_t>(exponent) + 1);
-        if (last > exponent) {
-            out += '.';
-            out.append(nine + exponent + 1, static_cast<size_t>(last - exponent));
+        std::memcpy(out, nine, 9);
+        if (last <= exponent) {
+            return out + exponent + 1;
         }
-    } else {
-        out += "0.";
-        out.append(static_cast<size_t>(-exponent - 1), '0');
-        out.append(nine, static_cast<size_t>(last) + 1);
+        out[exponent + 1] = '.';
+        std::memcpy(out + exponent + 2, nine + exponent + 1, 8);
+        return out + last + 2;
     }
+    std::memcpy(out, "0.000", 5);
+    std::memcpy(out + 1 - exponent, nine, 9);
+    return out + 1 - exponent + last + 1;
+}
+
+void AppendCoordinate(std::string& out, float value) {
+    char text[kCoordinateRoom];
+    out.append(text, WriteCoordinate(text, value));
 }
 
 } // namespace gridmint::text
