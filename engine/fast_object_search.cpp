@@ -898,27 +898,22 @@ private:
             const int32_t position = objects.PositionOf(next);
             next = objects.NextLive(next);
             // Without details no object's own pair is told: all are alike.
-            if (!details) {
-                withoutPairs[waiting++] = position;
-                if (waiting == kWaitingMost) {
-                    AnnounceTakenAlongWithoutPairs(withoutPairs, waiting, objectStart, cutKeyOfAnother);
-                    waiting = 0;
+            bool ownKey = false;
+            if (details) {
+                if (keyFrom < 0 || keyFromPosition < position) {
+                    if (keyFrom < 0) {
+                        keyFrom = keys.LowerBound(position);
+                    }
+                    while (keyFrom < keys.Count() && keys.PositionOf(keyFrom) < position) {
+                        ++keyFrom;
+                    }
+                    keyFromPosition = keyFrom < keys.Count() ? keys.PositionOf(keyFrom) : kPastAll;
+                    live = keys.Find(keyFrom);
+                    livePosition = live < keys.Count() ? keys.PositionOf(live) : kPastAll;
                 }
-                continue;
+                ownKey = livePosition <= int64_t{position} + kKeyWindow &&
+                         (next == objects.Count() || objects.PositionOf(next) > livePosition);
             }
-            if (keyFrom < 0 || keyFromPosition < position) {
-                if (keyFrom < 0) {
-                    keyFrom = keys.LowerBound(position);
-                }
-                while (keyFrom < keys.Count() && keys.PositionOf(keyFrom) < position) {
-                    ++keyFrom;
-                }
-                keyFromPosition = keyFrom < keys.Count() ? keys.PositionOf(keyFrom) : kPastAll;
-                live = keys.Find(keyFrom);
-                livePosition = live < keys.Count() ? keys.PositionOf(live) : kPastAll;
-            }
-            const bool ownKey = livePosition <= int64_t{position} + kKeyWindow &&
-                                (next == objects.Count() || objects.PositionOf(next) > livePosition);
             if (!ownKey) {
                 withoutPairs[waiting++] = position;
                 if (waiting == kWaitingMost) {
