@@ -320,8 +320,8 @@ void AnnounceNoPairOfItsOwn(int32_t position) {
 
 namespace {
 
-// Inlined: the single announcement is made for every object of a map left in
-// the text, and a call per object shows in the conversion's cost.
+// Inlined into both announcements: the plain search makes the single one for
+// every object left in the text, and a call per object shows in its cost.
 [[gnu::always_inline]] inline void DecideLeftInText(ObjectOutcome& outcome, const FirstPairReading& loaded,
                                                   const FirstPairReading& now, bool endBehindPair,
                                                   const GridLines& grid, const CellSpan* nowCells) {
