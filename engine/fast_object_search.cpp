@@ -256,6 +256,7 @@ bool HadZeroBetween(int32_t first, int32_t last) {
 // ahead could cost far more than the text.
 void MeasureAhead(KeyEvaluation& evaluation, int32_t object) {
     evaluation.recordObjectAfterFirst = KeyEvaluation::kNoRecord;
+    evaluation.recordHoldsOnlyKeyPair = false;
     if (object == kNone || evaluation.endFrom == searchIndex.ends.Count() ||
         object - evaluation.firstObjectFrom >= KeyEvaluation::kNoRecord) {
         return;
@@ -269,6 +270,8 @@ void MeasureAhead(KeyEvaluation& evaluation, int32_t object) {
     RecordEncoder encoder(mapText + start, end - start + 1, nullptr, 0, nullptr, nullptr, nullptr);
     evaluation.recordObjectAfterFirst = static_cast<uint8_t>(object - evaluation.firstObjectFrom);
     evaluation.recordLength = encoder.Measure();
+    evaluation.recordHoldsOnlyKeyPair =
+        encoder.HoldsOnlyPairAt(int64_t{searchIndex.keys.PositionOf(evaluation.key)} - start, evaluation.recordLength);
 }
 
 // Encodes a record laid out by the walk into its place, from the text that is
@@ -277,7 +280,10 @@ void EncodeJob(const FastSearchIndex::RecordJob& job) {
     // The key and its pair lie inside the object: its end was found behind
     // the pair's stop.
     assert(job.keyOffset > 0 && job.keyOffset < job.stopOffset && job.stopOffset <= job.length);
-    if (job.recordLength > 0) {
+    if (job.onlyKeyPair) {
+        RecordEncoder::EncodeOnlyPair(mapText + job.start, job.keyOffset, job.latitude, job.longitude,
+                                      indexedMap + job.offset, job.recordLength);
+    } else if (job.recordLength > 0) {
         RecordEncoder encoder(mapText + job.start, job.length, indexedMap + job.offset, job.recordLength, nullptr,
                               nullptr, nullptr);
         // The key's pair is read already; mostly it is the record's first.
@@ -735,7 +741,8 @@ public:
             const int32_t key = searchIndex.keys.PositionOf(evaluation.key);
             const FastSearchIndex::RecordJob job{objectStart, objectLength,        offset,
                                                  length,      evaluation.latitude, evaluation.longitude,
-                                                 key - objectStart, key + evaluation.stopOffset - objectStart};
+                                                 key - objectStart, key + evaluation.stopOffset - objectStart,
+                                                 evaluation.recordHoldsOnlyKeyPair};
             if (searchIndex.EncoderRuns()) {
                 const int32_t published = searchIndex.jobsPublished.load(std::memory_order_relaxed);
                 // A job's slot comes round again kJobRing jobs later. Jobs are

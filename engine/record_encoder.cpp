@@ -183,6 +183,19 @@ void RecordEncoder::ReadPair(int32_t open) {
     }
 }
 
+int32_t RecordEncoder::EncodeOnlyPair(const unsigned char* text, int32_t open, float latitude, float longitude,
+                                      unsigned char* out, int64_t capacity) {
+    const int32_t length = open + 1 + kPairBytes + kEndBytes;
+    if (length > capacity) {
+        ThrowOverflow();
+    }
+    std::memcpy(out, text, static_cast<size_t>(open) + 1);
+    EmitFloat(latitude, out + open + 1);
+    EmitFloat(longitude, out + open + 5);
+    std::memcpy(out + open + 1 + kPairBytes, "[END]", kEndBytes);
+    return length;
+}
+
 int32_t RecordEncoder::Encode() { return Run(true); }
 
 int32_t RecordEncoder::Measure() { return Run(false); }
@@ -191,6 +204,7 @@ int32_t RecordEncoder::Run(bool write) {
     readPos_ = 0;
     writePos_ = 0;
     ended_ = false;
+    firstOpen_ = -1;
     bool firstStop = true;
     for (;;) {
         ScanToNextStop();
@@ -200,6 +214,7 @@ int32_t RecordEncoder::Run(bool write) {
                 return 0; // no pair before the end: nothing is written for this cut
             }
             firstStop = false;
+            firstOpen_ = readPos_ - 1;
             if (write) {
                 if (readPos_ > capacity_) {
                     ThrowOverflow();
@@ -222,7 +237,7 @@ int32_t RecordEncoder::Run(bool write) {
             // measure takes them here at once.
             if (objectSearch == ObjectSearch::kFast && knownOpen_ < 0) {
                 while (NextPairFollows()) {
-                    writePos_ += 8;
+                    writePos_ += kPairBytes;
                     readPos_ = static_cast<int32_t>(StopOfPairCopy(text_, readPos_ + 2));
                 }
             }
@@ -248,16 +263,16 @@ int32_t RecordEncoder::Run(bool write) {
                 }
             }
         } else {
-            writePos_ += 8;
+            writePos_ += kPairBytes;
         }
     }
     if (write) {
         if (writePos_ + 5 > capacity_) {
             ThrowOverflow();
         }
-        std::memcpy(out_ + writePos_, "[END]", 5);
+        std::memcpy(out_ + writePos_, "[END]", kEndBytes);
     }
-    writePos_ += 5;
+    writePos_ += kEndBytes;
     return writePos_;
 }
 
