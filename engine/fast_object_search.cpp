@@ -503,21 +503,25 @@ void EvaluateKeysRead(bool parallel) {
 }
 
 // Files every evaluation under its cells, in text order of the keys, by a
-// counting sort (evaluations made before the walk stand in key order).
+// counting sort (evaluations made before the walk stand in key order). Each
+// cell's count becomes the end of its group, and the entries, placed last to
+// first, move it down to the group's start: no second array the size of the
+// grid, which can have hundreds of thousands of cells.
 void FileKeys() {
     const int64_t cells = int64_t{searchIndex.grid.rows()} * searchIndex.grid.columns();
-    searchIndex.cellFirst.assign(static_cast<size_t>(cells + 1), 0);
+    LargeVector<int32_t>& cellFirst = searchIndex.cellFirst;
+    cellFirst.assign(static_cast<size_t>(cells + 1), 0);
     const auto count = static_cast<int32_t>(searchIndex.evaluations.size());
     for (int32_t entry = 0; entry < count; ++entry) {
-        ForEachCell(searchIndex.evaluations[entry], [](int64_t cell) { ++searchIndex.cellFirst[cell + 1]; });
+        ForEachCell(searchIndex.evaluations[entry], [&cellFirst](int64_t cell) { ++cellFirst[cell]; });
     }
-    for (int64_t cell = 0; cell < cells; ++cell) {
-        searchIndex.cellFirst[cell + 1] += searchIndex.cellFirst[cell];
+    for (int64_t cell = 1; cell <= cells; ++cell) {
+        cellFirst[cell] += cellFirst[cell - 1];
     }
-    searchIndex.cellEntries.resize(static_cast<size_t>(searchIndex.cellFirst[cells]));
-    LargeVector<int32_t> next(searchIndex.cellFirst.begin(), searchIndex.cellFirst.end() - 1);
-    for (int32_t entry = 0; entry < count; ++entry) {
-        ForEachCell(searchIndex.evaluations[entry], [&](int64_t cell) { searchIndex.cellEntries[next[cell]++] = entry; });
+    searchIndex.cellEntries.resize(static_cast<size_t>(cellFirst[cells]));
+    for (int32_t entry = count - 1; entry >= 0; --entry) {
+        ForEachCell(searchIndex.evaluations[entry],
+                    [&cellFirst, entry](int64_t cell) { searchIndex.cellEntries[--cellFirst[cell]] = entry; });
     }
 }
 
