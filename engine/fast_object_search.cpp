@@ -269,9 +269,9 @@ void MeasureAhead(KeyEvaluation& evaluation, int32_t object) {
     }
     RecordEncoder encoder(mapText + start, end - start + 1, nullptr, 0, nullptr, nullptr, nullptr);
     evaluation.recordObjectAfterFirst = static_cast<uint8_t>(object - evaluation.firstObjectFrom);
-    evaluation.recordLength = encoder.Measure();
-    evaluation.recordHoldsOnlyKeyPair =
-        encoder.HoldsOnlyPairAt(int64_t{searchIndex.keys.PositionOf(evaluation.key)} - start, evaluation.recordLength);
+    const int64_t key = int64_t{searchIndex.keys.PositionOf(evaluation.key)} - start;
+    evaluation.recordLength = encoder.MeasureWithKeyAt(key);
+    evaluation.recordHoldsOnlyKeyPair = encoder.HoldsOnlyPairAt(key, evaluation.recordLength);
 }
 
 // Encodes a record laid out by the walk into its place, from the text that is

@@ -34,6 +34,11 @@ public:
     // The length Encode would return, found by the same scan without reading
     // the pairs' values or writing anything.
     int32_t Measure();
+    // Measure, for a text whose first coordinate key opens at `open`: where
+    // the record holds that key's pair alone (a point of interest mostly),
+    // found by looking for the bytes a stop needs around the pair rather
+    // than by the full scan.
+    int32_t MeasureWithKeyAt(int64_t open);
 
     // A pair already read behind the '(' at `open` (counted from the start of
     // the text), so that the encoding need not read it again.
@@ -81,6 +86,7 @@ private:
     void ReadPair(int32_t open);
     int32_t Run(bool write);
     bool EndMarkerAt(int32_t position) const;
+    bool OnlyPairAt(int64_t open) const;
     void ScanToNextStop();
     void Emit(float value);
 

@@ -2,7 +2,8 @@
 // A record whose measure found it to hold its key's pair alone is written
 // without a scan (EncodeOnlyPair); it must be byte for byte the record the
 // full encoding gives, and the measure must not claim the shape for any text
-// that holds another stop.
+// that holds another stop. The measure that looks for that shape first
+// (MeasureWithKeyAt) must say what the full measure says.
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ namespace {
 struct Checked {
     bool onlyPair = false;
     bool sameRecord = true;
+    bool sameMeasure = true;
 };
 
 // Measures `text` as the fast search does ahead of the walk, with the key the
@@ -38,6 +40,9 @@ Checked Check(const std::string& text) {
     RecordEncoder measurer(bytes, length, nullptr, 0, nullptr, nullptr, nullptr);
     const int32_t measured = measurer.Measure();
     checked.onlyPair = measurer.HoldsOnlyPairAt(key, measured);
+    RecordEncoder looker(bytes, length, nullptr, 0, nullptr, nullptr, nullptr);
+    const int32_t looked = looker.MeasureWithKeyAt(key);
+    checked.sameMeasure = looked == measured && looker.HoldsOnlyPairAt(key, looked) == checked.onlyPair;
     if (!checked.onlyPair) {
         return checked;
     }
@@ -68,11 +73,19 @@ TEST(RecordOnlyPair, ShapeFoundOnlyWhereTheKeyPairIsTheOnlyStop) {
         {"[POI]\r\nData0=(45.5,5.25)\r\nX=(\r\n[END]", false},
         {"[POI]\r\n[END]\r\nData0=(45.5,5.25)\r\n[END]", false}, // ends before any pair
         {"[POI]\r\nData0=(45.5,5.25)[END][END]", true},
+        {"[POI]\r\nLabel=A LONG NAME OF A PLACE\r\nData0=(45.5,5.25)\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n[END]", true},
+        {"[POI]\r\nLabel=A LONG NAME OF A PLACE\r\nData0=(45.5,5.25)\r\n\r\n\r\n\r\n\r\n\r\n\r\n(\r\n[END]", true},
+        {"[POI]\r\nLabel=A LONG NAME OF A [PLACE\r\nData0=(45.5,5.25)\r\n[END]", true},
+        // The copy of a pair without ')' stops 31 bytes on, here on the '(' of
+        // a second pair, or on the end marker.
+        {"[POI]\r\nData0=(45.5,5.25000000000000000000000=(1,2)\r\n[END]", false},
+        {"[POI]\r\nData0=(45.5,5.250000000000000000000000[END]", true},
     };
     for (const auto& c : cases) {
         const Checked checked = Check(c.text);
         EXPECT_EQ(checked.onlyPair, c.onlyPair) << c.text;
         EXPECT_TRUE(checked.sameRecord) << c.text;
+        EXPECT_TRUE(checked.sameMeasure) << c.text;
     }
 }
 
@@ -90,11 +103,14 @@ TEST(RecordOnlyPair, ShortcutAsTheFullEncodingOnRandomObjects) {
     for (int round = 0; round < 4000; ++round) {
         const bool plainLead = random() % 2 == 0;
         const bool plainTail = random() % 2 == 0;
-        const std::string text = "[POI]\r\n" + (plainLead ? std::string("Label=CAFE\r\n") : noise(12)) +
+        // Leads and tails shorter and longer than the blocks the look reads.
+        const std::string text = "[POI]\r\n" + (plainLead ? std::string("Label=CAFE\r\n") : noise(40)) +
                                  "Data0=(" + noise(3) + "45.5" + noise(2) + ",5.25" + noise(2) + ")" +
-                                 (plainTail ? std::string("\r\n") : noise(10)) + (random() % 4 ? "[END]" : "");
+                                 (plainTail ? std::string(random() % 30, '\n') : noise(40)) +
+                                 (random() % 4 ? "[END]" : "");
         const Checked checked = Check(text);
         EXPECT_TRUE(checked.sameRecord) << text;
+        EXPECT_TRUE(checked.sameMeasure) << text;
         onlyPair += checked.onlyPair ? 1 : 0;
     }
     // Both shapes are reached.
