@@ -256,6 +256,7 @@ bool HadZeroBetween(int32_t first, int32_t last) {
 // ahead could cost far more than the text.
 void MeasureAhead(KeyEvaluation& evaluation, int32_t object) {
     evaluation.recordObjectAfterFirst = KeyEvaluation::kNoRecord;
+    evaluation.recordHoldsOnlyKeyPair = false;
     if (object == kNone || evaluation.endFrom == searchIndex.ends.Count() ||
         object - evaluation.firstObjectFrom >= KeyEvaluation::kNoRecord) {
         return;
@@ -268,7 +269,9 @@ void MeasureAhead(KeyEvaluation& evaluation, int32_t object) {
     }
     RecordEncoder encoder(mapText + start, end - start + 1, nullptr, 0, nullptr, nullptr, nullptr);
     evaluation.recordObjectAfterFirst = static_cast<uint8_t>(object - evaluation.firstObjectFrom);
-    evaluation.recordLength = encoder.Measure();
+    const int64_t key = int64_t{searchIndex.keys.PositionOf(evaluation.key)} - start;
+    evaluation.recordLength = encoder.MeasureWithKeyAt(key);
+    evaluation.recordHoldsOnlyKeyPair = encoder.HoldsOnlyPairAt(key, evaluation.recordLength);
 }
 
 // Encodes a record laid out by the walk into its place, from the text that is
@@ -277,7 +280,10 @@ void EncodeJob(const FastSearchIndex::RecordJob& job) {
     // The key and its pair lie inside the object: its end was found behind
     // the pair's stop.
     assert(job.keyOffset > 0 && job.keyOffset < job.stopOffset && job.stopOffset <= job.length);
-    if (job.recordLength > 0) {
+    if (job.onlyKeyPair) {
+        RecordEncoder::EncodeOnlyPair(mapText + job.start, job.keyOffset, job.latitude, job.longitude,
+                                      indexedMap + job.offset, job.recordLength);
+    } else if (job.recordLength > 0) {
         RecordEncoder encoder(mapText + job.start, job.length, indexedMap + job.offset, job.recordLength, nullptr,
                               nullptr, nullptr);
         // The key's pair is read already; mostly it is the record's first.
@@ -497,21 +503,25 @@ void EvaluateKeysRead(bool parallel) {
 }
 
 // Files every evaluation under its cells, in text order of the keys, by a
-// counting sort (evaluations made before the walk stand in key order).
+// counting sort (evaluations made before the walk stand in key order). Each
+// cell's count becomes the end of its group, and the entries, placed last to
+// first, move it down to the group's start: no second array the size of the
+// grid, which can have hundreds of thousands of cells.
 void FileKeys() {
     const int64_t cells = int64_t{searchIndex.grid.rows()} * searchIndex.grid.columns();
-    searchIndex.cellFirst.assign(static_cast<size_t>(cells + 1), 0);
+    LargeVector<int32_t>& cellFirst = searchIndex.cellFirst;
+    cellFirst.assign(static_cast<size_t>(cells + 1), 0);
     const auto count = static_cast<int32_t>(searchIndex.evaluations.size());
     for (int32_t entry = 0; entry < count; ++entry) {
-        ForEachCell(searchIndex.evaluations[entry], [](int64_t cell) { ++searchIndex.cellFirst[cell + 1]; });
+        ForEachCell(searchIndex.evaluations[entry], [&cellFirst](int64_t cell) { ++cellFirst[cell]; });
     }
-    for (int64_t cell = 0; cell < cells; ++cell) {
-        searchIndex.cellFirst[cell + 1] += searchIndex.cellFirst[cell];
+    for (int64_t cell = 1; cell <= cells; ++cell) {
+        cellFirst[cell] += cellFirst[cell - 1];
     }
-    searchIndex.cellEntries.resize(static_cast<size_t>(searchIndex.cellFirst[cells]));
-    LargeVector<int32_t> next(searchIndex.cellFirst.begin(), searchIndex.cellFirst.end() - 1);
-    for (int32_t entry = 0; entry < count; ++entry) {
-        ForEachCell(searchIndex.evaluations[entry], [&](int64_t cell) { searchIndex.cellEntries[next[cell]++] = entry; });
+    searchIndex.cellEntries.resize(static_cast<size_t>(cellFirst[cells]));
+    for (int32_t entry = count - 1; entry >= 0; --entry) {
+        ForEachCell(searchIndex.evaluations[entry],
+                    [&cellFirst, entry](int64_t cell) { searchIndex.cellEntries[--cellFirst[cell]] = entry; });
     }
 }
 
@@ -735,7 +745,8 @@ public:
             const int32_t key = searchIndex.keys.PositionOf(evaluation.key);
             const FastSearchIndex::RecordJob job{objectStart, objectLength,        offset,
                                                  length,      evaluation.latitude, evaluation.longitude,
-                                                 key - objectStart, key + evaluation.stopOffset - objectStart};
+                                                 key - objectStart, key + evaluation.stopOffset - objectStart,
+                                                 evaluation.recordHoldsOnlyKeyPair};
             if (searchIndex.EncoderRuns()) {
                 const int32_t published = searchIndex.jobsPublished.load(std::memory_order_relaxed);
                 // A job's slot comes round again kJobRing jobs later. Jobs are

@@ -158,6 +158,9 @@ struct KeyEvaluation {
     uint8_t stopOffset; // where the pair copy stopped, counted from the key's '('
     // The objects of a window are at most 200 / 3 apart in index ("[PO").
     uint8_t recordObjectAfterFirst;
+    // Whether that record holds the key's pair alone, the first stop of its
+    // scan (a point of interest mostly): then it is encoded without a scan.
+    bool recordHoldsOnlyKeyPair;
     static constexpr uint8_t kNoRecord = UINT8_MAX;
 };
 
@@ -230,6 +233,7 @@ struct FastSearchIndex {
         float longitude;
         int32_t keyOffset;
         int32_t stopOffset; // where that pair's copy stopped, from start
+        bool onlyKeyPair;   // the record holds that pair alone
     };
     static constexpr int32_t kJobRing = 4096;
     LargeVector<RecordJob> jobs;

@@ -47,6 +47,27 @@ int32_t PrefixEnd(const std::vector<float>& lines, double guess, Holds holds) {
     return at;
 }
 
+// Whether `at` is where `holds` stops holding, tested at `at` and the index
+// before it alone.
+template <typename Holds>
+bool EndsAt(const std::vector<float>& lines, int32_t at, Holds holds) {
+    return (at == 0 || holds(lines[static_cast<size_t>(at) - 1])) &&
+           (static_cast<size_t>(at) == lines.size() || !holds(lines[static_cast<size_t>(at)]));
+}
+
+// The line a guess names, when its cell test and only its own holds for the
+// point (most points, away from the edges): the prefix ends PrefixEnd would
+// find are then `line` and `line` + 1, tested with four comparisons. -1 when
+// the guess names none or the point is not so placed.
+template <typename BeforeEnd, typename BeforeFirst>
+int32_t OnlyLineHolding(const std::vector<float>& lines, double guess, BeforeEnd beforeEnd, BeforeFirst beforeFirst) {
+    if (!(guess >= 0.0 && guess < static_cast<double>(lines.size()))) { // also no number
+        return -1;
+    }
+    const auto line = static_cast<int32_t>(guess);
+    return EndsAt(lines, line + 1, beforeEnd) && EndsAt(lines, line, beforeFirst) ? line : -1;
+}
+
 } // namespace
 
 // Row tops fall and column lefts rise strictly, so each half of the cell test
@@ -55,16 +76,27 @@ CellSpan CellsHolding(const GridLines& grid, float latitude, float longitude) {
     CellSpan span;
     if (!grid.rowTops.empty()) {
         const double row = (static_cast<double>(grid.rowTops.front()) - latitude) / kGridStep;
-        span.rowEnd = PrefixEnd(grid.rowTops, row + 1.0, [latitude](float top) { return BelowRowTop(latitude, top); });
-        span.rowFirst =
-            PrefixEnd(grid.rowTops, row, [latitude](float top) { return !AboveRowBottom(latitude, top); });
+        const auto belowTop = [latitude](float top) { return BelowRowTop(latitude, top); };
+        const auto notAboveBottom = [latitude](float top) { return !AboveRowBottom(latitude, top); };
+        if (const int32_t only = OnlyLineHolding(grid.rowTops, row, belowTop, notAboveBottom); only >= 0) {
+            span.rowFirst = only;
+            span.rowEnd = only + 1;
+        } else {
+            span.rowEnd = PrefixEnd(grid.rowTops, row + 1.0, belowTop);
+            span.rowFirst = PrefixEnd(grid.rowTops, row, notAboveBottom);
+        }
     }
     if (!grid.columnLefts.empty()) {
         const double column = (longitude - static_cast<double>(grid.columnLefts.front())) / kGridStep;
-        span.columnEnd = PrefixEnd(grid.columnLefts, column + 1.0,
-                                   [longitude](float left) { return EastOfColumnLeft(longitude, left); });
-        span.columnFirst = PrefixEnd(grid.columnLefts, column,
-                                     [longitude](float left) { return !WestOfColumnRight(longitude, left); });
+        const auto eastOfLeft = [longitude](float left) { return EastOfColumnLeft(longitude, left); };
+        const auto notWestOfRight = [longitude](float left) { return !WestOfColumnRight(longitude, left); };
+        if (const int32_t only = OnlyLineHolding(grid.columnLefts, column, eastOfLeft, notWestOfRight); only >= 0) {
+            span.columnFirst = only;
+            span.columnEnd = only + 1;
+        } else {
+            span.columnEnd = PrefixEnd(grid.columnLefts, column + 1.0, eastOfLeft);
+            span.columnFirst = PrefixEnd(grid.columnLefts, column, notWestOfRight);
+        }
     }
     return span;
 }

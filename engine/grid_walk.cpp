@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/grid_geometry.h"
+#include "engine/index_chain.h"
 #include "engine/indexed_output.h"
 #include "engine/object_finder.h"
 #include "engine/outcome_announcer.h"
@@ -16,8 +17,14 @@ namespace {
 
 void AppendCellHeader() {
     std::memcpy(cellHeader, "[INDEX=00000000]", kCellHeaderSize);
-    cellHeaderOffsets[cellHeaderCount] = outputLength;
+    const int32_t offset = outputLength;
+    cellHeaderOffsets[cellHeaderCount] = offset;
     AppendOutput(cellHeader, kCellHeaderSize);
+    // The header before is linked now, while its line is likely still in
+    // the cache, rather than in a second pass over every header.
+    if (cellHeaderCount > 0) {
+        LinkCellHeader(cellHeaderOffsets[cellHeaderCount - 1], offset);
+    }
     ++cellHeaderCount;
 }
 

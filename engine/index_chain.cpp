@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/index_chain.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -37,23 +38,26 @@ void RefuseGridThatCannotFit() {
     }
 }
 
-void WriteOffsetDigits(int32_t headerOffset, int32_t value) {
-    static const int32_t kPlaces[8] = {10'000'000, 1'000'000, 100'000, 10'000, 1'000, 100, 10, 1};
-    for (int i = 0; i < 8; ++i) {
-        const int32_t digit = value / kPlaces[i];
-        value %= kPlaces[i];
-        indexedMap[headerOffset + 7 + i] = static_cast<unsigned char>('0' + digit);
-    }
-}
-
 } // namespace
 
-void LinkCellHeaders() {
-    int32_t nextHeaderOffset = 0;
-    for (int32_t i = cellHeaderCount - 1; i >= 0; --i) {
-        const int32_t headerOffset = cellHeaderOffsets[i];
-        WriteOffsetDigits(headerOffset, nextHeaderOffset);
-        nextHeaderOffset = headerOffset;
+// "00" to "99", so that the eight digits take four steps rather than eight:
+// every cell of a large grid writes them.
+constexpr auto kDigitPairs = [] {
+    std::array<unsigned char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<size_t>(2 * i)] = static_cast<unsigned char>('0' + i / 10);
+        pairs[static_cast<size_t>(2 * i + 1)] = static_cast<unsigned char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+void LinkCellHeader(int32_t headerOffset, int32_t nextHeaderOffset) {
+    unsigned char* digits = indexedMap + headerOffset + 7;
+    auto value = static_cast<uint32_t>(nextHeaderOffset);
+#pragma GCC unroll 4
+    for (int i = 3; i >= 0; --i) {
+        std::memcpy(digits + 2 * i, &kDigitPairs[2 * (value % 100)], 2);
+        value /= 100;
     }
 }
 
@@ -67,7 +71,6 @@ void BuildIndexedMap() {
     RefuseGridThatCannotFit();
     WriteMapHeader();
     WalkGrid();
-    LinkCellHeaders();
     if (indexedMapHighWater > outputLength) {
         std::memset(indexedMap + outputLength, 0,
                     static_cast<size_t>(indexedMapHighWater - outputLength));

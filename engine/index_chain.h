@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
+
 namespace gridmint {
 
 // Builds the indexed map of the loaded text into indexedMap: map header, the
@@ -8,8 +10,9 @@ namespace gridmint {
 // Raises EOutputOverflowError when the map does not fit; then nothing is saved.
 void BuildIndexedMap();
 
-// Writes the offset of the next cell header into every cell header the build
-// appended; the last one keeps 00000000.
-void LinkCellHeaders();
+// Writes into the cell header at `headerOffset` of indexedMap the offset of
+// the one appended after it. Each header is linked as the next is appended;
+// the last one keeps 00000000.
+void LinkCellHeader(int32_t headerOffset, int32_t nextHeaderOffset);
 
 } // namespace gridmint

@@ -183,6 +183,77 @@ void RecordEncoder::ReadPair(int32_t open) {
     }
 }
 
+int32_t RecordEncoder::EncodeOnlyPair(const unsigned char* text, int32_t open, float latitude, float longitude,
+                                      unsigned char* out, int64_t capacity) {
+    const int32_t length = open + 1 + kPairBytes + kEndBytes;
+    if (length > capacity) {
+        ThrowOverflow();
+    }
+    std::memcpy(out, text, static_cast<size_t>(open) + 1);
+    EmitFloat(latitude, out + open + 1);
+    EmitFloat(longitude, out + open + 5);
+    std::memcpy(out + open + 1 + kPairBytes, "[END]", kEndBytes);
+    return length;
+}
+
+namespace {
+
+// Whether any byte of [from, to) of `text` is one a stop can begin at; the
+// sixteen bytes before `to` are read whenever `to` is that far in, so that a
+// short range takes one block.
+bool HoldsStopByte(const unsigned char* text, int64_t from, int64_t to) {
+    constexpr int64_t kSize = ByteBlock::kSize;
+    const auto stopBytes = [text](int64_t at) { return ByteBlock(text + at).EqualAny('[', '('); };
+    if (from >= to) {
+        return false;
+    }
+    if (to - from >= kSize) {
+        for (; from + kSize < to; from += kSize) {
+            if (stopBytes(from) != 0) {
+                return true;
+            }
+        }
+        return stopBytes(to - kSize) != 0; // the last block overlaps the one before
+    }
+    if (to >= kSize) {
+        return (stopBytes(to - kSize) >> (from - (to - kSize))) != 0;
+    }
+    for (; from < to; ++from) {
+        if (text[from] == '[' || text[from] == '(') {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The scan stops first at the '(' at `open` when no '[' or '(' stands between
+// the text's first byte (never a stop) and it; behind the pair's copy, with
+// none up to an end marker that closes the text, it stops next there. An
+// end marker farther behind the '(' than a pair's copy and a block of bytes
+// (a line's pairs mostly) is left to the full measure, and the short stretch
+// behind the pair is looked at before the (often long) leading text.
+bool RecordEncoder::OnlyPairAt(int64_t open) const {
+    constexpr int64_t kFarthestMarker = kPairTextLimit + 1 + ByteBlock::kSize;
+    const int64_t marker = text_.length - kEndMarkerLength;
+    if (open <= 0 || open >= marker || marker - open > kFarthestMarker || text_[open] != '(' ||
+        (text_[open - 1] != '=' && text_[open - 1] != ',') ||
+        std::memcmp(text_.bytes + marker, kEndMarker, kEndMarkerLength) != 0) {
+        return false;
+    }
+    const int64_t stop = StopOfPairCopy(text_, open);
+    return stop <= marker && !HoldsStopByte(text_.bytes, stop, marker) && !HoldsStopByte(text_.bytes, 1, open);
+}
+
+int32_t RecordEncoder::MeasureWithKeyAt(int64_t open) {
+    if (objectSearch == ObjectSearch::kFast && OnlyPairAt(open)) {
+        firstOpen_ = open;
+        return static_cast<int32_t>(open) + 1 + kPairBytes + kEndBytes;
+    }
+    return Measure();
+}
+
 int32_t RecordEncoder::Encode() { return Run(true); }
 
 int32_t RecordEncoder::Measure() { return Run(false); }
@@ -191,6 +262,7 @@ int32_t RecordEncoder::Run(bool write) {
     readPos_ = 0;
     writePos_ = 0;
     ended_ = false;
+    firstOpen_ = -1;
     bool firstStop = true;
     for (;;) {
         ScanToNextStop();
@@ -200,6 +272,7 @@ int32_t RecordEncoder::Run(bool write) {
                 return 0; // no pair before the end: nothing is written for this cut
             }
             firstStop = false;
+            firstOpen_ = readPos_ - 1;
             if (write) {
                 if (readPos_ > capacity_) {
                     ThrowOverflow();
@@ -222,7 +295,7 @@ int32_t RecordEncoder::Run(bool write) {
             // measure takes them here at once.
             if (objectSearch == ObjectSearch::kFast && knownOpen_ < 0) {
                 while (NextPairFollows()) {
-                    writePos_ += 8;
+                    writePos_ += kPairBytes;
                     readPos_ = static_cast<int32_t>(StopOfPairCopy(text_, readPos_ + 2));
                 }
             }
@@ -248,16 +321,16 @@ int32_t RecordEncoder::Run(bool write) {
                 }
             }
         } else {
-            writePos_ += 8;
+            writePos_ += kPairBytes;
         }
     }
     if (write) {
         if (writePos_ + 5 > capacity_) {
             ThrowOverflow();
         }
-        std::memcpy(out_ + writePos_, "[END]", 5);
+        std::memcpy(out_ + writePos_, "[END]", kEndBytes);
     }
-    writePos_ += 5;
+    writePos_ += kEndBytes;
     return writePos_;
 }
 

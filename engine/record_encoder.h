@@ -34,6 +34,11 @@ public:
     // The length Encode would return, found by the same scan without reading
     // the pairs' values or writing anything.
     int32_t Measure();
+    // Measure, for a text whose first coordinate key opens at `open`: where
+    // the record holds that key's pair alone (a point of interest mostly),
+    // found by looking for the bytes a stop needs around the pair rather
+    // than by the full scan.
+    int32_t MeasureWithKeyAt(int64_t open);
 
     // A pair already read behind the '(' at `open` (counted from the start of
     // the text), so that the encoding need not read it again.
@@ -44,6 +49,19 @@ public:
         knownStop_ = stop;
     }
 
+    // Whether the record the last Measure or Encode gave (`length` bytes)
+    // holds the pair behind the '(' at `open` and no other, with no stop
+    // before that '(': then it is the text up to that '(', the pair and the
+    // end marker, which EncodeOnlyPair writes without a scan.
+    bool HoldsOnlyPairAt(int64_t open, int32_t length) const {
+        return firstOpen_ == open && length == open + 1 + kPairBytes + kEndBytes;
+    }
+    // Writes the record HoldsOnlyPairAt(open, ...) found for `text`, the pair
+    // (latitude, longitude) read already, to `out` with room for `capacity`
+    // bytes, and returns its length.
+    static int32_t EncodeOnlyPair(const unsigned char* text, int32_t open, float latitude, float longitude,
+                                  unsigned char* out, int64_t capacity);
+
     float lastLatitude() const { return latitude_; }
     float lastLongitude() const { return longitude_; }
 
@@ -52,6 +70,9 @@ public:
     static int64_t RoomFor(int32_t length) { return int64_t{length} * 4 + 16; }
 
 private:
+    static constexpr int32_t kPairBytes = 8;
+    static constexpr int32_t kEndBytes = 5;
+
     // Whether the pair just read is followed at once by the next, as "),(":
     // the pairs of a line, which a measure and an encoding take in one loop.
     bool NextPairFollows() const {
@@ -65,6 +86,7 @@ private:
     void ReadPair(int32_t open);
     int32_t Run(bool write);
     bool EndMarkerAt(int32_t position) const;
+    bool OnlyPairAt(int64_t open) const;
     void ScanToNextStop();
     void Emit(float value);
 
@@ -79,6 +101,7 @@ private:
     int32_t readPos_ = 0;
     int32_t writePos_ = 0;
     bool ended_ = false;
+    int64_t firstOpen_ = -1; // the '(' of the first stop, -1 when the end came first
     float latitude_ = 0;
     float longitude_ = 0;
     int64_t knownOpen_ = -1;

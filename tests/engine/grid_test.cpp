@@ -3,6 +3,7 @@
 // The edges are stepped by the double nearest to 0.1 and rounded to single
 // after every step, so none of these values is a multiple of 0.1.
 #include <cmath>
+#include <random>
 #include <stdexcept>
 #include <cstring>
 #include <string>
@@ -302,6 +303,46 @@ TEST(CellsHoldingTest, AgreesWithTestingEveryRowAndColumn) {
                         << latitude << "," << longitude << " row " << row << " column " << column;
                 }
             }
+        }
+    }
+}
+
+// On a grid of hundreds of rows and columns most points pass the test of one
+// row and one column, which CellsHolding checks at its guess alone; random
+// points, and points nudged onto and beside the lines, must still give the
+// rows and columns that testing each one gives.
+TEST(CellsHoldingTest, AgreesWithTestingEachLineOnALargeGrid) {
+    const GridLines grid = StepGridLines(19.19f, -19.2f, -19.2f, 19.19f);
+    ASSERT_GT(grid.rows(), 300);
+    ASSERT_GT(grid.columns(), 300);
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> degrees(-19.5f, 19.5f);
+    std::uniform_int_distribution<size_t> line(0, grid.rowTops.size() - 1);
+    for (int round = 0; round < 20000; ++round) {
+        float latitude = degrees(random);
+        float longitude = degrees(random);
+        if (round % 4 == 1) { // on or next to a stored line, or the unrounded far edge
+            const float top = grid.rowTops[line(random)];
+            const float left = grid.columnLefts[line(random) % grid.columnLefts.size()];
+            const int nudge = static_cast<int>(random() % 5);
+            latitude = nudge == 4 ? static_cast<float>(static_cast<double>(top) - 0.1) : top;
+            longitude = nudge == 4 ? static_cast<float>(static_cast<double>(left) + 0.1) : left;
+            for (int i = 0; i < nudge % 3; ++i) {
+                latitude = std::nextafter(latitude, nudge == 1 ? 1e9f : -1e9f);
+                longitude = std::nextafter(longitude, nudge == 1 ? -1e9f : 1e9f);
+            }
+        }
+        const CellSpan span = CellsHolding(grid, latitude, longitude);
+        for (int32_t row = 0; row < grid.rows(); ++row) {
+            const float top = grid.rowTops[static_cast<size_t>(row)];
+            const bool holds = BelowRowTop(latitude, top) && AboveRowBottom(latitude, top);
+            ASSERT_EQ(holds, row >= span.rowFirst && row < span.rowEnd) << latitude << " row " << row;
+        }
+        for (int32_t column = 0; column < grid.columns(); ++column) {
+            const float left = grid.columnLefts[static_cast<size_t>(column)];
+            const bool holds = EastOfColumnLeft(longitude, left) && WestOfColumnRight(longitude, left);
+            ASSERT_EQ(holds, column >= span.columnFirst && column < span.columnEnd)
+                << longitude << " column " << column;
         }
     }
 }
