@@ -5,9 +5,11 @@
 #include "engine/bounds_scan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <climits>
 
+#include "engine/byte_block.h"
 #include "engine/coordinate_parser.h"
 #include "engine/pair_copy.h"
 
@@ -188,7 +190,20 @@ void BoundsScanner::RunReading(int64_t f, bool searching) {
         }
         searching = false;
         bool ended = false;
+        // Without memos a search tests nothing but ']' and '(': the bytes
+        // before the next of them (a label's text, mostly) are passed over
+        // sixteen at a time, up to where the stretch or the map ends.
+        const bool passBlocks = searchedAcross_.empty();
+        const int64_t blockLimit = std::min(readLimit_, text_.length);
         for (;;) {
+            if (passBlocks && f + 1 + ByteBlock::kSize <= blockLimit) {
+                const uint32_t mask = ByteBlock(text_.bytes + f + 1).EqualAny(']', '(');
+                if (mask == 0) {
+                    f += ByteBlock::kSize;
+                    continue;
+                }
+                f += std::countr_zero(mask); // the byte after f is the one found
+            }
             if (f + 1 >= readLimit_) {
                 waiting_.push_back({base_ + f, true});
                 reached_ = std::max(reached_, f);

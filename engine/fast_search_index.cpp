@@ -9,11 +9,8 @@
 namespace gridmint {
 
 void LiveMatches::Seal() {
-    slots_.resize(static_cast<size_t>(count_));
-    slots_.push_back({INT32_MAX, 0});
-    for (int32_t i = 0; i <= count_; ++i) {
-        slots_[static_cast<size_t>(i)].next = i;
-    }
+    assert(slots_.size() == static_cast<size_t>(count_));
+    slots_.push_back({INT32_MAX, count_});
     if (withPrevious_) {
         previous_.resize(static_cast<size_t>(count_) + 1);
         for (int32_t i = 0; i <= count_; ++i) {

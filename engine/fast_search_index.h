@@ -34,8 +34,10 @@ public:
         count_ = 0;
         withPrevious_ = withPrevious;
     }
+    // Each match is live when added: its slot links to itself at once, and
+    // sealing need not pass over the slots again.
     void Add(int32_t position) {
-        slots_.push_back({position, 0});
+        slots_.push_back({position, count_});
         ++count_;
     }
     void Reserve(size_t count) { slots_.reserve(count + 1); }

@@ -78,13 +78,22 @@ void RecordEncoder::ScanToNextStop() {
         readPos_ = at + 2;
         return;
     }
+    // The fast search tells "[END]" by its ']' rather than its '[': a label
+    // can hold a '[' every few bytes, and a ']' is rare. No stop lies inside
+    // "[END]", so the stops are met in the same order; the marker must begin
+    // where the scan does or behind it.
+    const bool byClosing = objectSearch == ObjectSearch::kFast;
+    const unsigned char markerByte = byClosing ? ']' : '[';
+    const int32_t markerBack = byClosing ? kEndMarkerLength - 1 : 0;
+    const int32_t first = at + 1;
     // Whether the byte at `at` ends the scan; a zero byte with the zero runs
     // known moves `at` to the run's last byte.
     const auto stopsAt = [&](int32_t& position) {
         const unsigned char byte = text_.bytes[position];
-        if (byte == '[') {
-            if (EndMarkerAt(position)) {
-                readPos_ = position;
+        if (byte == markerByte) {
+            const int32_t marker = position - markerBack;
+            if (marker >= first && EndMarkerAt(marker)) {
+                readPos_ = marker;
                 ended_ = true;
                 return true;
             }
@@ -123,13 +132,13 @@ void RecordEncoder::ScanToNextStop() {
             return;
         }
     }
-    // Most bytes of a record's leading text are none of '[', '(' and zero:
+    // Most bytes of a record's leading text are none of ']', '(' and zero:
     // sixteen are passed over at a time, and the rest tested one by one. The
     // plain search keeps the byte-by-byte scan, so that the differential
     // tests compare the two.
     while (objectSearch == ObjectSearch::kFast && at + ByteBlock::kSize <= length) {
         const ByteBlock block(text_.bytes + at);
-        uint32_t mask = zeroRuns_ != nullptr ? block.EqualAny('[', '(', 0) : block.EqualAny('[', '(');
+        uint32_t mask = zeroRuns_ != nullptr ? block.EqualAny(']', '(', 0) : block.EqualAny(']', '(');
         if (mask == 0) {
             at += ByteBlock::kSize;
             continue;

@@ -2,6 +2,7 @@
 // The fast search's record scan takes shortcuts the plain search's byte-by-byte
 // scan does not (blocks of bytes, the "[END]" just behind the last pair); on
 // any object text both must give the same record and the same measure.
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,6 +70,26 @@ TEST(RecordScan, FastScanAsTheByteScanOnRandomTails) {
             tail += "[END]";
         }
         ExpectSameScan(kLead + tail);
+    }
+}
+
+// Leading texts and tails long enough for the scan's blocks, of the pieces a
+// label full of sections is made of: "[END]" begun before the scan starts,
+// or split across two blocks, must stop it exactly where the byte scan stops.
+TEST(RecordScan, FastScanAsTheByteScanOnLabelsFullOfSections) {
+    std::mt19937 random(11);
+    const std::string pieces[] = {"[PO", "[END]", "[EN", "D]", "]", "[", "(", "=(", ",(", "1,2)", "x", "\r\n",
+                                  std::string(1, '\0')};
+    const auto piecesOf = [&](int most) {
+        std::string text;
+        for (int count = static_cast<int>(random() % most); count > 0; --count) {
+            text += pieces[random() % std::size(pieces)];
+        }
+        return text;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const std::string lead = piecesOf(2) + "\r\nLabel=" + piecesOf(40) + "\r\nData0=(45.5,5.25)";
+        ExpectSameScan(lead + piecesOf(20) + (random() % 2 == 0 ? "\r\n[END]" : ""));
     }
 }
 
