@@ -9,8 +9,6 @@
 #include <cstring>
 #include <memory>
 
-#include <zlib.h>
-
 #include "engine/coordinate_parser.h"
 #include "engine/name_and_bounds.h"
 #include "engine/object_patterns.h"
@@ -28,10 +26,6 @@ int32_t MeasureRecord(const ByteView& text) {
     unsigned char longitude[15];
     RecordEncoder encoder(text.bytes, static_cast<int32_t>(text.length), nullptr, 0, pair, latitude, longitude);
     return encoder.Measure();
-}
-
-uint32_t ChecksumOf(const ByteView& text) {
-    return static_cast<uint32_t>(::crc32_z(0, text.bytes, static_cast<size_t>(text.length)));
 }
 
 // The first "END]" ending in [from, to) of `text`, or -1.
@@ -117,8 +111,7 @@ void MapSplitter::NoteObjects(const StreamWindow& window) {
             survey_.header.append(reinterpret_cast<const char*>(bytes.bytes), static_cast<size_t>(bytes.length));
             ForEachByte(text, piece.start - window.base, piece.end - window.base, '\n',
                         [&](int64_t) { ++survey_.headerLines; });
-            headerChecksum_ = static_cast<uint32_t>(
-                ::crc32_z(headerChecksum_, bytes.bytes, static_cast<size_t>(bytes.length)));
+            headerChecksum_.Add(bytes);
             continue;
         }
         ++survey_.objects;
@@ -344,7 +337,8 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<TileMapF
     Placement placement;
     notes_.Rewind();
     int64_t objects = 0;
-    uint32_t headerChecksum = 0;
+    RunningChecksum headerChecksum;
+    const uint64_t headerChecksumFirst = headerChecksum_.value();
     const std::string changed = "Cannot split file " + mapPath_ + ": it changed while it was being split";
     std::vector<ObjectNote> notes; // of the window's objects, in map order
     std::vector<ByteView> texts;
@@ -355,14 +349,14 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<TileMapF
         for (const Piece& piece : window.pieces) {
             const ByteView text = window.Of(piece);
             if (piece.header) {
-                headerChecksum =
-                    static_cast<uint32_t>(::crc32_z(headerChecksum, text.bytes, static_cast<size_t>(text.length)));
+                headerChecksum.Add(text);
                 for (size_t t = 0; t < files.size() && tileHeaders.empty(); ++t) {
                     append(static_cast<int32_t>(t), text);
                 }
                 continue;
             }
-            if (++objects > notes_.count() || headerChecksum != headerChecksum_) {
+            // The header is whole once the first object begins.
+            if (++objects > notes_.count() || (objects == 1 && headerChecksum.value() != headerChecksumFirst)) {
                 throw EMapChangedError(changed);
             }
             notes.push_back(notes_.Next());
@@ -393,7 +387,7 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<TileMapF
         }
         return window.to;
     });
-    if (objects != notes_.count() || headerChecksum != headerChecksum_) {
+    if (objects != notes_.count() || headerChecksum.value() != headerChecksumFirst) {
         throw EMapChangedError(changed);
     }
     for (TileFile& tile : files) {

@@ -26,6 +26,7 @@
 #include "engine/grid_geometry.h"
 #include "split/map_stream.h"
 #include "split/object_notes.h"
+#include "split/piece_checksum.h"
 #include "split/tile_plan.h"
 
 namespace gridmint::split {
@@ -129,7 +130,7 @@ private:
     std::string mapPath_;
     int64_t maxMapBytes_;
     MapStream stream_;
-    uint32_t headerChecksum_ = 0;
+    RunningChecksum headerChecksum_;
     // The cell (or -1) of each run of joined pieces, in map order.
     std::vector<int64_t> joinedCells_;
     WindowHook hook_;

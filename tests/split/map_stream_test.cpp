@@ -4,6 +4,7 @@
 // bounds, grid and placed objects are the conversion's own.
 #include <cstring>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,16 @@ TEST_F(MapStreamTest, AMapChangedBetweenTheReadingsIsRefused) {
     };
     const Edit edits[] = {
         {"a digit of a pair", [](std::string& text) { text[text.rfind("Data0=(") + 9] ^= 1; }},
+        // Neither length nor sum changes: only a checksum that weighs each
+        // byte by its place sees it.
+        {"two bytes of a piece swapped",
+         [](std::string& text) {
+             size_t at = text.rfind("Data0=(") + 7;
+             while (text[at] == text[at + 1]) {
+                 ++at;
+             }
+             std::swap(text[at], text[at + 1]);
+         }},
         {"a byte of the header", [](std::string& text) { text[text.find("Name=") + 5] ^= 0x20; }},
         {"a longer map", [](std::string& text) { text += "[POI]\r\nData0=(47.1,8.1)\r\n[END]\r\n"; }},
     };
