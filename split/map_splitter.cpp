@@ -4,6 +4,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -19,6 +20,11 @@
 namespace gridmint::split {
 
 namespace {
+
+struct PieceMeasures {
+    uint32_t recordBytes = 0;
+    uint32_t lines = 0;
+};
 
 int32_t MeasureRecord(const ByteView& text) {
     unsigned char pair[32];
@@ -36,6 +42,24 @@ int64_t FindObjectEndBefore(const ByteView& text, int64_t from, int64_t to) {
         }
     }
     return -1;
+}
+
+// Measures the window's pieces from `next` on, a few at a time, until none
+// is left: two threads that call it share the work.
+void MeasurePieces(const StreamWindow& window, std::vector<PieceMeasures>& measures, std::atomic<size_t>& next) {
+    constexpr size_t kPiecesAtATime = 64;
+    const size_t count = window.pieces.size();
+    for (size_t begin = next.fetch_add(kPiecesAtATime); begin < count; begin = next.fetch_add(kPiecesAtATime)) {
+        for (size_t i = begin; i < std::min(begin + kPiecesAtATime, count); ++i) {
+            const Piece& piece = window.pieces[i];
+            const ByteView bytes = window.Of(piece);
+            PieceMeasures& measure = measures[i];
+            if (!piece.header) {
+                measure.recordBytes = static_cast<uint32_t>(MeasureRecord(bytes));
+            }
+            ForEachByte(bytes, 0, bytes.length, '\n', [&](int64_t) { ++measure.lines; });
+        }
+    }
 }
 
 } // namespace
@@ -83,12 +107,35 @@ MapSurvey& MapSplitter::Survey() {
 
 void MapSplitter::ReadAndNote() {
     BoundsScanner scanner;
+    std::vector<ObjectNote> notes; // of the window's objects
+    std::vector<PieceMeasures> measures; // of the window's pieces
     stream_.Run([&](const StreamWindow& window) {
         hook_(1, stream_.bytesRead());
         // The bounds and the notes read the same window apart from each
-        // other: each gets a core.
-        RunBoth([&] { scanner.Scan(window.text, window.base, window.from, window.to, window.endsTheMap); },
-                [&] { NoteObjects(window); });
+        // other: each gets a core. The records' sizes and the line feeds,
+        // measured piece by piece, go to whichever is done first.
+        notes.clear();
+        measures.assign(window.pieces.size(), PieceMeasures{});
+        std::atomic<size_t> nextMeasured{0};
+        RunBoth(
+            [&] {
+                scanner.Scan(window.text, window.base, window.from, window.to, window.endsTheMap);
+                MeasurePieces(window, measures, nextMeasured);
+            },
+            [&] {
+                NoteObjects(window, notes);
+                MeasurePieces(window, measures, nextMeasured);
+            });
+        auto note = notes.begin();
+        for (size_t i = 0; i < window.pieces.size(); ++i) {
+            if (window.pieces[i].header) {
+                survey_.headerLines += measures[i].lines;
+                continue;
+            }
+            note->recordBytes = measures[i].recordBytes;
+            note->lines = measures[i].lines;
+            notes_.Append(*note++);
+        }
         return scanner.EarliestNeeded(window.to);
     });
     survey_.bounds = scanner.bounds();
@@ -102,15 +149,13 @@ void MapSplitter::ReadAndNote() {
     survey_.loads.columns = survey_.grid.columns();
 }
 
-void MapSplitter::NoteObjects(const StreamWindow& window) {
+void MapSplitter::NoteObjects(const StreamWindow& window, std::vector<ObjectNote>& notes) {
     const ByteView& text = window.text;
     for (const Piece& piece : window.pieces) {
         const ByteView bytes = window.Of(piece);
         if (piece.header) {
             survey_.headerBytes += piece.length();
             survey_.header.append(reinterpret_cast<const char*>(bytes.bytes), static_cast<size_t>(bytes.length));
-            ForEachByte(text, piece.start - window.base, piece.end - window.base, '\n',
-                        [&](int64_t) { ++survey_.headerLines; });
             headerChecksum_.Add(bytes);
             continue;
         }
@@ -164,10 +209,8 @@ void MapSplitter::NoteObjects(const StreamWindow& window) {
         note.endsBehind = capped(behind);
         note.reachesNext = reaches ? 1 : 0;
         note.mapBytes = static_cast<uint32_t>(piece.length());
-        note.recordBytes = static_cast<uint32_t>(MeasureRecord(bytes));
         note.checksum = ChecksumOf(bytes);
-        ForEachByte(text, first, last, '\n', [&](int64_t) { ++note.lines; });
-        notes_.Append(note);
+        notes.push_back(note);
     }
 }
 

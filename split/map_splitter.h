@@ -123,7 +123,9 @@ private:
     int32_t Place(Placement& placement, const ObjectNote& note) const;
 
     void ReadAndNote();
-    void NoteObjects(const StreamWindow& window);
+    // Notes the window's objects into `notes` (in map order) but for their
+    // sizes as records and their line feeds, which MeasurePieces gives.
+    void NoteObjects(const StreamWindow& window, std::vector<ObjectNote>& notes);
     void WeighCells();
     int64_t CellOf(const ObjectNote& note) const;
 
