@@ -385,6 +385,7 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<TileMapF
     const std::string changed = "Cannot split file " + mapPath_ + ": it changed while it was being split";
     std::vector<ObjectNote> notes; // of the window's objects, in map order
     std::vector<ByteView> texts;
+    std::vector<int32_t> tiles; // where each of them goes, or -1
     stream_.Run([&](const StreamWindow& window) {
         hook_(2, stream_.bytesRead());
         notes.clear();
@@ -407,9 +408,8 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<TileMapF
         }
         // The map must read as it did the first time: a map changed in
         // between would put objects into the wrong tiles. The checksums get
-        // a core of their own beside the placing and the writing; a piece
-        // that reads otherwise stops the split all the same, and the caller
-        // removes what was written.
+        // a core of their own beside the placing, which must go in map
+        // order; then each core writes half of the tiles' pieces.
         bool same = true;
         RunBoth(
             [&] {
@@ -418,16 +418,22 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<TileMapF
                 }
             },
             [&] {
+                tiles.resize(notes.size());
                 for (size_t i = 0; i < notes.size(); ++i) {
-                    const int32_t tile = Place(placement, notes[i]);
-                    if (tile >= 0) {
-                        append(tile, texts[i]);
-                    }
+                    tiles[i] = Place(placement, notes[i]);
                 }
             });
         if (!same) {
             throw EMapChangedError(changed);
         }
+        const auto appendHalf = [&](int32_t half) {
+            for (size_t i = 0; i < notes.size(); ++i) {
+                if (tiles[i] >= 0 && tiles[i] % 2 == half) {
+                    append(tiles[i], texts[i]);
+                }
+            }
+        };
+        RunBoth([&] { appendHalf(0); }, [&] { appendHalf(1); });
         return window.to;
     });
     if (objects != notes_.count() || headerChecksum.value() != headerChecksumFirst) {
