@@ -197,6 +197,9 @@ bool ChildProcesses::Start(size_t id, const ChildTask& task, std::string& error)
 void ChildProcesses::TerminateAll() {
     for (const Running& child : running_) {
         ::kill(child.pid, SIGTERM);
+        // A stopped child holds the signal pending until it is continued,
+        // and this process would wait for it for ever.
+        ::kill(child.pid, SIGCONT);
     }
 }
 
