@@ -57,15 +57,19 @@ struct ChildStart {
     const sigset_t* mask; // its signal mask in the program
     char** argv;
     char** environment;
+    // Why the child could not become the program (an errno), which its
+    // parent reads once it has ended; 0 when it did.
+    int failure;
 };
 
 // The child's side, up to the exec. It runs on a stack of its own in this
 // process's memory, while the thread that started it waits, so only system
-// calls from here to the exec: nothing that writes what the parent reads.
+// calls from here to the exec: nothing that writes what the parent reads,
+// but why it failed, if it did.
 // Not instrumented by the address checker: its marks for this stack would
 // outlive the stack, which is unmapped once the child execs.
 __attribute__((no_sanitize_address)) int BecomeChild(void* argument) {
-    const ChildStart& start = *static_cast<const ChildStart*>(argument);
+    ChildStart& start = *static_cast<ChildStart*>(argument);
     // A handler of this program would run on the shared memory: until the
     // exec (which resets them anyway) a signal does what it does by default.
     for (int signal = 1; signal < NSIG; ++signal) {
@@ -87,6 +91,7 @@ __attribute__((no_sanitize_address)) int BecomeChild(void* argument) {
     if (high[0] < 0 || high[1] < 0 || high[2] < 0 || high[3] < 0 || ::dup2(high[0], 1) < 0 ||
         ::dup2(high[1], 2) < 0 || ::dup2(high[2], kChildResultDescriptor) < 0 ||
         (start.input >= 0 && ::dup2(high[3], STDIN_FILENO) < 0)) {
+        start.failure = errno;
         ::_exit(126);
     }
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -95,14 +100,16 @@ __attribute__((no_sanitize_address)) int BecomeChild(void* argument) {
     }
     ::pthread_sigmask(SIG_SETMASK, start.mask, nullptr);
     ::execve("/proc/self/exe", start.argv, start.environment);
+    start.failure = errno;
     ::_exit(127);
 }
 
 // Starts a child without copying this process's page tables, which a fork
 // of a parent holding a large map would spend most of a child's start on:
 // the child borrows the memory until it execs (as vfork does) and this
-// thread waits until then. Returns its process ID, or -1 with errno set.
-pid_t StartChild(const ChildStart& start) {
+// thread waits until then. Returns its process ID, or -1 with errno set,
+// as for a child that could not become the program (it has been reaped).
+pid_t StartChild(ChildStart& start) {
     constexpr size_t kStack = size_t{128} << 10;
     void* stack = ::mmap(nullptr, kStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
     if (stack == MAP_FAILED) {
@@ -114,12 +121,17 @@ pid_t StartChild(const ChildStart& start) {
     sigset_t before;
     ::sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &before);
-    const pid_t pid = ::clone(BecomeChild, static_cast<char*>(stack) + kStack, CLONE_VM | CLONE_VFORK | SIGCHLD,
-                              const_cast<ChildStart*>(&start));
-    const int cloneError = errno;
+    start.failure = 0;
+    pid_t pid = ::clone(BecomeChild, static_cast<char*>(stack) + kStack, CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
+    int error = errno;
+    if (pid > 0 && start.failure != 0) {
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+        error = start.failure;
+    }
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     ::munmap(stack, kStack);
-    errno = cloneError;
+    errno = error;
     return pid;
 }
 
@@ -180,8 +192,8 @@ bool ChildProcesses::Start(size_t id, const ChildTask& task, std::string& error)
         environment.push_back(variable.data());
     }
     environment.push_back(nullptr);
-    const ChildStart start{out, err, result, task.input, ::getpid(), &previousMask_, pointers.data(),
-                           environment.data()};
+    ChildStart start{out, err, result, task.input, ::getpid(), &previousMask_, pointers.data(),
+                     environment.data(), 0};
     const pid_t pid = StartChild(start);
     if (pid < 0) {
         error = std::string("cannot start a child process: ") + std::strerror(errno);

@@ -339,6 +339,24 @@ TEST_F(Split, FailuresNameTheFileAndLeaveNoTileBehind) {
     const std::string err = ReadFile(work / "err");
     EXPECT_TRUE(Contains(err, "cannot create file spread.mp (tile ") && Contains(err, ": Too many open files")) << err;
     EXPECT_TRUE(fs::is_empty(work / "out")) << "a failed split left files behind";
+    // Fewer descriptors than the children need to be given theirs: each
+    // tile that cannot be converted says why, whichever process ran short.
+    WriteFile(work / "map.mp", support::GenerateRealisticMap(72, 300'000));
+    for (int limit = 20; limit <= 40; ++limit) {
+        SCOPED_TRACE("ulimit -n " + std::to_string(limit));
+        fs::remove_all(work / "out");
+        const std::string shortOfFiles = "cd '" + work.path().string() + "' && ulimit -Sn " + std::to_string(limit) +
+                                         " && ulimit -Hn " + std::to_string(limit) + " && exec '" +
+                                         testfiles::GridmintPath() +
+                                         "' split map.mp -d out --max-bytes 40000 -j 16 -q 2>err";
+        const int ended = std::system(shortOfFiles.c_str());
+        ASSERT_TRUE(WIFEXITED(ended));
+        const std::string err = ReadFile(work / "err");
+        EXPECT_FALSE(Contains(err, "exit status")) << err;
+        if (WEXITSTATUS(ended) != 0) {
+            EXPECT_TRUE(Contains(err, ": Too many open files")) << err;
+        }
+    }
 #endif
 }
 
