@@ -98,14 +98,18 @@ void MapStream::Run(const std::function<int64_t(const StreamWindow&)>& visit) {
 
     for (;;) {
         // Read behind the held text and widened there: a map of CR LF line
-        // ends, the usual one, is copied once only, by the read.
-        if (held.size() < static_cast<size_t>(size + 2 * readBlock_)) {
-            held.resize(static_cast<size_t>(std::max<int64_t>(size + 2 * readBlock_, int64_t(held.size()) * 3 / 2)));
+        // ends, the usual one, is copied once only, by the read. A block
+        // asks no more than the map has left (a little more, to see its end
+        // or that it grew), so that a small map is not given the room of a
+        // large one.
+        const int64_t wanted = std::min(readBlock_, std::max(opened_.size - offset, kSmallestRead));
+        if (held.size() < static_cast<size_t>(size + 2 * wanted)) {
+            held.resize(static_cast<size_t>(std::max<int64_t>(size + 2 * wanted, int64_t(held.size()) * 3 / 2)));
         }
         unsigned char* const block = held.data() + size;
         ssize_t got;
         do {
-            got = ::pread(fd_, block, static_cast<size_t>(readBlock_), offset);
+            got = ::pread(fd_, block, static_cast<size_t>(wanted), offset);
         } while (got < 0 && errno == EINTR);
         if (got < 0) {
             throw EStreamError("Cannot read file " + path_ + ": " + std::strerror(errno));

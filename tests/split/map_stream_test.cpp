@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -229,6 +230,28 @@ TEST_F(MapStreamTest, AMapChangedBetweenTheReadingsIsRefused) {
         }
     }
 }
+
+// A small map is held in room for itself, not for the blocks a large one is
+// read in: the readings of a split of many small maps, or under a limit on
+// its memory, would otherwise ask for many times what the map needs. (The
+// address checker keeps its own heap, which the C library cannot see.)
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(MapStreamTest, ASmallMapIsHeldInRoomForItself) {
+    const std::string map = GenerateRealisticMap(14, 100'000);
+    MapStream stream(Write(map), 1'000'000);
+    const auto heldNow = [] {
+        const struct mallinfo2 now = ::mallinfo2();
+        return static_cast<int64_t>(now.uordblks + now.hblkhd);
+    };
+    const int64_t before = heldNow();
+    int64_t most = 0;
+    stream.Run([&](const StreamWindow& window) {
+        most = std::max(most, heldNow() - before);
+        return window.to;
+    });
+    EXPECT_LT(most, 8 * static_cast<int64_t>(map.size()));
+}
+#endif
 
 TEST_F(MapStreamTest, APieceLongerThanAllowedIsRefusedWithItsLine) {
     const std::string map = "[IMG ID]\r\nName=Long\r\n[END-IMG ID]\r\n[POI]\r\nData0=(1.25,2.5)\r\n[END]\r\n[POLYLINE]\r\n" +
