@@ -2,8 +2,10 @@
 #include "cli/child_processes.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sched.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -42,6 +44,95 @@ sigset_t ChildSignal() {
     sigemptyset(&set);
     sigaddset(&set, SIGCHLD);
     return set;
+}
+
+// What a child needs to become the program, all made before it starts: the
+// child shares this process's memory until it execs, and must not allocate.
+struct ChildStart {
+    int out;
+    int err;
+    int result;
+    int input;
+    pid_t parent;
+    const sigset_t* mask; // its signal mask in the program
+    char** argv;
+    char** environment;
+    // Why the child could not become the program (an errno), which its
+    // parent reads once it has ended; 0 when it did.
+    int failure;
+};
+
+// The child's side, up to the exec. It runs on a stack of its own in this
+// process's memory, while the thread that started it waits, so only system
+// calls from here to the exec: nothing that writes what the parent reads,
+// but why it failed, if it did.
+// Not instrumented by the address checker: its marks for this stack would
+// outlive the stack, which is unmapped once the child execs.
+__attribute__((no_sanitize_address)) int BecomeChild(void* argument) {
+    ChildStart& start = *static_cast<ChildStart*>(argument);
+    // A handler of this program would run on the shared memory: until the
+    // exec (which resets them anyway) a signal does what it does by default.
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction action {};
+        if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler != SIG_DFL &&
+            action.sa_handler != SIG_IGN) {
+            action = {};
+            action.sa_handler = SIG_DFL;
+            ::sigaction(signal, &action, nullptr);
+        }
+    }
+    // The memory files and the input move above the descriptors they become
+    // first, so that none of them is overwritten (or kept close-on-exec) by
+    // the moves: a program started with its standard streams closed holds
+    // its own files on the low numbers, a tile's map on 3 perhaps.
+    const int high[] = {::fcntl(start.out, F_DUPFD_CLOEXEC, 10), ::fcntl(start.err, F_DUPFD_CLOEXEC, 10),
+                        ::fcntl(start.result, F_DUPFD_CLOEXEC, 10),
+                        start.input >= 0 ? ::fcntl(start.input, F_DUPFD_CLOEXEC, 10) : 0};
+    if (high[0] < 0 || high[1] < 0 || high[2] < 0 || high[3] < 0 || ::dup2(high[0], 1) < 0 ||
+        ::dup2(high[1], 2) < 0 || ::dup2(high[2], kChildResultDescriptor) < 0 ||
+        (start.input >= 0 && ::dup2(high[3], STDIN_FILENO) < 0)) {
+        start.failure = errno;
+        ::_exit(126);
+    }
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != start.parent) {
+        ::_exit(126); // the parent is already gone
+    }
+    ::pthread_sigmask(SIG_SETMASK, start.mask, nullptr);
+    ::execve("/proc/self/exe", start.argv, start.environment);
+    start.failure = errno;
+    ::_exit(127);
+}
+
+// Starts a child without copying this process's page tables, which a fork
+// of a parent holding a large map would spend most of a child's start on:
+// the child borrows the memory until it execs (as vfork does) and this
+// thread waits until then. Returns its process ID, or -1 with errno set,
+// as for a child that could not become the program (it has been reaped).
+pid_t StartChild(ChildStart& start) {
+    constexpr size_t kStack = size_t{128} << 10;
+    void* stack = ::mmap(nullptr, kStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (stack == MAP_FAILED) {
+        return -1;
+    }
+    // No handler of this program may run in the child before it has set
+    // them aside; it sets its own mask before the exec.
+    sigset_t all;
+    sigset_t before;
+    ::sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &before);
+    start.failure = 0;
+    pid_t pid = ::clone(BecomeChild, static_cast<char*>(stack) + kStack, CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
+    int error = errno;
+    if (pid > 0 && start.failure != 0) {
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+        error = start.failure;
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ::munmap(stack, kStack);
+    errno = error;
+    return pid;
 }
 
 } // namespace
@@ -101,31 +192,9 @@ bool ChildProcesses::Start(size_t id, const ChildTask& task, std::string& error)
         environment.push_back(variable.data());
     }
     environment.push_back(nullptr);
-    const int input = task.input;
-
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // Only async-signal-safe calls from here to exec. The memory files
-        // and the input move above the descriptors they become first, so
-        // that none of them is overwritten (or kept close-on-exec) by the
-        // moves: a program started with its standard streams closed holds
-        // its own files on the low numbers, a tile's map on 3 perhaps.
-        const int high[] = {::fcntl(out, F_DUPFD_CLOEXEC, 10), ::fcntl(err, F_DUPFD_CLOEXEC, 10),
-                            ::fcntl(result, F_DUPFD_CLOEXEC, 10), input >= 0 ? ::fcntl(input, F_DUPFD_CLOEXEC, 10) : 0};
-        if (high[0] < 0 || high[1] < 0 || high[2] < 0 || high[3] < 0 || ::dup2(high[0], 1) < 0 ||
-            ::dup2(high[1], 2) < 0 || ::dup2(high[2], kChildResultDescriptor) < 0 ||
-            (input >= 0 && ::dup2(high[3], STDIN_FILENO) < 0)) {
-            ::_exit(126);
-        }
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent) {
-            ::_exit(126); // the parent is already gone
-        }
-        ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
-        ::execve("/proc/self/exe", pointers.data(), environment.data());
-        ::_exit(127);
-    }
+    ChildStart start{out, err, result, task.input, ::getpid(), &previousMask_, pointers.data(),
+                     environment.data(), 0};
+    const pid_t pid = StartChild(start);
     if (pid < 0) {
         error = std::string("cannot start a child process: ") + std::strerror(errno);
         ::close(out);
@@ -140,6 +209,9 @@ bool ChildProcesses::Start(size_t id, const ChildTask& task, std::string& error)
 void ChildProcesses::TerminateAll() {
     for (const Running& child : running_) {
         ::kill(child.pid, SIGTERM);
+        // A stopped child holds the signal pending until it is continued,
+        // and this process would wait for it for ever.
+        ::kill(child.pid, SIGCONT);
     }
 }
 

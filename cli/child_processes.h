@@ -58,7 +58,8 @@ public:
 
     size_t running() const { return running_.size(); }
 
-    // Sends SIGTERM to every child still running (WaitAny then collects them).
+    // Sends SIGTERM to every child still running, stopped ones too (WaitAny
+    // then collects them).
     void TerminateAll();
 
     // Waits until a child ends or `timeout` has passed; returns the outcome

@@ -54,13 +54,16 @@ const unsigned char* FindBareLineFeed(const unsigned char* at, const unsigned ch
 
 } // namespace
 
-int64_t CountBareLineFeeds(const unsigned char* text, int64_t length, unsigned char before) {
+int64_t CountBareLineFeeds(const unsigned char* text, int64_t length, unsigned char before, int64_t* lineFeeds) {
     int64_t count = 0;
     int64_t passed = 0;
     const unsigned char* end = text + length;
     for (const unsigned char* at = FindBareLineFeed(text, end, before, passed); at < end;
          at = FindBareLineFeed(at + 1, end, '\n', passed)) {
         ++count;
+    }
+    if (lineFeeds != nullptr) {
+        *lineFeeds += passed + count;
     }
     return count;
 }

@@ -10,8 +10,10 @@
 namespace gridmint {
 
 // How many line feeds of text[0, length) no carriage return precedes;
-// `before` is the byte in front of text[0] (0 at the start of a file).
-int64_t CountBareLineFeeds(const unsigned char* text, int64_t length, unsigned char before = 0);
+// `before` is the byte in front of text[0] (0 at the start of a file). Adds
+// all the line feeds met to `lineFeeds` when given.
+int64_t CountBareLineFeeds(const unsigned char* text, int64_t length, unsigned char before = 0,
+                           int64_t* lineFeeds = nullptr);
 
 // Copies `length` bytes of `from` into `to`, putting a CR before every bare
 // LF; `before` as above. `to` needs room for length + CountBareLineFeeds

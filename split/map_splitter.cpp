@@ -4,12 +4,11 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <memory>
-
-#include <zlib.h>
 
 #include "engine/coordinate_parser.h"
 #include "engine/name_and_bounds.h"
@@ -22,16 +21,17 @@ namespace gridmint::split {
 
 namespace {
 
+struct PieceMeasures {
+    uint32_t recordBytes = 0;
+    uint32_t lines = 0;
+};
+
 int32_t MeasureRecord(const ByteView& text) {
     unsigned char pair[32];
     unsigned char latitude[15];
     unsigned char longitude[15];
     RecordEncoder encoder(text.bytes, static_cast<int32_t>(text.length), nullptr, 0, pair, latitude, longitude);
     return encoder.Measure();
-}
-
-uint32_t ChecksumOf(const ByteView& text) {
-    return static_cast<uint32_t>(::crc32_z(0, text.bytes, static_cast<size_t>(text.length)));
 }
 
 // The first "END]" ending in [from, to) of `text`, or -1.
@@ -42,6 +42,24 @@ int64_t FindObjectEndBefore(const ByteView& text, int64_t from, int64_t to) {
         }
     }
     return -1;
+}
+
+// Measures the window's pieces from `next` on, a few at a time, until none
+// is left: two threads that call it share the work.
+void MeasurePieces(const StreamWindow& window, std::vector<PieceMeasures>& measures, std::atomic<size_t>& next) {
+    constexpr size_t kPiecesAtATime = 64;
+    const size_t count = window.pieces.size();
+    for (size_t begin = next.fetch_add(kPiecesAtATime); begin < count; begin = next.fetch_add(kPiecesAtATime)) {
+        for (size_t i = begin; i < std::min(begin + kPiecesAtATime, count); ++i) {
+            const Piece& piece = window.pieces[i];
+            const ByteView bytes = window.Of(piece);
+            PieceMeasures& measure = measures[i];
+            if (!piece.header) {
+                measure.recordBytes = static_cast<uint32_t>(MeasureRecord(bytes));
+            }
+            ForEachByte(bytes, 0, bytes.length, '\n', [&](int64_t) { ++measure.lines; });
+        }
+    }
 }
 
 } // namespace
@@ -89,12 +107,35 @@ MapSurvey& MapSplitter::Survey() {
 
 void MapSplitter::ReadAndNote() {
     BoundsScanner scanner;
+    std::vector<ObjectNote> notes; // of the window's objects
+    std::vector<PieceMeasures> measures; // of the window's pieces
     stream_.Run([&](const StreamWindow& window) {
         hook_(1, stream_.bytesRead());
         // The bounds and the notes read the same window apart from each
-        // other: each gets a core.
-        RunBoth([&] { scanner.Scan(window.text, window.base, window.from, window.to, window.endsTheMap); },
-                [&] { NoteObjects(window); });
+        // other: each gets a core. The records' sizes and the line feeds,
+        // measured piece by piece, go to whichever is done first.
+        notes.clear();
+        measures.assign(window.pieces.size(), PieceMeasures{});
+        std::atomic<size_t> nextMeasured{0};
+        RunBoth(
+            [&] {
+                scanner.Scan(window.text, window.base, window.from, window.to, window.endsTheMap);
+                MeasurePieces(window, measures, nextMeasured);
+            },
+            [&] {
+                NoteObjects(window, notes);
+                MeasurePieces(window, measures, nextMeasured);
+            });
+        auto note = notes.begin();
+        for (size_t i = 0; i < window.pieces.size(); ++i) {
+            if (window.pieces[i].header) {
+                survey_.headerLines += measures[i].lines;
+                continue;
+            }
+            note->recordBytes = measures[i].recordBytes;
+            note->lines = measures[i].lines;
+            notes_.Append(*note++);
+        }
         return scanner.EarliestNeeded(window.to);
     });
     survey_.bounds = scanner.bounds();
@@ -108,17 +149,14 @@ void MapSplitter::ReadAndNote() {
     survey_.loads.columns = survey_.grid.columns();
 }
 
-void MapSplitter::NoteObjects(const StreamWindow& window) {
+void MapSplitter::NoteObjects(const StreamWindow& window, std::vector<ObjectNote>& notes) {
     const ByteView& text = window.text;
     for (const Piece& piece : window.pieces) {
         const ByteView bytes = window.Of(piece);
         if (piece.header) {
             survey_.headerBytes += piece.length();
             survey_.header.append(reinterpret_cast<const char*>(bytes.bytes), static_cast<size_t>(bytes.length));
-            ForEachByte(text, piece.start - window.base, piece.end - window.base, '\n',
-                        [&](int64_t) { ++survey_.headerLines; });
-            headerChecksum_ = static_cast<uint32_t>(
-                ::crc32_z(headerChecksum_, bytes.bytes, static_cast<size_t>(bytes.length)));
+            headerChecksum_.Add(bytes);
             continue;
         }
         ++survey_.objects;
@@ -171,10 +209,8 @@ void MapSplitter::NoteObjects(const StreamWindow& window) {
         note.endsBehind = capped(behind);
         note.reachesNext = reaches ? 1 : 0;
         note.mapBytes = static_cast<uint32_t>(piece.length());
-        note.recordBytes = static_cast<uint32_t>(MeasureRecord(bytes));
         note.checksum = ChecksumOf(bytes);
-        ForEachByte(text, first, last, '\n', [&](int64_t) { ++note.lines; });
-        notes_.Append(note);
+        notes.push_back(note);
     }
 }
 
@@ -344,10 +380,12 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<TileMapF
     Placement placement;
     notes_.Rewind();
     int64_t objects = 0;
-    uint32_t headerChecksum = 0;
+    RunningChecksum headerChecksum;
+    const uint64_t headerChecksumFirst = headerChecksum_.value();
     const std::string changed = "Cannot split file " + mapPath_ + ": it changed while it was being split";
     std::vector<ObjectNote> notes; // of the window's objects, in map order
     std::vector<ByteView> texts;
+    std::vector<int32_t> tiles; // where each of them goes, or -1
     stream_.Run([&](const StreamWindow& window) {
         hook_(2, stream_.bytesRead());
         notes.clear();
@@ -355,14 +393,14 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<TileMapF
         for (const Piece& piece : window.pieces) {
             const ByteView text = window.Of(piece);
             if (piece.header) {
-                headerChecksum =
-                    static_cast<uint32_t>(::crc32_z(headerChecksum, text.bytes, static_cast<size_t>(text.length)));
+                headerChecksum.Add(text);
                 for (size_t t = 0; t < files.size() && tileHeaders.empty(); ++t) {
                     append(static_cast<int32_t>(t), text);
                 }
                 continue;
             }
-            if (++objects > notes_.count() || headerChecksum != headerChecksum_) {
+            // The header is whole once the first object begins.
+            if (++objects > notes_.count() || (objects == 1 && headerChecksum.value() != headerChecksumFirst)) {
                 throw EMapChangedError(changed);
             }
             notes.push_back(notes_.Next());
@@ -370,9 +408,8 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<TileMapF
         }
         // The map must read as it did the first time: a map changed in
         // between would put objects into the wrong tiles. The checksums get
-        // a core of their own beside the placing and the writing; a piece
-        // that reads otherwise stops the split all the same, and the caller
-        // removes what was written.
+        // a core of their own beside the placing, which must go in map
+        // order; then each core writes half of the tiles' pieces.
         bool same = true;
         RunBoth(
             [&] {
@@ -381,19 +418,25 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<TileMapF
                 }
             },
             [&] {
+                tiles.resize(notes.size());
                 for (size_t i = 0; i < notes.size(); ++i) {
-                    const int32_t tile = Place(placement, notes[i]);
-                    if (tile >= 0) {
-                        append(tile, texts[i]);
-                    }
+                    tiles[i] = Place(placement, notes[i]);
                 }
             });
         if (!same) {
             throw EMapChangedError(changed);
         }
+        const auto appendHalf = [&](int32_t half) {
+            for (size_t i = 0; i < notes.size(); ++i) {
+                if (tiles[i] >= 0 && tiles[i] % 2 == half) {
+                    append(tiles[i], texts[i]);
+                }
+            }
+        };
+        RunBoth([&] { appendHalf(0); }, [&] { appendHalf(1); });
         return window.to;
     });
-    if (objects != notes_.count() || headerChecksum != headerChecksum_) {
+    if (objects != notes_.count() || headerChecksum.value() != headerChecksumFirst) {
         throw EMapChangedError(changed);
     }
     for (TileFile& tile : files) {

@@ -26,6 +26,7 @@
 #include "engine/grid_geometry.h"
 #include "split/map_stream.h"
 #include "split/object_notes.h"
+#include "split/piece_checksum.h"
 #include "split/tile_plan.h"
 
 namespace gridmint::split {
@@ -122,14 +123,16 @@ private:
     int32_t Place(Placement& placement, const ObjectNote& note) const;
 
     void ReadAndNote();
-    void NoteObjects(const StreamWindow& window);
+    // Notes the window's objects into `notes` (in map order) but for their
+    // sizes as records and their line feeds, which MeasurePieces gives.
+    void NoteObjects(const StreamWindow& window, std::vector<ObjectNote>& notes);
     void WeighCells();
     int64_t CellOf(const ObjectNote& note) const;
 
     std::string mapPath_;
     int64_t maxMapBytes_;
     MapStream stream_;
-    uint32_t headerChecksum_ = 0;
+    RunningChecksum headerChecksum_;
     // The cell (or -1) of each run of joined pieces, in map order.
     std::vector<int64_t> joinedCells_;
     WindowHook hook_;

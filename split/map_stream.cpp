@@ -70,7 +70,6 @@ MapStream::~MapStream() {
 }
 
 void MapStream::Run(const std::function<int64_t(const StreamWindow&)>& visit) {
-    std::vector<unsigned char> raw(static_cast<size_t>(readBlock_));
     std::vector<unsigned char> held; // the widened map from `base` on, `size` bytes
     int64_t base = 0;
     int64_t size = 0;
@@ -98,21 +97,33 @@ void MapStream::Run(const std::function<int64_t(const StreamWindow&)>& visit) {
     };
 
     for (;;) {
+        // Read behind the held text and widened there: a map of CR LF line
+        // ends, the usual one, is copied once only, by the read. A block
+        // asks no more than the map has left (a little more, to see its end
+        // or that it grew), so that a small map is not given the room of a
+        // large one.
+        const int64_t wanted = std::min(readBlock_, std::max(opened_.size - offset, kSmallestRead));
+        if (held.size() < static_cast<size_t>(size + 2 * wanted)) {
+            held.resize(static_cast<size_t>(std::max<int64_t>(size + 2 * wanted, int64_t(held.size()) * 3 / 2)));
+        }
+        unsigned char* const block = held.data() + size;
         ssize_t got;
         do {
-            got = ::pread(fd_, raw.data(), static_cast<size_t>(readBlock_), offset);
+            got = ::pread(fd_, block, static_cast<size_t>(wanted), offset);
         } while (got < 0 && errno == EINTR);
         if (got < 0) {
             throw EStreamError("Cannot read file " + path_ + ": " + std::strerror(errno));
         }
         const bool atEnd = got == 0;
         if (!atEnd) {
-            if (held.size() < static_cast<size_t>(size + 2 * got)) {
-                held.resize(static_cast<size_t>(std::max<int64_t>(size + 2 * got, int64_t(held.size()) * 3 / 2)));
+            const unsigned char last = block[got - 1];
+            const int64_t bare = CountBareLineFeeds(block, got, before, &lineFeeds);
+            if (bare > 0) {
+                WidenInPlace(block, got, bare);
             }
-            const int64_t written = CopyWidened(raw.data(), got, held.data() + size, before, &lineFeeds);
-            widenedLineEnds_ += written - got;
-            before = raw[static_cast<size_t>(got - 1)];
+            const int64_t written = got + bare;
+            widenedLineEnds_ += bare;
+            before = last;
             size += written;
             offset += got;
             bytesRead_ = offset;

@@ -63,6 +63,8 @@ public:
     static constexpr int64_t kLookAhead = 1024;
 
     static constexpr int64_t kReadBlock = int64_t{4} << 20;
+    // The least a read asks for, past the map's end as it was opened too.
+    static constexpr int64_t kSmallestRead = int64_t{64} << 10;
 
     // Raises EFOpenError when the file cannot be opened or is not a regular
     // file (a FIFO would block the open, and could not be read twice). Tests read in tiny

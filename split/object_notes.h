@@ -16,21 +16,23 @@ struct ObjectNote {
     float longitude = 0;
     uint32_t mapBytes = 0;  // its piece of the map, line ends as CR LF
     uint32_t recordBytes = 0;
-    uint32_t checksum = 0;  // of its piece, to tell that the second reading reads the same
     uint32_t lines = 0;     // line feeds in its piece: where it stands in the map and in its tile's
-    uint8_t hasPair = 0;
+    // The yes-or-no fields are single bits, so that a note stays 32 bytes.
+    uint8_t hasPair : 1 = 0;
     // How the conversion's cuts meet this piece (see CutTracker): whether
     // its object has an "END]" behind its pair within the piece, and how many
     // "END]" stand in the piece up to and including that one (inside the
     // object's own cut) and behind it.
-    uint8_t ownEnd = 0;
+    uint8_t ownEnd : 1 = 0;
     uint8_t endsInside = 0;
     uint8_t endsBehind = 0;
     // Whether the piece reaches into the next one whatever the order of the
     // walk: a key window, a key or a pair read beyond it, or a "[PO" inside
     // a line whose cut is not closed within it.
-    uint8_t reachesNext = 0;
+    uint8_t reachesNext : 1 = 0;
+    uint64_t checksum = 0;  // of its piece, to tell that the second reading reads the same
 };
+static_assert(sizeof(ObjectNote) == 32);
 
 class ObjectNotes {
 public:

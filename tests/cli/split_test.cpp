@@ -339,6 +339,24 @@ TEST_F(Split, FailuresNameTheFileAndLeaveNoTileBehind) {
     const std::string err = ReadFile(work / "err");
     EXPECT_TRUE(Contains(err, "cannot create file spread.mp (tile ") && Contains(err, ": Too many open files")) << err;
     EXPECT_TRUE(fs::is_empty(work / "out")) << "a failed split left files behind";
+    // Fewer descriptors than the children need to be given theirs: each
+    // tile that cannot be converted says why, whichever process ran short.
+    WriteFile(work / "map.mp", support::GenerateRealisticMap(72, 300'000));
+    for (int limit = 20; limit <= 40; ++limit) {
+        SCOPED_TRACE("ulimit -n " + std::to_string(limit));
+        fs::remove_all(work / "out");
+        const std::string shortOfFiles = "cd '" + work.path().string() + "' && ulimit -Sn " + std::to_string(limit) +
+                                         " && ulimit -Hn " + std::to_string(limit) + " && exec '" +
+                                         testfiles::GridmintPath() +
+                                         "' split map.mp -d out --max-bytes 40000 -j 16 -q 2>err";
+        const int ended = std::system(shortOfFiles.c_str());
+        ASSERT_TRUE(WIFEXITED(ended));
+        const std::string err = ReadFile(work / "err");
+        EXPECT_FALSE(Contains(err, "exit status")) << err;
+        if (WEXITSTATUS(ended) != 0) {
+            EXPECT_TRUE(Contains(err, ": Too many open files")) << err;
+        }
+    }
 #endif
 }
 
@@ -714,6 +732,48 @@ TEST_F(Split, ASignalTheCallerIgnoresStaysIgnored) {
     const ChildResult result = testfiles::WaitForChild(child);
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+// A child that someone stopped (SIGSTOP) holds a SIGTERM pending until it is
+// continued: a split told to stop must still end it, not wait for it.
+TEST_F(Split, AStoppedChildDoesNotHoldUpAStoppedSplit) {
+    WriteFile(work / "map.mp", support::GenerateRealisticMap(97, 3'000'000));
+    const pid_t split = testfiles::StartGridmint(
+        {"split", (work / "map.mp").string(), "-d", (work / "out").string(), "--max-bytes", "250000", "-j", "1", "-q"});
+    const std::string proc = "/proc/" + std::to_string(split);
+    // Its first child once that runs the program: until its exec it shares
+    // the split's memory, and the split waits for it.
+    pid_t child = 0;
+    while (child == 0) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(split, &status, WNOHANG), 0) << "the split ended before it started a child";
+        std::istringstream(ReadFile(proc + "/task/" + std::to_string(split) + "/children")) >> child;
+        if (child != 0 && !ReadFile("/proc/" + std::to_string(child) + "/cmdline").starts_with(std::string("gridmint\0", 9))) {
+            child = 0;
+        }
+        if (child == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ::kill(child, SIGSTOP);
+    ::kill(split, SIGTERM);
+    int status = 0;
+    pid_t ended = 0;
+    for (int waited = 0; waited < 600 && ended == 0; ++waited) {
+        ended = ::waitpid(split, &status, WNOHANG);
+        if (ended == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::kill(split, SIGKILL);
+        ::waitpid(split, &status, 0);
+        FAIL() << "the split waited for its stopped child";
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_NE(::kill(child, 0), 0) << "the stopped child outlived the split";
+    EXPECT_TRUE(!fs::exists(work / "out") || fs::is_empty(work / "out"));
 }
 
 // Stopped by a signal at any moment of a run that replaces an earlier set,

@@ -255,7 +255,16 @@ TEST(LineEnds, WideningAgreesWithTheRuleByteByByte) {
         widened.resize(static_cast<size_t>(written));
         ASSERT_EQ(widened, expected) << "round " << round;
         EXPECT_EQ(counted, lineFeeds);
-        EXPECT_EQ(CountBareLineFeeds(text.data(), length, before), written - length);
+        int64_t met = 0;
+        const int64_t bare = CountBareLineFeeds(text.data(), length, before, &met);
+        EXPECT_EQ(bare, written - length);
+        EXPECT_EQ(met, lineFeeds);
+        // Widened where it lies, as the splitter widens each block it reads
+        // (a block that begins with the LF of a CR LF cut in two included).
+        std::vector<unsigned char> inPlace(text);
+        inPlace.resize(static_cast<size_t>(length + bare));
+        WidenInPlace(inPlace.data(), length, bare);
+        EXPECT_EQ(inPlace, expected) << "round " << round;
     }
 }
 

@@ -4,12 +4,14 @@
 // bounds, grid and placed objects are the conversion's own.
 #include <cstring>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -184,6 +186,16 @@ TEST_F(MapStreamTest, AMapChangedBetweenTheReadingsIsRefused) {
     };
     const Edit edits[] = {
         {"a digit of a pair", [](std::string& text) { text[text.rfind("Data0=(") + 9] ^= 1; }},
+        // Neither length nor sum changes: only a checksum that weighs each
+        // byte by its place sees it.
+        {"two bytes of a piece swapped",
+         [](std::string& text) {
+             size_t at = text.rfind("Data0=(") + 7;
+             while (text[at] == text[at + 1]) {
+                 ++at;
+             }
+             std::swap(text[at], text[at + 1]);
+         }},
         {"a byte of the header", [](std::string& text) { text[text.find("Name=") + 5] ^= 0x20; }},
         {"a longer map", [](std::string& text) { text += "[POI]\r\nData0=(47.1,8.1)\r\n[END]\r\n"; }},
     };
@@ -218,6 +230,28 @@ TEST_F(MapStreamTest, AMapChangedBetweenTheReadingsIsRefused) {
         }
     }
 }
+
+// A small map is held in room for itself, not for the blocks a large one is
+// read in: the readings of a split of many small maps, or under a limit on
+// its memory, would otherwise ask for many times what the map needs. (The
+// address checker keeps its own heap, which the C library cannot see.)
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(MapStreamTest, ASmallMapIsHeldInRoomForItself) {
+    const std::string map = GenerateRealisticMap(14, 100'000);
+    MapStream stream(Write(map), 1'000'000);
+    const auto heldNow = [] {
+        const struct mallinfo2 now = ::mallinfo2();
+        return static_cast<int64_t>(now.uordblks + now.hblkhd);
+    };
+    const int64_t before = heldNow();
+    int64_t most = 0;
+    stream.Run([&](const StreamWindow& window) {
+        most = std::max(most, heldNow() - before);
+        return window.to;
+    });
+    EXPECT_LT(most, 8 * static_cast<int64_t>(map.size()));
+}
+#endif
 
 TEST_F(MapStreamTest, APieceLongerThanAllowedIsRefusedWithItsLine) {
     const std::string map = "[IMG ID]\r\nName=Long\r\n[END-IMG ID]\r\n[POI]\r\nData0=(1.25,2.5)\r\n[END]\r\n[POLYLINE]\r\n" +
