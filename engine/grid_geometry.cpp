@@ -68,6 +68,21 @@ int32_t OnlyLineHolding(const std::vector<float>& lines, double guess, BeforeEnd
     return EndsAt(lines, line + 1, beforeEnd) && EndsAt(lines, line, beforeFirst) ? line : -1;
 }
 
+// The lines [first, end) whose cells hold the point along one axis: `guess`
+// counts in steps from the first line, `beforeEnd` holds on the lines up to
+// the span's end and `beforeFirst` on those before its first.
+template <typename BeforeEnd, typename BeforeFirst>
+void LinesHolding(const std::vector<float>& lines, double guess, BeforeEnd beforeEnd, BeforeFirst beforeFirst,
+                  int32_t& first, int32_t& end) {
+    if (const int32_t only = OnlyLineHolding(lines, guess, beforeEnd, beforeFirst); only >= 0) {
+        first = only;
+        end = only + 1;
+    } else {
+        end = PrefixEnd(lines, guess + 1.0, beforeEnd);
+        first = PrefixEnd(lines, guess, beforeFirst);
+    }
+}
+
 } // namespace
 
 // Row tops fall and column lefts rise strictly, so each half of the cell test
@@ -76,27 +91,16 @@ CellSpan CellsHolding(const GridLines& grid, float latitude, float longitude) {
     CellSpan span;
     if (!grid.rowTops.empty()) {
         const double row = (static_cast<double>(grid.rowTops.front()) - latitude) / kGridStep;
-        const auto belowTop = [latitude](float top) { return BelowRowTop(latitude, top); };
-        const auto notAboveBottom = [latitude](float top) { return !AboveRowBottom(latitude, top); };
-        if (const int32_t only = OnlyLineHolding(grid.rowTops, row, belowTop, notAboveBottom); only >= 0) {
-            span.rowFirst = only;
-            span.rowEnd = only + 1;
-        } else {
-            span.rowEnd = PrefixEnd(grid.rowTops, row + 1.0, belowTop);
-            span.rowFirst = PrefixEnd(grid.rowTops, row, notAboveBottom);
-        }
+        LinesHolding(
+            grid.rowTops, row, [latitude](float top) { return BelowRowTop(latitude, top); },
+            [latitude](float top) { return !AboveRowBottom(latitude, top); }, span.rowFirst, span.rowEnd);
     }
     if (!grid.columnLefts.empty()) {
         const double column = (longitude - static_cast<double>(grid.columnLefts.front())) / kGridStep;
-        const auto eastOfLeft = [longitude](float left) { return EastOfColumnLeft(longitude, left); };
-        const auto notWestOfRight = [longitude](float left) { return !WestOfColumnRight(longitude, left); };
-        if (const int32_t only = OnlyLineHolding(grid.columnLefts, column, eastOfLeft, notWestOfRight); only >= 0) {
-            span.columnFirst = only;
-            span.columnEnd = only + 1;
-        } else {
-            span.columnEnd = PrefixEnd(grid.columnLefts, column + 1.0, eastOfLeft);
-            span.columnFirst = PrefixEnd(grid.columnLefts, column, notWestOfRight);
-        }
+        LinesHolding(
+            grid.columnLefts, column, [longitude](float left) { return EastOfColumnLeft(longitude, left); },
+            [longitude](float left) { return !WestOfColumnRight(longitude, left); }, span.columnFirst,
+            span.columnEnd);
     }
     return span;
 }
