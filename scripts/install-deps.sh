@@ -21,7 +21,7 @@ packages=(
   # gridmint import: libosmium reads OSM files (header only; PBF through
   # protozero and zlib, XML through expat, .bz2 through libbz2), toml++ reads
   # the style; gridmint split: zlib's CRC-32 names the tiles, xxHash's XXH3
-  # tells that a map read twice read the same (at the speed of the reading)
+  # (header only, compiled in) tells that a map read twice read the same
   libosmium2-dev libprotozero-dev zlib1g-dev libbz2-dev libexpat1-dev libtomlplusplus-dev libxxhash-dev
 )
 if [[ ${1:-} != --cli ]]; then

@@ -9,8 +9,6 @@
 
 #include "engine/byte_view.h"
 
-struct XXH3_state_s;
-
 namespace gridmint::split {
 
 uint64_t ChecksumOf(const ByteView& text);
@@ -28,10 +26,8 @@ public:
     uint64_t value() const;
 
 private:
-    struct FreeState {
-        void operator()(XXH3_state_s* state) const;
-    };
-    std::unique_ptr<XXH3_state_s, FreeState> state_;
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 } // namespace gridmint::split
