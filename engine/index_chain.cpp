@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "engine/index_chain.h"
 
-#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +10,7 @@
 #include "engine/indexed_output.h"
 #include "engine/record_encoding.h"
 #include "engine/workspace.h"
+#include "text/digit_pairs.h"
 
 namespace gridmint {
 
@@ -40,23 +40,12 @@ void RefuseGridThatCannotFit() {
 
 } // namespace
 
-// "00" to "99", so that the eight digits take four steps rather than eight:
-// every cell of a large grid writes them.
-constexpr auto kDigitPairs = [] {
-    std::array<unsigned char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[static_cast<size_t>(2 * i)] = static_cast<unsigned char>('0' + i / 10);
-        pairs[static_cast<size_t>(2 * i + 1)] = static_cast<unsigned char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
 void LinkCellHeader(int32_t headerOffset, int32_t nextHeaderOffset) {
     unsigned char* digits = indexedMap + headerOffset + 7;
     auto value = static_cast<uint32_t>(nextHeaderOffset);
 #pragma GCC unroll 4
     for (int i = 3; i >= 0; --i) {
-        std::memcpy(digits + 2 * i, &kDigitPairs[2 * (value % 100)], 2);
+        text::WritePair(digits + 2 * i, value % 100);
         value /= 100;
     }
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "text/coordinate_text.h"
 
+#include "text/digit_pairs.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -16,21 +18,6 @@ namespace {
 // 10^0 to 10^12. A float's 24-bit significand times 5^12 (28 bits) fits the
 // 53 bits of a double, so a float times any of these is exact.
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
-
-// "00" to "99", the digits of each pair.
-constexpr auto kPairDigits = [] {
-    std::array<char, 200> digits{};
-    for (int pair = 0; pair < 100; ++pair) {
-        digits[static_cast<size_t>(2 * pair)] = static_cast<char>('0' + pair / 10);
-        digits[static_cast<size_t>(2 * pair + 1)] = static_cast<char>('0' + pair % 10);
-    }
-    return digits;
-}();
-
-// The two digits of `pair` (below 100) at `out`.
-inline void WritePair(char* out, uint32_t pair) {
-    std::memcpy(out, kPairDigits.data() + 2 * pair, 2);
-}
 
 } // namespace
 
