@@ -26,7 +26,6 @@
 #include "cli/usage_error.h"
 #include "engine/engine.h"
 #include "engine/engine_errors.h"
-#include "engine/text_check.h"
 #include "platform/same_file.h"
 #include "report/conversion_report.h"
 #include "split/whole_grid_check.h"

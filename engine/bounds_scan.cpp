@@ -9,9 +9,10 @@
 #include <cassert>
 #include <climits>
 
-#include "engine/byte_block.h"
+#include "engine/internal/byte_block.h"
+#include "engine/internal/pattern_matches.h"
 #include "engine/coordinate_parser.h"
-#include "engine/pair_copy.h"
+#include "engine/internal/pair_copy.h"
 
 namespace gridmint {
 

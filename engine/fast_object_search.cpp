@@ -67,7 +67,7 @@
 //     measured: its text is then unchanged, since no other "[PO" stands inside
 //     it (a cut inside it would need one) and it held no zero byte, and stays
 //     so until it is encoded behind the walk.
-#include "engine/fast_object_search.h"
+#include "engine/internal/fast_object_search.h"
 
 #include <algorithm>
 #include <bit>
@@ -79,16 +79,16 @@
 #include <vector>
 
 #include "engine/coordinate_parser.h"
-#include "engine/grid_walk.h"
-#include "engine/indexed_output.h"
+#include "engine/internal/grid_walk.h"
+#include "engine/internal/indexed_output.h"
 #include "engine/object_patterns.h"
-#include "engine/outcome_announcer.h"
-#include "engine/pair_copy.h"
+#include "engine/internal/outcome_announcer.h"
+#include "engine/internal/pair_copy.h"
 #include "engine/parallel_work.h"
-#include "engine/pattern_matches.h"
-#include "engine/record_encoder.h"
-#include "engine/record_encoding.h"
-#include "engine/workspace.h"
+#include "engine/internal/pattern_matches.h"
+#include "engine/internal/record_encoder.h"
+#include "engine/internal/record_encoding.h"
+#include "engine/internal/workspace.h"
 
 namespace gridmint {
 

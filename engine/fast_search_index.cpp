@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/fast_search_index.h"
+#include "engine/internal/fast_search_index.h"
 
 #include <cassert>
 #include <cstring>

@@ -10,11 +10,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/coordinate_parser.h"
-#include "engine/name_and_bounds.h"
-#include "engine/object_patterns.h"
-#include "engine/parallel_work.h"
-#include "engine/record_encoder.h"
+#include "engine/map_survey.h"
 #include "platform/file_stream.h"
 
 namespace gridmint::split {
@@ -25,14 +21,6 @@ struct PieceMeasures {
     uint32_t recordBytes = 0;
     uint32_t lines = 0;
 };
-
-int32_t MeasureRecord(const ByteView& text) {
-    unsigned char pair[32];
-    unsigned char latitude[15];
-    unsigned char longitude[15];
-    RecordEncoder encoder(text.bytes, static_cast<int32_t>(text.length), nullptr, 0, pair, latitude, longitude);
-    return encoder.Measure();
-}
 
 // The first "END]" ending in [from, to) of `text`, or -1.
 int64_t FindObjectEndBefore(const ByteView& text, int64_t from, int64_t to) {

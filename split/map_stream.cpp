@@ -9,8 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/line_ends.h"
-#include "engine/object_patterns.h"
+#include "engine/map_survey.h"
 
 namespace gridmint::split {
 

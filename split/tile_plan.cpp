@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "engine/engine_limits.h"
-#include "engine/name_and_bounds.h"
+#include "engine/map_survey.h"
 #include "text/words.h"
 
 namespace gridmint::split {

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "engine/byte_block.h"
+#include "engine/internal/byte_block.h"
 #include "engine/byte_view.h"
 
 namespace gridmint {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/byte_block.h"
+#include "engine/internal/byte_block.h"
 #include "engine/byte_view.h"
 #include "engine/huge_page_allocator.h"
 #include "engine/object_patterns.h"

@@ -11,9 +11,6 @@ namespace gridmint {
 // gives no pair before its end appends nothing (recordWritePos is 0).
 void EncodeRecord();
 
-// Sets littleEndianHost from the memory layout of the value 1.234567.
-void ProbeByteOrder();
-
 // Appends a finished record and counts it.
 void AppendEncodedRecord(const unsigned char* record, int32_t length);
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/byte_view.h"
-#include "engine/zero_run_index.h"
+#include "engine/internal/zero_run_index.h"
 
 namespace gridmint {
 

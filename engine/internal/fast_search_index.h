@@ -15,8 +15,8 @@
 
 #include "engine/grid_geometry.h"
 #include "engine/huge_page_allocator.h"
-#include "engine/pattern_matches.h"
-#include "engine/zero_run_index.h"
+#include "engine/internal/pattern_matches.h"
+#include "engine/internal/zero_run_index.h"
 
 namespace gridmint {
 

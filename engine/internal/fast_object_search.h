@@ -5,4 +5,4 @@
 // is told at the top of engine/fast_object_search.cpp.
 #pragma once
 
-#include "engine/object_finder.h"
+#include "engine/internal/object_finder.h"

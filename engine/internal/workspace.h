@@ -16,8 +16,8 @@
 #include "engine/byte_view.h"
 #include "engine/conversion.h"
 #include "engine/engine_limits.h"
-#include "engine/fast_search_index.h"
-#include "engine/outcome_announcer.h"
+#include "engine/internal/fast_search_index.h"
+#include "engine/internal/outcome_announcer.h"
 
 namespace gridmint {
 
