@@ -71,7 +71,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
 #include <climits>
 #include <system_error>
 #include <thread>
@@ -89,6 +88,7 @@
 #include "engine/internal/record_encoder.h"
 #include "engine/internal/record_encoding.h"
 #include "engine/internal/workspace.h"
+#include "platform/assertion.h"
 
 namespace gridmint {
 
@@ -279,7 +279,7 @@ void MeasureAhead(KeyEvaluation& evaluation, int32_t object) {
 void EncodeJob(const FastSearchIndex::RecordJob& job) {
     // The key and its pair lie inside the object: its end was found behind
     // the pair's stop.
-    assert(job.keyOffset > 0 && job.keyOffset < job.stopOffset && job.stopOffset <= job.length);
+    GRIDMINT_ASSERT(job.keyOffset > 0 && job.keyOffset < job.stopOffset && job.stopOffset <= job.length);
     if (job.onlyKeyPair) {
         RecordEncoder::EncodeOnlyPair(mapText + job.start, job.keyOffset, job.latitude, job.longitude,
                                       indexedMap + job.offset, job.recordLength);
@@ -556,7 +556,7 @@ void NoteCut(int32_t start, int32_t end) {
     LiveMatches& objects = searchIndex.objects;
     LiveMatches& keys = searchIndex.keys;
     LiveMatches& ends = searchIndex.ends;
-    assert(start < end && searchIndex.keyEvaluation[searchIndex.foundKey] == searchIndex.foundEntry);
+    GRIDMINT_ASSERT(start < end && searchIndex.keyEvaluation[searchIndex.foundKey] == searchIndex.foundEntry);
     const KeyEvaluation& found = searchIndex.evaluations[searchIndex.foundEntry];
     const int32_t firstObject = WalkBackTo(objects, searchIndex.foundObject, int64_t{start} - kObjectsKilled.before);
     for (int32_t i = objects.Find(firstObject);
@@ -757,7 +757,7 @@ public:
                     FastSearchIndex::kJobRing - 1) {
                     SettleText();
                 }
-                assert(published - searchIndex.jobsDone.load() < FastSearchIndex::kJobRing - 1);
+                GRIDMINT_ASSERT(published - searchIndex.jobsDone.load() < FastSearchIndex::kJobRing - 1);
                 JobAt(published) = job;
                 searchIndex.jobsPublished.store(published + 1, std::memory_order_release);
                 if ((published + 1) % kJobsPerWake == 0) {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/map_survey.h"
+#include "platform/assertion.h"
 #include "platform/file_stream.h"
 
 namespace gridmint::split {
@@ -120,10 +121,13 @@ void MapSplitter::ReadAndNote() {
                 survey_.headerLines += measures[i].lines;
                 continue;
             }
+            GRIDMINT_ASSERT(note != notes.end());
             note->recordBytes = measures[i].recordBytes;
             note->lines = measures[i].lines;
             notes_.Append(*note++);
         }
+        // One note for each piece that is not the header's, in map order.
+        GRIDMINT_ASSERT(note == notes.end());
         return scanner.EarliestNeeded(window.to);
     });
     survey_.bounds = scanner.bounds();
@@ -207,6 +211,8 @@ int64_t MapSplitter::CellOf(const ObjectNote& note) const {
         return -1;
     }
     const CellSpan cells = CellsHolding(survey_.grid, note.latitude, note.longitude);
+    GRIDMINT_ASSERT(cells.empty() || (cells.rowFirst >= 0 && cells.rowEnd <= survey_.grid.rows() &&
+                                      cells.columnFirst >= 0 && cells.columnEnd <= survey_.grid.columns()));
     return cells.empty() ? -1 : survey_.loads.KeyOf(cells.rowFirst, cells.columnFirst);
 }
 
@@ -341,6 +347,8 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<TileMapF
         tile.buffer.clear();
     };
     const auto append = [&](int32_t tile, const ByteView& text) {
+        // The plan gave every cell a tile of its own list.
+        GRIDMINT_ASSERT(tile >= 0 && static_cast<size_t>(tile) < files.size());
         TileFile& out = files[static_cast<size_t>(tile)];
         if (out.buffer.size() + static_cast<size_t>(text.length) > kBuffer) {
             flush(out);

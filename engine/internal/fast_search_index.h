@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -17,6 +16,7 @@
 #include "engine/huge_page_allocator.h"
 #include "engine/internal/pattern_matches.h"
 #include "engine/internal/zero_run_index.h"
+#include "platform/assertion.h"
 
 namespace gridmint {
 
@@ -54,7 +54,7 @@ public:
     }
     bool IsLive(int32_t index) const { return slots_[index].next == index; }
     void Kill(int32_t index) {
-        assert(index >= 0 && index < Count());
+        GRIDMINT_ASSERT(index >= 0 && index < Count());
         slots_[index].next = index + 1;
         if (withPrevious_) {
             previous_[index + 1] = index;
@@ -62,7 +62,7 @@ public:
     }
     // The first live index at or after `index` (Count() when none).
     int32_t Find(int32_t index) {
-        assert(index >= 0 && index <= count_);
+        GRIDMINT_ASSERT(index >= 0 && index <= count_);
         while (slots_[index].next != index) {
             slots_[index].next = slots_[slots_[index].next].next;
             index = slots_[index].next;
@@ -80,7 +80,7 @@ public:
     }
     // The last live index before `index` (-1 when none); needs withPrevious.
     int32_t PreviousLive(int32_t index) {
-        assert(index >= 0 && static_cast<size_t>(index) < previous_.size());
+        GRIDMINT_ASSERT(index >= 0 && static_cast<size_t>(index) < previous_.size());
         while (previous_[index] != index) {
             previous_[index] = previous_[previous_[index]];
             index = previous_[index];
