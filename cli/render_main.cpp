@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
-#include "cli/command_render.h"
-#include "cli/render_picture.h"
-#include "cli/terminal_text.h"
+#include "cli/parser/command_line.h"
+#include "cli/commands/render_command.h"
+#include "cli/commands/render_picture.h"
+#include "cli/output/terminal_text.h"
 #include "platform/temporary_file_cleanup.h"
 
 int main(int argc, char** argv) {

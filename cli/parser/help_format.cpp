@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/help_format.h"
+#include "cli/parser/help_format.h"
 
 #include <algorithm>
 #include <sstream>

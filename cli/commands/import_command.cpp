@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/command_import.h"
+#include "cli/commands/import_command.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,14 +14,14 @@
 #include <optional>
 #include <vector>
 
-#include "cli/command_convert.h"
-#include "cli/command_line.h"
-#include "cli/exit_codes.h"
-#include "cli/interruption_watch.h"
-#include "cli/progress_line.h"
-#include "cli/standard_streams.h"
-#include "cli/terminal_text.h"
-#include "cli/usage_error.h"
+#include "cli/commands/convert_command.h"
+#include "cli/parser/command_line.h"
+#include "cli/parser/exit_codes.h"
+#include "cli/processes/interruption_watch.h"
+#include "cli/output/progress_line.h"
+#include "cli/output/standard_streams.h"
+#include "cli/output/terminal_text.h"
+#include "cli/parser/usage_error.h"
 #include "import/osm_import.h"
 #include "platform/same_file.h"
 #include "platform/temporary_folder.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/interruption_watch.h"
+#include "cli/processes/interruption_watch.h"
 
 #include <cstdlib>
 #include <iterator>

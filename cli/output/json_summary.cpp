@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/json_summary.h"
+#include "cli/output/json_summary.h"
 
 #include <cerrno>
 #include <cmath>
@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/result_record.h"
-#include "cli/standard_streams.h"
+#include "cli/processes/result_record.h"
+#include "cli/output/standard_streams.h"
 #include "report/conversion_report.h"
 
 namespace gridmint::cli {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "cli/render_picture.h"
+#include "cli/commands/render_picture.h"
 
 #include <chrono>
 #include <cstdio>
 #include <sys/stat.h>
 
-#include "cli/exit_codes.h"
-#include "cli/terminal_text.h"
+#include "cli/parser/exit_codes.h"
+#include "cli/output/terminal_text.h"
 #include "engine/engine_errors.h"
 #include "platform/same_file.h"
 #include "platform/whole_file.h"

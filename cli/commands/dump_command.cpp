@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/command_dump.h"
+#include "cli/commands/dump_command.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
-#include "cli/command_line.h"
-#include "cli/command_verify.h"
-#include "cli/exit_codes.h"
-#include "cli/standard_streams.h"
-#include "cli/terminal_text.h"
-#include "cli/usage_error.h"
+#include "cli/parser/command_line.h"
+#include "cli/commands/verify_command.h"
+#include "cli/parser/exit_codes.h"
+#include "cli/output/standard_streams.h"
+#include "cli/output/terminal_text.h"
+#include "cli/parser/usage_error.h"
 #include "reader/code_page.h"
 #include "reader/indexed_map_reader.h"
 #include "text/escape_text.h"

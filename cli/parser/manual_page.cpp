@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "cli/manual_page.h"
+#include "cli/parser/manual_page.h"
 
 #include <cctype>
 #include <sstream>
 #include <vector>
 
-#include "cli/command_line.h"
-#include "cli/help_format.h"
+#include "cli/parser/command_line.h"
+#include "cli/parser/help_format.h"
 
 namespace gridmint::cli {
 

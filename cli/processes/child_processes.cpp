@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/child_processes.h"
+#include "cli/processes/child_processes.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/command_split.h"
+#include "cli/commands/split_command.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -15,19 +15,19 @@
 #include <optional>
 #include <thread>
 
-#include "cli/child_processes.h"
-#include "cli/command_convert.h"
-#include "cli/command_line.h"
-#include "cli/convert_batch.h"
-#include "cli/exit_codes.h"
-#include "cli/interruption_watch.h"
-#include "cli/json_summary.h"
-#include "cli/progress_line.h"
-#include "cli/result_record.h"
-#include "cli/split_folder.h"
-#include "cli/standard_streams.h"
-#include "cli/terminal_text.h"
-#include "cli/usage_error.h"
+#include "cli/processes/child_processes.h"
+#include "cli/commands/convert_command.h"
+#include "cli/parser/command_line.h"
+#include "cli/commands/convert_batch.h"
+#include "cli/parser/exit_codes.h"
+#include "cli/processes/interruption_watch.h"
+#include "cli/output/json_summary.h"
+#include "cli/output/progress_line.h"
+#include "cli/processes/result_record.h"
+#include "cli/processes/split_folder.h"
+#include "cli/output/standard_streams.h"
+#include "cli/output/terminal_text.h"
+#include "cli/parser/usage_error.h"
 #include "engine/engine_limits.h"
 #include "platform/atomic_file.h"
 #include "platform/file_stream.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "cli/child_processes.h"
-#include "cli/command_convert.h"
+#include "cli/processes/child_processes.h"
+#include "cli/commands/convert_command.h"
 
 namespace gridmint::cli {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/standard_streams.h"
+#include "cli/output/standard_streams.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/usage_error.h"
+#include "cli/parser/usage_error.h"
 #include "platform/exceptions.h"
 #include "platform/whole_file.h"
 

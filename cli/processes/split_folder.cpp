@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/split_folder.h"
+#include "cli/processes/split_folder.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "cli/terminal_text.h"
+#include "cli/output/terminal_text.h"
 #include "platform/same_file.h"
 #include "platform/whole_file.h"
 #include "reader/indexed_map_reader.h"

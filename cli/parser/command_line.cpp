@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/command_line.h"
+#include "cli/parser/command_line.h"
 
 #include <CLI/CLI.hpp>
 
@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <limits>
 
-#include "cli/exit_codes.h"
-#include "cli/help_format.h"
-#include "cli/terminal_text.h"
-#include "cli/usage_error.h"
+#include "cli/parser/exit_codes.h"
+#include "cli/parser/help_format.h"
+#include "cli/output/terminal_text.h"
+#include "cli/parser/usage_error.h"
 #include "cli/version.h"
 #include "text/whole_number.h"
 

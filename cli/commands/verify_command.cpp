@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "cli/command_verify.h"
+#include "cli/commands/verify_command.h"
 
 #include <cstdio>
 
 #include <memory>
 
-#include "cli/command_line.h"
-#include "cli/exit_codes.h"
-#include "cli/json_summary.h"
-#include "cli/standard_streams.h"
-#include "cli/terminal_text.h"
-#include "cli/usage_error.h"
+#include "cli/parser/command_line.h"
+#include "cli/parser/exit_codes.h"
+#include "cli/output/json_summary.h"
+#include "cli/output/standard_streams.h"
+#include "cli/output/terminal_text.h"
+#include "cli/parser/usage_error.h"
 #include "platform/whole_file.h"
 #include "platform/exceptions.h"
 #include "reader/indexed_map_reader.h"

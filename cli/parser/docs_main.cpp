@@ -6,10 +6,10 @@
 #include <fstream>
 #include <string>
 
-#include "cli/bash_completion.h"
-#include "cli/command_line.h"
-#include "cli/command_registry.h"
-#include "cli/manual_page.h"
+#include "cli/parser/bash_completion.h"
+#include "cli/parser/command_line.h"
+#include "cli/commands/command_registry.h"
+#include "cli/parser/manual_page.h"
 #include "cli/version.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/command_convert.h"
+#include "cli/commands/convert_command.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -15,15 +15,15 @@
 #include <unistd.h>
 #include <vector>
 
-#include "cli/child_processes.h"
-#include "cli/command_line.h"
-#include "cli/convert_batch.h"
-#include "cli/exit_codes.h"
-#include "cli/json_summary.h"
-#include "cli/result_record.h"
-#include "cli/standard_streams.h"
-#include "cli/terminal_text.h"
-#include "cli/usage_error.h"
+#include "cli/processes/child_processes.h"
+#include "cli/parser/command_line.h"
+#include "cli/commands/convert_batch.h"
+#include "cli/parser/exit_codes.h"
+#include "cli/output/json_summary.h"
+#include "cli/processes/result_record.h"
+#include "cli/output/standard_streams.h"
+#include "cli/output/terminal_text.h"
+#include "cli/parser/usage_error.h"
 #include "engine/engine.h"
 #include "engine/engine_errors.h"
 #include "platform/same_file.h"

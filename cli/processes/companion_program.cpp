@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/companion_program.h"
+#include "cli/processes/companion_program.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/command_render.h"
+#include "cli/commands/render_command.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,13 +9,13 @@
 #include <memory>
 #include <optional>
 
-#include "cli/command_convert.h"
-#include "cli/command_line.h"
-#include "cli/companion_program.h"
-#include "cli/exit_codes.h"
-#include "cli/standard_streams.h"
-#include "cli/terminal_text.h"
-#include "cli/usage_error.h"
+#include "cli/commands/convert_command.h"
+#include "cli/parser/command_line.h"
+#include "cli/processes/companion_program.h"
+#include "cli/parser/exit_codes.h"
+#include "cli/output/standard_streams.h"
+#include "cli/output/terminal_text.h"
+#include "cli/parser/usage_error.h"
 #include "reader/code_page.h"
 #include "render/picture_limits.h"
 #include "text/whole_number.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/convert_batch.h"
+#include "cli/commands/convert_batch.h"
 
 #include <sys/stat.h>
 
@@ -7,14 +7,14 @@
 #include <cstdio>
 #include <optional>
 
-#include "cli/child_processes.h"
-#include "cli/command_convert.h"
-#include "cli/exit_codes.h"
-#include "cli/json_summary.h"
-#include "cli/progress_line.h"
-#include "cli/result_record.h"
-#include "cli/standard_streams.h"
-#include "cli/terminal_text.h"
+#include "cli/processes/child_processes.h"
+#include "cli/commands/convert_command.h"
+#include "cli/parser/exit_codes.h"
+#include "cli/output/json_summary.h"
+#include "cli/output/progress_line.h"
+#include "cli/processes/result_record.h"
+#include "cli/output/standard_streams.h"
+#include "cli/output/terminal_text.h"
 
 namespace gridmint::cli {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cli/command_split.h"
+#include "cli/commands/split_command.h"
 
 namespace gridmint::cli {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "cli/window_launch.h"
+#include "cli/processes/window_launch.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "cli/companion_program.h"
-#include "cli/exit_codes.h"
-#include "cli/terminal_text.h"
+#include "cli/processes/companion_program.h"
+#include "cli/parser/exit_codes.h"
+#include "cli/output/terminal_text.h"
 
 namespace gridmint::cli {
 

@@ -2,7 +2,7 @@
 // The work of `gridmint render`, done inside gridmint-render.
 #pragma once
 
-#include "cli/command_render.h"
+#include "cli/commands/render_command.h"
 
 namespace gridmint::cli {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/result_record.h"
+#include "cli/processes/result_record.h"
 
 #include <cstdio>
 #include <cstdlib>

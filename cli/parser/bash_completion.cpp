@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "cli/bash_completion.h"
+#include "cli/parser/bash_completion.h"
 
-#include "cli/command_line.h"
+#include "cli/parser/command_line.h"
 
 namespace gridmint::cli {
 

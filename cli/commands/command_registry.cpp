@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "cli/command_registry.h"
+#include "cli/commands/command_registry.h"
 
-#include "cli/command_convert.h"
-#include "cli/command_dump.h"
-#include "cli/command_import.h"
-#include "cli/command_line.h"
-#include "cli/command_render.h"
-#include "cli/command_split.h"
-#include "cli/command_verify.h"
+#include "cli/commands/convert_command.h"
+#include "cli/commands/dump_command.h"
+#include "cli/commands/import_command.h"
+#include "cli/parser/command_line.h"
+#include "cli/commands/render_command.h"
+#include "cli/commands/split_command.h"
+#include "cli/commands/verify_command.h"
 
 namespace gridmint::cli {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "cli/terminal_text.h"
+#include "cli/output/terminal_text.h"
 
 #include <cstdio>
 #include <new>
 
-#include "cli/exit_codes.h"
+#include "cli/parser/exit_codes.h"
 #include "platform/exceptions.h"
 
 namespace gridmint::cli {
