@@ -2,6 +2,7 @@
 // gridmint-render: the drawing program `gridmint render` hands its options
 // to. It takes the same command line.
 #include <csignal>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     arguments.insert(arguments.end(), argv + 1, argv + argc);
     try {
         gridmint::cli::CommandLine commandLine;
-        gridmint::cli::RegisterRenderCommand(commandLine, gridmint::cli::DrawRenderPicture);
+        commandLine.Add(std::make_unique<gridmint::cli::RenderCommand>(gridmint::cli::DrawRenderPicture));
         return commandLine.Run(arguments);
     } catch (...) {
         return gridmint::cli::ReportFailure();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The one list of subcommands. A new command is a file pair with a
-// Register...Command(CommandLine&) function and one line in
+// The one list of subcommands. A new command is a class deriving from
+// Command (command.h) in a file pair of its own and one line in
 // command_registry.cpp; its help, manual section and completion follow.
 #pragma once
 

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <optional>
 
+#include "cli/commands/output_paths.h"
 #include "cli/processes/child_processes.h"
+#include "cli/processes/convert_child.h"
 #include "cli/commands/convert_command.h"
 #include "cli/parser/exit_codes.h"
 #include "cli/output/json_summary.h"
@@ -33,28 +35,6 @@ int64_t FileSize(const std::string& path) {
 }
 
 } // namespace
-
-ChildTask ConvertChildTask(const ConvertChild& child) {
-    ChildTask task;
-    task.arguments = {"convert", "--result-record", "-o", child.output};
-    if (child.report) {
-        task.arguments.push_back("--report");
-    }
-    if (child.strict) {
-        task.arguments.push_back("--strict");
-    }
-    if (child.plainSearch) {
-        task.arguments.push_back("--plain-search");
-    }
-    task.arguments.push_back("--");
-    task.arguments.push_back(child.map);
-    // Only a split's tile gets the whole map's grid, whatever the user's
-    // environment holds.
-    task.environment.push_back(child.wholeGrid.empty() ? std::string(kWholeGridVariable)
-                                                       : std::string(kWholeGridVariable) + "=" + child.wholeGrid);
-    task.input = child.input;
-    return task;
-}
 
 int RunConvertBatch(const ConvertOptions& options) {
     const size_t count = options.maps.size();

@@ -1,58 +1,41 @@
 // SPDX-License-Identifier: MIT
+// `gridmint convert`: one map converted in this process (convert_map.h), or
+// several, each by a child process (convert_batch.h).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "cli/commands/command.h"
+#include "cli/commands/shared_options.h"
+
 namespace gridmint::cli {
 
-class CommandLine;
-
-struct ConvertOptions {
+struct ConvertOptions : OutputOrFolderOption, JobsOption, QuietOption, JsonOption {
     std::vector<std::string> maps;
-    std::string output;       // -o: the output of the one map
-    std::string outputFolder; // -d: where every output goes
     std::vector<std::string> outputs; // one per map, set by CheckConvertOptions
-    int jobs = 1;             // maps converted at once
-    bool keepGoing = false;   // a failed map does not stop the batch
-    bool quiet = false;
+    bool keepGoing = false;           // a failed map does not stop the batch
     bool report = false;      // list every object left out, on standard output
     bool strict = false;      // a warning or an object left out fails the conversion
-    bool json = false;        // one JSON object per map on standard output
     bool plainSearch = false; // debugging: the reference object search
-    bool resultRecord = false; // a batch's child: the summary as a record on descriptor 3
+    bool resultRecord = false; // a batch's or a split's child: the summary as a record on descriptor 3
     std::string wholeGrid;    // a split's child: the whole map's grid edges
 };
 
-void RegisterConvertCommand(CommandLine& commandLine);
-
 // Checks a parsed command line without touching any file and fills in the
-// outputs; raises EUsageError when it cannot be run.
+// outputs (and the default of -j); raises EUsageError when it cannot be run.
 void CheckConvertOptions(ConvertOptions& options);
 
-// Raises EUsageError when two of `maps` would write one output (outputs[i]
-// is what maps[i] writes). Told apart by their names alone, as the parse
-// touches no file: two maps writing one file would lose one of them whatever
-// the order. Outputs that are not files (/dev/null) may be shared.
-void RefuseSharedOutputs(const std::vector<std::string>& maps, const std::vector<std::string>& outputs);
+class ConvertCommand : public Command {
+public:
+    ConvertCommand();
+    void Setup(Parameters& parameters) override;
+    void Check() override { CheckConvertOptions(options_); }
+    int Run() override;
+    const ConvertOptions& options() const { return options_; }
 
-// MAP.mp gives MAP.mpi; a name without an extension gets ".mpi" appended.
-std::string DefaultOutputPath(const std::string& input);
-
-// The file `path` names, inside `folder`: where -d puts an output, a picture
-// or a tile.
-std::string InFolder(const std::string& folder, const std::string& path);
-
-// Makes the folder -d names, with its parents, as `split -d` does. Returns
-// false after saying why it could not.
-bool MakeOutputFolder(const std::string& command, const std::string& folder);
-
-// The refusal of a map too large for one file, with the next step: the
-// command that cuts it into tiles.
-std::string TooLargeAdvice(const std::string& map);
-
-// Converts options.maps[0] into options.outputs[0] in this process, exactly as
-// the window's CONVERT TO MPI after a LOAD MP FILE.
-int RunConvert(const ConvertOptions& options);
+private:
+    ConvertOptions options_;
+};
 
 } // namespace gridmint::cli

@@ -9,12 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "cli/parser/command_line.h"
-#include "cli/commands/verify_command.h"
-#include "cli/parser/exit_codes.h"
+#include "cli/commands/indexed_map_input.h"
 #include "cli/output/standard_streams.h"
 #include "cli/output/terminal_text.h"
-#include "cli/parser/usage_error.h"
+#include "cli/parser/command_line.h"
+#include "cli/parser/exit_codes.h"
 #include "reader/code_page.h"
 #include "reader/indexed_map_reader.h"
 #include "text/escape_text.h"
@@ -62,12 +61,6 @@ std::unique_ptr<reader::TextDecoder> DumpDecoder(const std::string& codePage) {
     return decoder;
 }
 
-void CheckCodePageOption(const std::string& codePage) {
-    if (!reader::ParseCodePageChoice(codePage)) {
-        throw EUsageError("--codepage must be auto, raw or a code page number (1250, 65001), not '" + codePage + "'");
-    }
-}
-
 bool DumpOne(const std::string& file, bool named, reader::TextDecoder& decoder) {
     const std::string name = InputName(file);
     std::vector<unsigned char> bytes;
@@ -95,59 +88,63 @@ bool DumpOne(const std::string& file, bool named, reader::TextDecoder& decoder) 
     return true;
 }
 
-int RunDump(const std::vector<std::string>& files, const std::string& codePage) {
+// What the command does; the largest indexed map is the reader's own figure.
+std::string DumpDescription() {
+    return "Prints what a device reads from the indexed map FILE.mpi, following the chain\n"
+           "of cell headers by their offsets:\n"
+           "\n"
+           "  map \"NAME\"\n"
+           "  cell RANK at OFFSET, next OFFSET\n"
+           "    record at OFFSET, N pairs\n"
+           "      text LEADING TEXT (control bytes escaped: \\r \\n \\t \\\\ \\xHH)\n"
+           "      pair LATITUDE LONGITUDE\n"
+           "\n"
+           "Ranks count cells from 0 in chain order; the last cell names next offset 0.\n"
+           "Coordinates carry enough digits (%.9g) to give the stored floats back exactly.\n"
+           "If the file breaks a promise of the format, the dump stops there and the\n"
+           "fault and its offset go to standard error, as with 'gridmint verify'. A file\n"
+           "longer than the largest indexed map (" +
+           std::to_string(reader::kMaxFileSize) +
+           " bytes) is refused before it is\n"
+           "read. With several files, each dump begins with a line file \"FILE\"; '-'\n"
+           "reads standard input. A reader that stops early (| head) ends the dump\n"
+           "quietly.\n"
+           "\n"
+           "Text (the name, labels) is shown in UTF-8: --codepage N reads it in code page\n"
+           "N (1250 to 1258, 65001, any iconv knows); auto, the default, takes text that\n"
+           "is well-formed UTF-8 as such and any other as 1252, as an indexed map does\n"
+           "not keep its map's CodePage=; raw shows the bytes, escaped.";
+}
+
+} // namespace
+
+DumpCommand::DumpCommand()
+    : Command(CommandText{"dump", "Print the name, cells, records and pairs of indexed maps (.mpi)",
+                          "gridmint dump FILE.mpi... [--codepage auto|N|raw]", DumpDescription(),
+                          "EXIT STATUS\n"
+                          "  0  every file was printed whole\n"
+                          "  1  a file cannot be read or breaks a promise (the message names the file\n"
+                          "     and the offset), or standard output could not be written\n"
+                          "  2  bad usage"}) {}
+
+void DumpCommand::Setup(Parameters& parameters) {
+    DeclareIndexedMaps(parameters, "the indexed maps to print ('-': standard input)");
+    DeclareCodePageChoice(parameters, "read text in code page N, or auto (UTF-8, else\n"
+                                      "1252), or raw (bytes escaped); default auto");
+}
+
+void DumpCommand::Check() {
+    CheckIndexedMaps();
+    CheckCodePageChoice();
+}
+
+int DumpCommand::Run() {
     const std::unique_ptr<reader::TextDecoder> decoder = DumpDecoder(codePage);
     bool allDumped = true;
     for (const std::string& file : files) {
         allDumped = DumpOne(file, files.size() > 1, *decoder) && allDumped;
     }
     return allDumped ? kExitOkay : kExitFailure;
-}
-
-} // namespace
-
-void RegisterDumpCommand(CommandLine& commandLine) {
-    auto files = std::make_shared<std::vector<std::string>>();
-    auto codePage = std::make_shared<std::string>("auto");
-    Command& command = commandLine.Add(
-        "dump", "Print the name, cells, records and pairs of indexed maps (.mpi)",
-        "gridmint dump FILE.mpi... [--codepage auto|N|raw]",
-        "Prints what a device reads from the indexed map FILE.mpi, following the chain\n"
-        "of cell headers by their offsets:\n"
-        "\n"
-        "  map \"NAME\"\n"
-        "  cell RANK at OFFSET, next OFFSET\n"
-        "    record at OFFSET, N pairs\n"
-        "      text LEADING TEXT (control bytes escaped: \\r \\n \\t \\\\ \\xHH)\n"
-        "      pair LATITUDE LONGITUDE\n"
-        "\n"
-        "Ranks count cells from 0 in chain order; the last cell names next offset 0.\n"
-        "Coordinates carry enough digits (%.9g) to give the stored floats back exactly.\n"
-        "If the file breaks a promise of the format, the dump stops there and the\n"
-        "fault and its offset go to standard error, as with 'gridmint verify'. A file\n"
-        "longer than the largest indexed map (17092488 bytes) is refused before it is\n"
-        "read. With several files, each dump begins with a line file \"FILE\"; '-'\n"
-        "reads standard input. A reader that stops early (| head) ends the dump\n"
-        "quietly.\n"
-        "\n"
-        "Text (the name, labels) is shown in UTF-8: --codepage N reads it in code page\n"
-        "N (1250 to 1258, 65001, any iconv knows); auto, the default, takes text that\n"
-        "is well-formed UTF-8 as such and any other as 1252, as an indexed map does\n"
-        "not keep its map's CodePage=; raw shows the bytes, escaped.",
-        "EXIT STATUS\n"
-        "  0  every file was printed whole\n"
-        "  1  a file cannot be read or breaks a promise (the message names the file\n"
-        "     and the offset), or standard output could not be written\n"
-        "  2  bad usage");
-    command.Positionals("FILE.mpi", *files, "the indexed maps to print ('-': standard input)");
-    command.Option("--codepage", *codePage, "auto|N|raw",
-                   "read text in code page N, or auto (UTF-8, else\n"
-                   "1252), or raw (bytes escaped); default auto");
-    command.check = [files, codePage] {
-        CheckIndexedMapArguments(*files);
-        CheckCodePageOption(*codePage);
-    };
-    command.run = [files, codePage] { return RunDump(*files, *codePage); };
 }
 
 } // namespace gridmint::cli

@@ -14,7 +14,8 @@
 #include <optional>
 #include <vector>
 
-#include "cli/commands/convert_command.h"
+#include "cli/commands/output_paths.h"
+#include "cli/commands/tile_split.h"
 #include "cli/parser/command_line.h"
 #include "cli/parser/exit_codes.h"
 #include "cli/processes/interruption_watch.h"
@@ -265,8 +266,7 @@ void CheckImportOptions(ImportOptions& options) {
         }
         throw EUsageError("--index expects one of " + known + ", not '" + options.index + "'");
     }
-    const bool splitOptions = !options.split.maxBytesText.empty() || !options.split.tileList.empty() ||
-                              options.split.keepMaps || options.split.jobs != 0;
+    const bool splitOptions = options.split.TilingGiven() || options.split.jobs != 0;
     if (options.outputFolder.empty()) {
         if (splitOptions) {
             throw EUsageError("--max-bytes, --tiles, --keep-maps and -j go with -d OUTDIR");
@@ -279,80 +279,71 @@ void CheckImportOptions(ImportOptions& options) {
     CheckSplitOptions(options.split);
 }
 
-void RegisterImportCommand(CommandLine& commandLine) {
-    auto options = std::make_shared<ImportOptions>();
-    Command& command = commandLine.Add(
-        "import", "Turn an OpenStreetMap extract into a Polish map, or into tiles",
-        "gridmint import EXTRACT.osm.pbf -o MAP.mp [--style STYLE.toml] [--codepage N] [--name TEXT]\n"
-        "                [--label-tag TAG] [--index NAME] [--report] [--quiet]\n"
-        "gridmint import EXTRACT.osm.pbf -d OUTDIR [-o MAP.mp] [import options]\n"
-        "                [--max-bytes N] [--tiles LIST] [--keep-maps] [-j N]",
-        "Reads an OpenStreetMap extract (.osm.pbf, .osm, .osm.gz, .osm.bz2) with\n"
-        "libosmium and writes the Polish map MAP.mp that its style asks for: nodes\n"
-        "become points of interest, ways polylines, and closed ways and multipolygons\n"
-        "with area tags polygons (holes as rings of their own), each with the Type=\n"
-        "of the style's first rule that takes it and its name as Label=. The map is\n"
-        "written as the extract is read; it appears under its name only once it is\n"
-        "whole. With -d OUTDIR the map is then cut into tiles and converted exactly\n"
-        "as gridmint split does (its options apply); the map itself is kept only\n"
-        "when -o is given too.",
-        "The default style (import/default-style.toml, installed in\n"
-        "/usr/share/gridmint) takes roads by class, tracks and paths, railways,\n"
-        "rivers, streams, lakes and the sea, forests, parks, buildings, built-up\n"
-        "areas and the common points of interest; --style replaces it with a TOML\n"
-        "file of [[poi]], [[polyline]] and [[polygon]] rules, each with 'tags' and\n"
-        "'type'.\n"
-        "\n"
-        "Labels are transcoded from UTF-8 into the code page (default 1252; 65001\n"
-        "writes UTF-8); a character the code page lacks is written as '?' and\n"
-        "counted. Node locations are kept in one of libosmium's location indexes:\n"
-        "auto takes flex_mem (in memory) for an extract under 1 GiB and\n"
-        "sparse_file_array (a temporary file, which the system caches) from 1 GiB.\n"
-        "\n"
-        "The summary counts what was read, what was written, and every object left\n"
-        "out with its reason (untagged, not in the style, a node or relation member\n"
-        "missing from the extract, a location beyond latitude 90 or longitude 180,\n"
-        "an area that does not close or whose rings could not be built); --report\n"
-        "lists those objects on standard output. While the extract is read, a line\n"
-        "on standard error shows the progress when standard error is a terminal.\n"
-        "\n"
-        "EXIT STATUS\n"
-        "  0  the map (and with -d every tile) was written\n"
-        "  1  the extract is not OSM data, is damaged, holds nodes after its ways or\n"
-        "     is not a regular file (it is read twice), the style has an error, the\n"
-        "     code page is unknown, or an output could not be written (the message\n"
-        "     names the file; no map is left behind)\n"
-        "  2  bad usage");
-    command.Positional("EXTRACT.osm.pbf", options->extract, "the OSM extract to read");
-    command.Option("-o,--output", options->output, "MAP.mp", "write the Polish map to MAP.mp");
-    command.Option("-d,--output-dir", options->outputFolder, "OUTDIR",
-                   "cut the map into tiles and convert them into OUTDIR,\n"
-                   "as gridmint split does");
-    command.Option("--style", options->style, "STYLE.toml", "the style to follow (default: the built-in one)");
-    command.Option("--codepage", options->codePage, "N",
-                   "the labels' code page (default 1252; 65001 for UTF-8)");
-    command.Option("--name", options->mapName, "TEXT", "the map's name (default: the extract's file name)");
-    command.Option("--label-tag", options->labelTag, "TAG",
-                   "the tag that gives Label= (default name; another\n"
-                   "falls back to name where an object lacks it)");
-    command.Option("--index", options->index, "NAME",
-                   "the location index: auto (default), flex_mem,\n"
-                   "sparse_mem_array, dense_mmap_array, sparse_file_array,\n"
-                   "dense_file_array");
-    command.Flag("--report", options->report,
-                 "list every OSM object left out on standard output,\n"
-                 "by kind, id and reason");
-    command.Flag("-q,--quiet", options->quiet,
-                 "print no summary and no progress (errors still go to\n"
-                 "standard error)");
-    command.Option("--max-bytes", options->split.maxBytesText, "N",
-                   "with -d: the most bytes a tile's map may hold");
-    command.Option("--tiles", options->split.tileList, "LIST", "with -d: keep the tiles of an earlier run's tiles.txt");
-    command.Flag("--keep-maps", options->split.keepMaps, "with -d: also keep each tile's map");
-    command.Option("-j,--jobs", options->split.jobs, "N", "with -d: convert up to N tiles at once (default: one per core)",
-                   WholeNumberCheck(1, kMostJobs));
-    command.check = [options] { CheckImportOptions(*options); };
-    command.run = [options] { return RunImport(*options); };
+ImportCommand::ImportCommand()
+    : Command(
+          CommandText{"import", "Turn an OpenStreetMap extract into a Polish map, or into tiles",
+                      "gridmint import EXTRACT.osm.pbf -o MAP.mp [--style STYLE.toml] [--codepage N] [--name TEXT]\n"
+                      "                [--label-tag TAG] [--index NAME] [--report] [--quiet]\n"
+                      "gridmint import EXTRACT.osm.pbf -d OUTDIR [-o MAP.mp] [import options]\n"
+                      "                [--max-bytes N] [--tiles LIST] [--keep-maps] [-j N]",
+                      "Reads an OpenStreetMap extract (.osm.pbf, .osm, .osm.gz, .osm.bz2) with\n"
+                      "libosmium and writes the Polish map MAP.mp that its style asks for: nodes\n"
+                      "become points of interest, ways polylines, and closed ways and multipolygons\n"
+                      "with area tags polygons (holes as rings of their own), each with the Type=\n"
+                      "of the style's first rule that takes it and its name as Label=. The map is\n"
+                      "written as the extract is read; it appears under its name only once it is\n"
+                      "whole. With -d OUTDIR the map is then cut into tiles and converted exactly\n"
+                      "as gridmint split does (its options apply); the map itself is kept only\n"
+                      "when -o is given too.",
+                      "The default style (import/default-style.toml, installed in\n"
+                      "/usr/share/gridmint) takes roads by class, tracks and paths, railways,\n"
+                      "rivers, streams, lakes and the sea, forests, parks, buildings, built-up\n"
+                      "areas and the common points of interest; --style replaces it with a TOML\n"
+                      "file of [[poi]], [[polyline]] and [[polygon]] rules, each with 'tags' and\n"
+                      "'type'.\n"
+                      "\n"
+                      "Labels are transcoded from UTF-8 into the code page (default 1252; 65001\n"
+                      "writes UTF-8); a character the code page lacks is written as '?' and\n"
+                      "counted. Node locations are kept in one of libosmium's location indexes:\n"
+                      "auto takes flex_mem (in memory) for an extract under 1 GiB and\n"
+                      "sparse_file_array (a temporary file, which the system caches) from 1 GiB.\n"
+                      "\n"
+                      "The summary counts what was read, what was written, and every object left\n"
+                      "out with its reason (untagged, not in the style, a node or relation member\n"
+                      "missing from the extract, a location beyond latitude 90 or longitude 180,\n"
+                      "an area that does not close or whose rings could not be built); --report\n"
+                      "lists those objects on standard output. While the extract is read, a line\n"
+                      "on standard error shows the progress when standard error is a terminal.\n"
+                      "\n"
+                      "EXIT STATUS\n"
+                      "  0  the map (and with -d every tile) was written\n"
+                      "  1  the extract is not OSM data, is damaged, holds nodes after its ways or\n"
+                      "     is not a regular file (it is read twice), the style has an error, the\n"
+                      "     code page is unknown, or an output could not be written (the message\n"
+                      "     names the file; no map is left behind)\n"
+                      "  2  bad usage"}) {}
+
+void ImportCommand::Setup(Parameters& parameters) {
+    parameters.Positional("EXTRACT.osm.pbf", options_.extract, "the OSM extract to read");
+    parameters.Option("-o,--output", options_.output, "MAP.mp", "write the Polish map to MAP.mp");
+    options_.DeclareOutputFolder(parameters, "cut the map into tiles and convert them into OUTDIR,\n"
+                                             "as gridmint split does");
+    parameters.Option("--style", options_.style, "STYLE.toml", "the style to follow (default: the built-in one)");
+    parameters.Option("--codepage", options_.codePage, "N", "the labels' code page (default 1252; 65001 for UTF-8)");
+    parameters.Option("--name", options_.mapName, "TEXT", "the map's name (default: the extract's file name)");
+    parameters.Option("--label-tag", options_.labelTag, "TAG",
+                      "the tag that gives Label= (default name; another\n"
+                      "falls back to name where an object lacks it)");
+    parameters.Option("--index", options_.index, "NAME",
+                      "the location index: auto (default), flex_mem,\n"
+                      "sparse_mem_array, dense_mmap_array, sparse_file_array,\n"
+                      "dense_file_array");
+    parameters.Flag("--report", options_.report,
+                    "list every OSM object left out on standard output,\n"
+                    "by kind, id and reason");
+    options_.DeclareQuiet(parameters);
+    options_.split.DeclareTiling(parameters, "with -d: ");
+    options_.split.DeclareJobs(parameters, "with -d: convert up to N tiles at once (default: one per core)");
 }
 
 } // namespace gridmint::cli

@@ -5,31 +5,39 @@
 
 #include <string>
 
-#include "cli/commands/split_command.h"
+#include "cli/commands/command.h"
+#include "cli/commands/shared_options.h"
+#include "cli/commands/tile_split.h"
 
 namespace gridmint::cli {
 
-class CommandLine;
-
-struct ImportOptions {
+struct ImportOptions : OutputFolderOption, QuietOption {
     std::string extract;
     std::string output;        // -o: the Polish map
-    std::string outputFolder;  // -d: the tiles
     std::string style;         // "" for the default style
     std::string codePage = "1252";
     std::string mapName;       // "" for the extract's file name
     std::string labelTag = "name";
     std::string index = "auto";
     bool report = false;
-    bool quiet = false;
-    SplitOptions split;        // with -d; its map is the one imported
+    SplitOptions split; // with -d (the tiles go into outputFolder); its map is the one imported
 };
-
-void RegisterImportCommand(CommandLine& commandLine);
 
 // Checks a parsed command line without touching any file; raises EUsageError.
 void CheckImportOptions(ImportOptions& options);
 
 int RunImport(const ImportOptions& options);
+
+class ImportCommand : public Command {
+public:
+    ImportCommand();
+    void Setup(Parameters& parameters) override;
+    void Check() override { CheckImportOptions(options_); }
+    int Run() override { return RunImport(options_); }
+    const ImportOptions& options() const { return options_; }
+
+private:
+    ImportOptions options_;
+};
 
 } // namespace gridmint::cli

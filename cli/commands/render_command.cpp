@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "cli/commands/convert_command.h"
+#include "cli/commands/output_paths.h"
 #include "cli/parser/command_line.h"
 #include "cli/processes/companion_program.h"
 #include "cli/parser/exit_codes.h"
@@ -208,6 +208,8 @@ int RunRender(const RenderOptions& options) {
     return kExitFailure;
 }
 
+namespace {
+
 void CheckRenderOptions(RenderOptions& options) {
     if (options.inputs.empty()) {
         throw EUsageError("no map file given");
@@ -215,12 +217,7 @@ void CheckRenderOptions(RenderOptions& options) {
     RefuseStandardStream(options.inputs, "a map to draw");
     RefuseStandardStream({options.output}, "the picture");
     RefuseStandardStream({options.outputFolder}, "the output folder");
-    if (options.inputs.size() > 1 && !options.output.empty()) {
-        throw EUsageError("-o names the picture of one map; with several maps, use -d OUTDIR");
-    }
-    if (!options.output.empty() && !options.outputFolder.empty()) {
-        throw EUsageError("-o and -d cannot be used together");
-    }
+    options.CheckOutputOrFolder(options.inputs.size(), "picture");
     for (const std::string& input : options.inputs) {
         const bool polish = NamesPolishMap(input);
         if (!polish && !EndsWithIgnoringCase(input, ".mpi")) {
@@ -245,10 +242,7 @@ void CheckRenderOptions(RenderOptions& options) {
             throw EUsageError(std::string("--bbox ") + error.what());
         }
     }
-    if (!reader::ParseCodePageChoice(options.codePage)) {
-        throw EUsageError("--codepage must be auto, raw or a code page number (1250, 65001), not '" +
-                          options.codePage + "'");
-    }
+    options.CheckCodePageChoice();
     if (options.inputs.size() > 1) {
         std::vector<std::string> pictures;
         for (const std::string& input : options.inputs) {
@@ -262,54 +256,56 @@ void CheckRenderOptions(RenderOptions& options) {
     }
 }
 
-void RegisterRenderCommand(CommandLine& commandLine, int (*run)(const RenderOptions&)) {
-    auto options = std::make_shared<RenderOptions>();
-    Command& command = commandLine.Add(
-        "render", "Draw a map (.mpi or .mp) into a PNG or SVG picture",
-        "gridmint render FILE [-o PICTURE] [--width PIXELS] [--height PIXELS]\n"
-        "       [--bbox S,W,N,E | --bbox TILE | --cell N] [--grid] [--left-out]\n"
-        "       [--no-labels] [--codepage auto|N|raw]\n"
-        "gridmint render FILE... [-d OUTDIR] [same options]",
-        "Draws a map into a PNG or SVG picture, styled by the Type= of each object:\n"
-        "roads by class, tracks and paths dashed, railways, rivers and streams by\n"
-        "size, contours thin and brown (major ones darker), water, forest, parks,\n"
-        "built-up areas and buildings; points of interest by family with a symbol\n"
-        "each. Areas are drawn first, then lines, then points, then the labels\n"
-        "(Label=), each left out where it would overlap one placed before it. The\n"
-        "projection is equirectangular, longitudes scaled by the cosine of the\n"
-        "middle latitude; the frame carries latitudes and longitudes, with the\n"
-        "map's name above and a scale bar and the legend below. An SVG keeps\n"
-        "every layer in a group and every text as text.\n"
-        "\n"
-        "FILE is an indexed map (.mpi), read and checked as 'gridmint verify' does,\n"
-        "or a Polish map (.mp), converted in memory first exactly as 'gridmint\n"
-        "convert' converts it; only the picture is written. Several maps are drawn one\n"
-        "after another, each into its own picture (with -d, into OUTDIR); a map that\n"
-        "fails does not stop the others. Two maps may not draw the same picture.",
-        "WHERE THE CELLS ARE\n"
-        "  An indexed map stores its cells in order but not where its grid lies. For\n"
-        "  a .mpi, each cell is drawn on the 0.1-degree square, on the whole tenths of\n"
-        "  a degree, that holds the middle of its records' first pairs; cells without\n"
-        "  records are not drawn. For a .mp, the cells are those the conversion\n"
-        "  walked, empty ones included.\n"
-        "\n"
-        "Pairs outside +-90 degrees of latitude or +-180 of longitude are left out of\n"
-        "the picture and counted. A summary, the legend's notes and that count go\n"
-        "to standard error. The picture is replaced only once it is written whole.\n"
-        "\n"
-        "EXIT STATUS\n"
-        "  0  the picture was written\n"
-        "  1  the map could not be read (a damaged .mpi is refused with the fault\n"
-        "     'gridmint verify' names) or the picture could not be written; nothing\n"
-        "     is left behind\n"
-        "  2  bad usage");
-    command.Positionals("FILE", options->inputs, "the maps to draw: indexed maps (.mpi) or Polish maps (.mp)");
-    command.Option("-o,--output", options->output, "PICTURE",
-                   "write to PICTURE, ending in .png or .svg (default:\n"
-                   "FILE with the extension .png); only with one map");
-    command.Option("-d,--output-dir", options->outputFolder, "OUTDIR",
-                   "write each picture (FILE with .png) into OUTDIR,\n"
-                   "made if missing (default: beside its map)");
+} // namespace
+
+RenderCommand::RenderCommand(Runner run)
+    : Command(CommandText{"render", "Draw a map (.mpi or .mp) into a PNG or SVG picture",
+                          "gridmint render FILE [-o PICTURE] [--width PIXELS] [--height PIXELS]\n"
+                          "       [--bbox S,W,N,E | --bbox TILE | --cell N] [--grid] [--left-out]\n"
+                          "       [--no-labels] [--codepage auto|N|raw]\n"
+                          "gridmint render FILE... [-d OUTDIR] [same options]",
+                          "Draws a map into a PNG or SVG picture, styled by the Type= of each object:\n"
+                          "roads by class, tracks and paths dashed, railways, rivers and streams by\n"
+                          "size, contours thin and brown (major ones darker), water, forest, parks,\n"
+                          "built-up areas and buildings; points of interest by family with a symbol\n"
+                          "each. Areas are drawn first, then lines, then points, then the labels\n"
+                          "(Label=), each left out where it would overlap one placed before it. The\n"
+                          "projection is equirectangular, longitudes scaled by the cosine of the\n"
+                          "middle latitude; the frame carries latitudes and longitudes, with the\n"
+                          "map's name above and a scale bar and the legend below. An SVG keeps\n"
+                          "every layer in a group and every text as text.\n"
+                          "\n"
+                          "FILE is an indexed map (.mpi), read and checked as 'gridmint verify' does,\n"
+                          "or a Polish map (.mp), converted in memory first exactly as 'gridmint\n"
+                          "convert' converts it; only the picture is written. Several maps are drawn one\n"
+                          "after another, each into its own picture (with -d, into OUTDIR); a map that\n"
+                          "fails does not stop the others. Two maps may not draw the same picture.",
+                          "WHERE THE CELLS ARE\n"
+                          "  An indexed map stores its cells in order but not where its grid lies. For\n"
+                          "  a .mpi, each cell is drawn on the 0.1-degree square, on the whole tenths of\n"
+                          "  a degree, that holds the middle of its records' first pairs; cells without\n"
+                          "  records are not drawn. For a .mp, the cells are those the conversion\n"
+                          "  walked, empty ones included.\n"
+                          "\n"
+                          "Pairs outside +-90 degrees of latitude or +-180 of longitude are left out of\n"
+                          "the picture and counted. A summary, the legend's notes and that count go\n"
+                          "to standard error. The picture is replaced only once it is written whole.\n"
+                          "\n"
+                          "EXIT STATUS\n"
+                          "  0  the picture was written\n"
+                          "  1  the map could not be read (a damaged .mpi is refused with the fault\n"
+                          "     'gridmint verify' names) or the picture could not be written; nothing\n"
+                          "     is left behind\n"
+                          "  2  bad usage"}),
+      run_(run) {}
+
+void RenderCommand::Setup(Parameters& parameters) {
+    parameters.Positionals("FILE", options_.inputs, "the maps to draw: indexed maps (.mpi) or Polish maps (.mp)");
+    options_.DeclareOutputOrFolder(parameters, "PICTURE",
+                                   "write to PICTURE, ending in .png or .svg (default:\n"
+                                   "FILE with the extension .png); only with one map",
+                                   "write each picture (FILE with .png) into OUTDIR,\n"
+                                   "made if missing (default: beside its map)");
     // The width and the most height share one range.
     const auto checkSide = [](const std::string& value) -> std::string {
         try {
@@ -319,39 +315,42 @@ void RegisterRenderCommand(CommandLine& commandLine, int (*run)(const RenderOpti
         }
         return {};
     };
-    command.Option("-w,--width", options->width, "PIXELS",
-                   "the picture's width, " + std::to_string(render::kMinimumWidth) + " to " +
-                       std::to_string(render::kMaximumSide) + " (default " + std::to_string(render::kDefaultWidth) +
-                       ")",
-                   checkSide);
-    command.Option("--height", options->height, "PIXELS",
-                   "the most the picture may be tall, " + std::to_string(render::kMinimumWidth) + " to " +
-                       std::to_string(render::kMaximumSide) + "\n(default " + std::to_string(render::kMaximumSide) +
-                       "); a map too tall for it is drawn\nnarrower, in the middle, and a warning says so",
-                   checkSide);
-    command.Option("--bbox", options->bbox, "S,W,N,E",
-                   "draw only this part of the globe, in degrees, or\n"
-                   "the tile a name from split's tiles.txt names\n"
-                   "(N47.1E008.1-N47.3E008.4)");
-    command.Option("--cell", options->cell, "N",
-                   "draw only cell N (its rank, as dump prints it)", WholeNumberCheck(0, 1 << 30));
-    command.Flag("--grid", options->grid,
-                 "draw the cells, each hatched by its size in bytes,\n"
-                 "and outline and name the largest");
-    command.Flag("--no-labels", options->noLabels, "draw no labels");
-    command.Option("--codepage", options->codePage, "auto|N|raw",
-                   "how labels are read: auto (the map's CodePage=;\n"
-                   "for an .mpi, UTF-8 where it reads as such, else\n"
-                   "1252), a code page number, or raw (bytes escaped)");
-    command.Flag("--left-out", options->leftOut,
-                 "(.mp only) mark in red, at its first pair, every\n"
-                 "object the conversion left out of the indexed map,\n"
-                 "with the reasons and their counts in the legend,\n"
-                 "numbered by their lines in the map when few");
-    command.check = [options] { CheckRenderOptions(*options); };
+    parameters.Option("-w,--width", options_.width, "PIXELS",
+                      "the picture's width, " + std::to_string(render::kMinimumWidth) + " to " +
+                          std::to_string(render::kMaximumSide) + " (default " + std::to_string(render::kDefaultWidth) +
+                          ")",
+                      checkSide);
+    parameters.Option("--height", options_.height, "PIXELS",
+                      "the most the picture may be tall, " + std::to_string(render::kMinimumWidth) + " to " +
+                          std::to_string(render::kMaximumSide) + "\n(default " + std::to_string(render::kMaximumSide) +
+                          "); a map too tall for it is drawn\nnarrower, in the middle, and a warning says so",
+                      checkSide);
+    parameters.Option("--bbox", options_.bbox, "S,W,N,E",
+                      "draw only this part of the globe, in degrees, or\n"
+                      "the tile a name from split's tiles.txt names\n"
+                      "(N47.1E008.1-N47.3E008.4)");
+    parameters.Option("--cell", options_.cell, "N", "draw only cell N (its rank, as dump prints it)",
+                      WholeNumberCheck(0, 1 << 30));
+    parameters.Flag("--grid", options_.grid,
+                    "draw the cells, each hatched by its size in bytes,\n"
+                    "and outline and name the largest");
+    parameters.Flag("--no-labels", options_.noLabels, "draw no labels");
+    options_.DeclareCodePageChoice(parameters, "how labels are read: auto (the map's CodePage=;\n"
+                                               "for an .mpi, UTF-8 where it reads as such, else\n"
+                                               "1252), a code page number, or raw (bytes escaped)");
+    parameters.Flag("--left-out", options_.leftOut,
+                    "(.mp only) mark in red, at its first pair, every\n"
+                    "object the conversion left out of the indexed map,\n"
+                    "with the reasons and their counts in the legend,\n"
+                    "numbered by their lines in the map when few");
+}
+
+void RenderCommand::Check() { CheckRenderOptions(options_); }
+
+int RenderCommand::Run() {
     // `gridmint` hands the whole command line on at once; the drawing
     // program draws each map.
-    command.run = [options, run] { return run == RunRender ? run(*options) : DrawEach(*options, run); };
+    return run_ == RunRender ? run_(options_) : DrawEach(options_, run_);
 }
 
 } // namespace gridmint::cli

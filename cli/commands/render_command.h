@@ -8,15 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "cli/commands/command.h"
+#include "cli/commands/shared_options.h"
 #include "render/picture_limits.h"
 
 namespace gridmint::cli {
 
-struct RenderOptions {
-    std::vector<std::string> inputs;  // the maps given, drawn one after another
-    std::string outputFolder;         // -d: where every picture goes
-    std::string input;     // the map being drawn: an indexed map (.mpi) or a Polish map (.mp)
-    std::string output;    // .png or .svg; defaults to the input with .png
+// -o: the picture, .png or .svg (defaults to the input with .png); -d: where
+// every picture goes; --codepage: how labels are read.
+struct RenderOptions : OutputOrFolderOption, CodePageChoiceOption {
+    std::vector<std::string> inputs;   // the maps given, drawn one after another
+    std::string input;                 // the map being drawn: an indexed map (.mpi) or a Polish map (.mp)
     int width = render::kDefaultWidth; // pixels
     bool grid = false;     // cells shaded by size, the largest named
     bool leftOut = false;  // what the conversion left out (Polish maps only)
@@ -24,7 +26,6 @@ struct RenderOptions {
     std::string bbox;      // "S,W,N,E" in degrees, or a tile's name
     int cell = -1;         // draw only this cell (its rank), when not -1
     bool noLabels = false;
-    std::string codePage = "auto"; // "auto", "raw" or a number
 };
 
 // A part of the globe asked for with --bbox, in degrees.
@@ -53,10 +54,21 @@ std::vector<std::string> RenderProgramArguments(const RenderOptions& options);
 // only when it cannot be started, with exit code 1 after saying why.
 int RunRender(const RenderOptions& options);
 
-class CommandLine;
+// `gridmint render`, with the run it is given: `gridmint` hands the options
+// to the drawing program (RunRender), which parses the same command line and
+// draws each map (DrawRenderPicture, render_picture.h).
+class RenderCommand : public Command {
+public:
+    using Runner = int (*)(const RenderOptions&);
+    explicit RenderCommand(Runner run);
+    void Setup(Parameters& parameters) override;
+    void Check() override;
+    int Run() override;
+    const RenderOptions& options() const { return options_; }
 
-// Adds `render` to the command line: `gridmint` hands the options to the
-// drawing program (RunRender), which parses the same command line and draws.
-void RegisterRenderCommand(CommandLine& commandLine, int (*run)(const RenderOptions&));
+private:
+    Runner run_;
+    RenderOptions options_;
+};
 
 } // namespace gridmint::cli

@@ -2,60 +2,20 @@
 #include "cli/commands/verify_command.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
-#include <memory>
-
-#include "cli/parser/command_line.h"
-#include "cli/parser/exit_codes.h"
+#include "cli/commands/indexed_map_input.h"
 #include "cli/output/json_summary.h"
 #include "cli/output/standard_streams.h"
 #include "cli/output/terminal_text.h"
-#include "cli/parser/usage_error.h"
-#include "platform/whole_file.h"
-#include "platform/exceptions.h"
+#include "cli/parser/command_line.h"
+#include "cli/parser/exit_codes.h"
 #include "reader/indexed_map_reader.h"
 
 namespace gridmint::cli {
 
-void CheckIndexedMapArguments(const std::vector<std::string>& files) {
-    if (files.empty()) {
-        throw EUsageError("no .mpi file given");
-    }
-    int standard = 0;
-    for (const std::string& file : files) {
-        standard += IsStandardStream(file) ? 1 : 0;
-    }
-    if (standard > 1) {
-        throw EUsageError("'-' (standard input) can be read only once");
-    }
-}
-
-bool ReadIndexedMapArgument(const std::string& file, std::vector<unsigned char>& bytes, std::string& error) {
-    try {
-        if (!ReadAsStream(file)) {
-            bytes = ReadWholeFile(file, reader::kMaxFileSize, reader::kLargestIndexedMap);
-            return true;
-        }
-        bool tooLarge = false;
-        bytes = ReadWholeStream(file, reader::kMaxFileSize, tooLarge);
-        if (tooLarge) {
-            error = "Cannot read " + InputName(file) + ": it holds more than the " +
-                    std::to_string(reader::kMaxFileSize) + " bytes of " + std::string(reader::kLargestIndexedMap);
-            return false;
-        }
-    } catch (const Exception& failure) {
-        error = failure.FullMessage();
-        return false;
-    }
-    return true;
-}
-
 namespace {
-
-struct VerifyOptions {
-    std::vector<std::string> files;
-    bool json = false;
-};
 
 // Checks one file; says what it found on standard output (sound) or standard
 // error (a fault), and as a JSON object with --json.
@@ -94,43 +54,46 @@ bool VerifyOne(const std::string& file, bool json) {
     return result.valid;
 }
 
-int RunVerify(const VerifyOptions& options) {
-    bool allSound = true;
-    for (const std::string& file : options.files) {
-        allSound = VerifyOne(file, options.json) && allSound;
-    }
-    return allSound ? kExitOkay : kExitFailure;
+// What the command does; the largest indexed map is the reader's own figure.
+std::string VerifyDescription() {
+    return "Checks that each FILE.mpi keeps every promise an indexed map makes to a reader:\n"
+           "CR LF \"Name=\" and the name up to its CR LF; the form and digits of every\n"
+           "cell header; every offset pointing at the next cell header and the last\n"
+           "header holding 00000000; every record beginning with \"[PO\", its leading\n"
+           "text ending at the first \"(\" after \"=\" or \",\", and its \"[END]\" standing\n"
+           "a multiple of 8 bytes after its first pair; the content ending 12 bytes\n"
+           "before the end of the file, and those 12 bytes zero. A file longer than the\n"
+           "largest indexed map (" +
+           std::to_string(reader::kMaxFileSize) +
+           " bytes) is refused before it is read. '-' reads\n"
+           "standard input. Every file is checked, also after one that fails.";
 }
 
 } // namespace
 
-void RegisterVerifyCommand(CommandLine& commandLine) {
-    auto options = std::make_shared<VerifyOptions>();
-    Command& command = commandLine.Add(
-        "verify", "Check that indexed maps (.mpi) keep every promise of their format",
-        "gridmint verify FILE.mpi... [--json]",
-        "Checks that each FILE.mpi keeps every promise an indexed map makes to a reader:\n"
-        "CR LF \"Name=\" and the name up to its CR LF; the form and digits of every\n"
-        "cell header; every offset pointing at the next cell header and the last\n"
-        "header holding 00000000; every record beginning with \"[PO\", its leading\n"
-        "text ending at the first \"(\" after \"=\" or \",\", and its \"[END]\" standing\n"
-        "a multiple of 8 bytes after its first pair; the content ending 12 bytes\n"
-        "before the end of the file, and those 12 bytes zero. A file longer than the\n"
-        "largest indexed map (17092488 bytes) is refused before it is read. '-' reads\n"
-        "standard input. Every file is checked, also after one that fails.",
-        "EXIT STATUS\n"
-        "  0  every file is sound; a summary (name, cells, records, pairs) for each\n"
-        "     goes to standard output\n"
-        "  1  a file cannot be read or breaks a promise; the message names the\n"
-        "     file, its first fault and its byte offset\n"
-        "  2  bad usage");
-    command.Positionals("FILE.mpi", options->files, "the indexed maps to check ('-': standard input)");
-    command.Flag("--json", options->json,
-                 "write one JSON object per file to standard output, in\n"
-                 "place of the summary: file, ok, name, cells, records,\n"
-                 "pairs, bytes; or error and offset for a fault");
-    command.check = [options] { CheckIndexedMapArguments(options->files); };
-    command.run = [options] { return RunVerify(*options); };
+VerifyCommand::VerifyCommand()
+    : Command(CommandText{"verify", "Check that indexed maps (.mpi) keep every promise of their format",
+                          "gridmint verify FILE.mpi... [--json]", VerifyDescription(),
+                          "EXIT STATUS\n"
+                          "  0  every file is sound; a summary (name, cells, records, pairs) for each\n"
+                          "     goes to standard output\n"
+                          "  1  a file cannot be read or breaks a promise; the message names the\n"
+                          "     file, its first fault and its byte offset\n"
+                          "  2  bad usage"}) {}
+
+void VerifyCommand::Setup(Parameters& parameters) {
+    DeclareIndexedMaps(parameters, "the indexed maps to check ('-': standard input)");
+    DeclareJson(parameters, "write one JSON object per file to standard output, in\n"
+                            "place of the summary: file, ok, name, cells, records,\n"
+                            "pairs, bytes; or error and offset for a fault");
+}
+
+int VerifyCommand::Run() {
+    bool allSound = true;
+    for (const std::string& file : files) {
+        allSound = VerifyOne(file, json) && allSound;
+    }
+    return allSound ? kExitOkay : kExitFailure;
 }
 
 } // namespace gridmint::cli

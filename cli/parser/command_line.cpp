@@ -28,13 +28,6 @@ private:
     std::function<std::string(const CLI::App&)> help_;
 };
 
-// A usage error, told as "gridmint[ COMMAND]: what. Try '... --help'.".
-int ReportUsageError(const CLI::App* command, const std::string& message) {
-    const std::string who = command == nullptr ? "gridmint" : "gridmint " + command->get_name();
-    PrintError(who, message + ". Try '" + who + " --help'.");
-    return kExitUsage;
-}
-
 // The subcommand the parser had reached, or nullptr for the top level.
 CLI::App* SelectedCommand(const CLI::App& top) {
     const auto selected = top.get_subcommands();
@@ -217,57 +210,55 @@ CommandLine::CommandLine() : top_(std::make_unique<CLI::App>("Converts maps in t
 
 CommandLine::~CommandLine() = default;
 
-Command& CommandLine::Add(const std::string& name, const std::string& summary, const std::string& synopsis,
-                          const std::string& description, const std::string& footer) {
-    CLI::App* app = top_->add_subcommand(name, summary);
+void CommandLine::Add(std::unique_ptr<Command> command) {
+    const CommandText& text = command->text();
+    CLI::App* app = top_->add_subcommand(text.name, text.summary);
     app->group("COMMANDS");
     app->set_help_flag("-h,--help", "show this help")->group(kOptionsGroup);
     app->option_defaults()->group(kOptionsGroup);
-    app->footer(footer);
-    auto command = std::make_unique<Command>(app);
-    command->synopsis = synopsis;
-    command->description = description;
-    commands_.push_back(std::move(command));
-    return *commands_.back();
+    app->footer(text.footer);
+    Parameters parameters(app);
+    command->Setup(parameters);
+    commands_.push_back(Entry{app, std::move(command)});
 }
 
-const Command* CommandLine::Find(const CLI::App& app) const {
-    for (const auto& command : commands_) {
-        if (command->app_ == &app) {
-            return command.get();
+const CommandLine::Entry* CommandLine::Find(const CLI::App& app) const {
+    for (const Entry& entry : commands_) {
+        if (entry.app == &app) {
+            return &entry;
         }
     }
     return nullptr;
 }
 
 CommandDescription CommandLine::Describe(const CLI::App& app) const {
-    const Command* command = Find(app);
+    const Entry* entry = Find(app);
     CommandDescription description;
-    description.name = command == nullptr ? "" : app.get_name();
+    description.name = entry == nullptr ? "" : app.get_name();
     description.summary = app.get_description();
-    description.synopsis = command == nullptr ? topSynopsis_ : command->synopsis;
-    description.description = command == nullptr ? topDescription_ : command->description;
+    description.synopsis = entry == nullptr ? topSynopsis_ : entry->command->text().synopsis;
+    description.description = entry == nullptr ? topDescription_ : entry->command->text().description;
     description.footer = app.get_footer();
     for (const CLI::Option* option : app.get_options()) {
-        OptionDescription entry;
+        OptionDescription item;
         for (const std::string& name : option->get_snames()) {
-            entry.names.push_back("-" + name);
+            item.names.push_back("-" + name);
         }
         for (const std::string& name : option->get_lnames()) {
-            entry.names.push_back("--" + name);
+            item.names.push_back("--" + name);
         }
-        entry.valueName = option->get_expected_max() > 0 ? option->get_type_name() : "";
-        entry.description = option->get_description();
-        entry.group = option->get_group();
-        description.options.push_back(std::move(entry));
+        item.valueName = option->get_expected_max() > 0 ? option->get_type_name() : "";
+        item.description = option->get_description();
+        item.group = option->get_group();
+        description.options.push_back(std::move(item));
     }
     return description;
 }
 
 std::vector<CommandDescription> CommandLine::Describe() const {
     std::vector<CommandDescription> descriptions = {Describe(*top_)};
-    for (const auto& command : commands_) {
-        descriptions.push_back(Describe(*command->app_));
+    for (const Entry& entry : commands_) {
+        descriptions.push_back(Describe(*entry.app));
     }
     return descriptions;
 }
@@ -283,14 +274,30 @@ std::string CommandLine::Help(const CLI::App& app) const {
 }
 
 int CommandLine::Run(const std::vector<std::string>& arguments) {
-    if (arguments.empty() || arguments[0] == "help") {
-        std::fputs(top_->help().c_str(), stdout);
-        return kExitOkay;
+    const ParsedCommandLine parsed = Parse(arguments);
+    if (!parsed.usageError.empty()) {
+        PrintError(parsed.who, parsed.usageError + ". Try '" + parsed.who + " --help'.");
+        return kExitUsage;
     }
-    return Dispatch(arguments);
+    return parsed.command == nullptr ? kExitOkay : parsed.command->Run();
 }
 
-int CommandLine::Dispatch(const std::vector<std::string>& arguments) {
+ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
+    if (arguments.empty() || arguments[0] == "help") {
+        std::fputs(top_->help().c_str(), stdout);
+        return {};
+    }
+    return ParseAndCheck(arguments);
+}
+
+ParsedCommandLine CommandLine::ParseAndCheck(const std::vector<std::string>& arguments) {
+    // A usage error, told as "gridmint[ COMMAND]: what. Try '... --help'.".
+    const auto usageError = [](const CLI::App* command, const std::string& message) {
+        ParsedCommandLine parsed;
+        parsed.usageError = message;
+        parsed.who = command == nullptr ? "gridmint" : "gridmint " + command->get_name();
+        return parsed;
+    };
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
@@ -298,60 +305,63 @@ int CommandLine::Dispatch(const std::vector<std::string>& arguments) {
         top_->parse(reversed);
     } catch (const CLI::CallForHelp&) {
         std::fputs(top_->help().c_str(), stdout);
-        return kExitOkay;
+        return {};
     } catch (const CLI::CallForVersion& version) {
         std::printf("%s\n", version.what());
-        return kExitOkay;
+        return {};
     } catch (const CLI::ExtrasError&) {
         CLI::App* command = SelectedCommand(*top_);
         const auto extras = (command == nullptr ? top_.get() : command)->remaining();
-        return ReportUsageError(command, DescribeExtra(*top_, command, extras.empty() ? "" : extras.front()));
+        return usageError(command, DescribeExtra(*top_, command, extras.empty() ? "" : extras.front()));
     } catch (const CLI::ArgumentMismatch& error) {
         // With TakeLast everywhere, the one mismatch left is a missing value.
         const std::string what = error.what();
-        return ReportUsageError(SelectedCommand(*top_), "option '" + what.substr(0, what.find(':')) + "' needs a value");
+        return usageError(SelectedCommand(*top_), "option '" + what.substr(0, what.find(':')) + "' needs a value");
     } catch (const CLI::ValidationError& error) {
         const std::string what = error.what();
         const size_t colon = what.find(": ");
-        return ReportUsageError(SelectedCommand(*top_), colon == std::string::npos
-                                                            ? what
-                                                            : "option '" + what.substr(0, colon) + "' " + what.substr(colon + 2));
+        return usageError(
+            SelectedCommand(*top_),
+            colon == std::string::npos ? what : "option '" + what.substr(0, colon) + "' " + what.substr(colon + 2));
     } catch (const CLI::ParseError& error) {
-        return ReportUsageError(SelectedCommand(*top_), error.what());
+        return usageError(SelectedCommand(*top_), error.what());
     } catch (const EUsageError& error) {
         // Raised before the parser ran: the command is the first argument.
-        const Command* command = nullptr;
-        for (const auto& candidate : commands_) {
-            command = candidate->app_->get_name() == arguments[0] ? candidate.get() : command;
+        const CLI::App* command = nullptr;
+        for (const Entry& entry : commands_) {
+            command = entry.app->get_name() == arguments[0] ? entry.app : command;
         }
-        return ReportUsageError(command == nullptr ? nullptr : command->app_, error.what());
+        return usageError(command, error.what());
     }
     CLI::App* selected = SelectedCommand(*top_);
-    const Command* command = selected == nullptr ? nullptr : Find(*selected);
-    if (command == nullptr) {
+    const Entry* entry = selected == nullptr ? nullptr : Find(*selected);
+    if (entry == nullptr) {
         std::fputs(top_->help().c_str(), stdout);
-        return kExitOkay;
+        return {};
     }
     try {
         CheckOptionsGiven(*selected);
-        command->check();
+        entry->command->Check();
     } catch (const EUsageError& error) {
-        return ReportUsageError(selected, error.what());
+        return usageError(selected, error.what());
     }
-    return command->run();
+    ParsedCommandLine parsed;
+    parsed.command = entry->command.get();
+    parsed.who = "gridmint " + selected->get_name();
+    return parsed;
 }
 
-void Command::Positional(const std::string& valueName, std::string& into, const std::string& description) {
+void Parameters::Positional(const std::string& valueName, std::string& into, const std::string& description) {
     app_->add_option(valueName, into, description)->type_name(valueName);
 }
 
-void Command::Positionals(const std::string& valueName, std::vector<std::string>& into,
-                          const std::string& description) {
+void Parameters::Positionals(const std::string& valueName, std::vector<std::string>& into,
+                             const std::string& description) {
     app_->add_option(valueName, into, description)->type_name(valueName);
 }
 
-void Command::Option(const std::string& names, std::string& into, const std::string& valueName,
-                     const std::string& description, const std::string& group) {
+void Parameters::Option(const std::string& names, std::string& into, const std::string& valueName,
+                        const std::string& description, const std::string& group) {
     // A repeated option is ours to refuse, in the same words as a repeated
     // flag: CLI11 keeps every occurrence and CheckOptionsGiven counts them.
     app_->add_option(names, into, description)
@@ -360,8 +370,8 @@ void Command::Option(const std::string& names, std::string& into, const std::str
         ->group(group);
 }
 
-void Command::Option(const std::string& names, int& into, const std::string& valueName,
-                     const std::string& description, ValueCheck check) {
+void Parameters::Option(const std::string& names, int& into, const std::string& valueName,
+                        const std::string& description, ValueCheck check) {
     // Read in decimal here: CLI11 would take "010" as octal, 8, though the
     // check read it as ten.
     app_->add_option_function<std::string>(
@@ -387,7 +397,7 @@ ValueCheck WholeNumberCheck(int low, int high) {
     };
 }
 
-void Command::Flag(const std::string& names, bool& into, const std::string& description, const std::string& group) {
+void Parameters::Flag(const std::string& names, bool& into, const std::string& description, const std::string& group) {
     app_->add_flag(names, into, description)->group(group);
 }
 

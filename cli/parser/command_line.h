@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The whole command line as one parser (CLI11, kept inside command_line.cpp):
-// the top level with --help and --version, and one subcommand per command
-// file, each of which adds itself in command_registry.cpp. Parsing touches no
-// file; a command's `check` runs after parsing and before its `run`, and
-// raises EUsageError for a command line that cannot be run. The help, the
-// manual page and the shell completion are all generated from these
-// definitions (see Describe).
+// the top level with --help and --version, and one subcommand per Command
+// (commands/command.h), each added by commands/command_registry.cpp.
+// Parsing touches no file; a command's Check runs after parsing and before
+// its Run. The help, the manual page and the shell completion are all
+// generated from these definitions (see Describe).
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "cli/commands/command.h"
 
 namespace CLI {
 class App;
@@ -30,12 +31,11 @@ using ValueCheck = std::function<std::string(const std::string& value)>;
 // A whole number from `low` to `high`, in digits only.
 ValueCheck WholeNumberCheck(int low, int high);
 
-// The most children a command runs at once (-j).
-inline constexpr int kMostJobs = 256;
-
-class Command {
+// The arguments and options of one command, declared in its Setup; the
+// parser fills the members they name.
+class Parameters {
 public:
-    explicit Command(CLI::App* app) : app_(app) {}
+    explicit Parameters(CLI::App* app) : app_(app) {}
 
     // The arguments that are not options; `valueName` (MAP.mp, FILE.mpi)
     // also tells the completion which files to offer.
@@ -50,13 +50,7 @@ public:
     void Flag(const std::string& names, bool& into, const std::string& description,
               const std::string& group = kOptionsGroup);
 
-    std::string synopsis;    // what follows "Usage: "; one usage a line
-    std::string description; // the text under the usage in its help
-    std::function<void()> check = [] {};
-    std::function<int()> run;
-
 private:
-    friend class CommandLine;
     CLI::App* app_;
 };
 
@@ -77,6 +71,17 @@ struct CommandDescription {
     std::vector<OptionDescription> options;
 };
 
+// What parsing a command line came to.
+struct ParsedCommandLine {
+    // The command to run, checked; null when the line asked for a help or
+    // the version (printed already) or could not be run.
+    Command* command = nullptr;
+    // Why the line cannot be run ("" when it can), and who says so:
+    // "gridmint" or "gridmint COMMAND".
+    std::string usageError;
+    std::string who = "gridmint";
+};
+
 class CommandLine {
 public:
     CommandLine();
@@ -84,30 +89,36 @@ public:
     CommandLine(const CommandLine&) = delete;
     CommandLine& operator=(const CommandLine&) = delete;
 
-    // Adds the subcommand `name`. `summary` is its line in the top-level
-    // help; `description` and `footer` frame its own help (paragraphs
-    // separated by empty lines; lines starting with a space are kept as
-    // they are).
-    Command& Add(const std::string& name, const std::string& summary, const std::string& synopsis,
-                 const std::string& description, const std::string& footer);
+    // Adds a subcommand and runs its Setup. The text's description and
+    // footer frame its own help (paragraphs separated by empty lines; lines
+    // starting with a space are kept as they are).
+    void Add(std::unique_ptr<Command> command);
 
-    // Parses and runs a whole command line (without the program's name);
-    // returns the exit code. Usage errors say what is wrong and exit 2.
+    // Parses a whole command line (without the program's name) and checks
+    // it, touching no file; prints the help or the version when asked.
+    ParsedCommandLine Parse(const std::vector<std::string>& arguments);
+
+    // Parses and runs a whole command line; returns the exit code. Usage
+    // errors say what is wrong and exit 2.
     int Run(const std::vector<std::string>& arguments);
 
     // The top level first, then every subcommand in the order added.
     std::vector<CommandDescription> Describe() const;
 
 private:
-    int Dispatch(const std::vector<std::string>& arguments);
-    const Command* Find(const CLI::App& app) const;
+    struct Entry {
+        CLI::App* app;
+        std::unique_ptr<Command> command;
+    };
+    ParsedCommandLine ParseAndCheck(const std::vector<std::string>& arguments);
+    const Entry* Find(const CLI::App& app) const;
     CommandDescription Describe(const CLI::App& app) const;
     std::string Help(const CLI::App& app) const;
 
     std::unique_ptr<CLI::App> top_;
     std::string topSynopsis_;
     std::string topDescription_;
-    std::vector<std::unique_ptr<Command>> commands_;
+    std::vector<Entry> commands_;
 };
 
 } // namespace gridmint::cli
