@@ -43,7 +43,7 @@ moved_base=$(GIT_AUTHOR_NAME=ci GIT_AUTHOR_EMAIL=ci@localhost GIT_COMMITTER_NAME
   git commit-tree "$moved_tree" -p "$base" -m "the base, with the change's moves")
 
 echo "== git clang-format --diff on the lines the change touched"
-if ! git clang-format --diff "$moved_base" HEAD >"$work/format.diff"; then
+if ! git clang-format --extensions h,hpp,cpp,cc --diff "$moved_base" HEAD >"$work/format.diff"; then
   cat "$work/format.diff"
   echo "the change is not formatted as .clang-format says: run 'git clang-format $(git rev-parse --short "$base")'" \
     "on the branch (or apply the diff above)"
