@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # CI for the style of the last change: `git clang-format --diff` over the
 # lines it changed (a difference fails the run), then clang-tidy over the
-# C++ files it changed, within a time budget (its findings are listed for the
+# C++ files it changed, within a time budget that keeps CI's whole run within its limit (its findings are listed for the
 # developer to weigh, as .clang-tidy says; they do not fail the run).
 #
 # The change is what the last commit brings against its first parent. On
@@ -13,7 +13,7 @@
 # taken as new: moving a file asks no reformatting of its old lines.
 #
 #   STYLE_BASE=HEAD^1    what the change is measured from
-#   TIDY_SECONDS=600     clang-tidy's budget; files it did not reach are named
+#   TIDY_SECONDS=300     clang-tidy's budget; a run that outlasts it says so
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,15 +43,18 @@ moved_base=$(GIT_AUTHOR_NAME=ci GIT_AUTHOR_EMAIL=ci@localhost GIT_COMMITTER_NAME
   git commit-tree "$moved_tree" -p "$base" -m "the base, with the change's moves")
 
 echo "== git clang-format --diff on the lines the change touched"
-if ! git clang-format --extensions h,hpp,cpp,cc --diff "$moved_base" HEAD >"$work/format.diff"; then
+# Its exit status says nothing (this version of git-clang-format drops it):
+# a difference is told by the diff it prints.
+git clang-format --extensions h,hpp,cpp,cc --diff "$moved_base" HEAD >"$work/format.diff"
+if grep -q '^diff --git' "$work/format.diff"; then
   cat "$work/format.diff"
-  echo "the change is not formatted as .clang-format says: run 'git clang-format $(git rev-parse --short "$base")'" \
-    "on the branch (or apply the diff above)"
+  echo "the change is not formatted as .clang-format says: apply the diff above ('git apply'), or run" \
+    "'git clang-format' on each commit before it lands"
   exit 1
 fi
 cat "$work/format.diff"
 
-echo "== clang-tidy over the C++ sources the change touched (budget ${TIDY_SECONDS:-600} s)"
+echo "== clang-tidy over the C++ sources the change touched (budget ${TIDY_SECONDS:-300} s)"
 # A file moved unchanged (R100) holds nothing new to look at.
 mapfile -t files < <(git diff -M --name-status --diff-filter=AMR "$base" HEAD |
   awk -F'\t' '$1 != "R100" {print $NF}' | grep -E '\.cpp$' |
@@ -68,12 +71,12 @@ for file in "${files[@]}"; do
   paths+=("$PWD/$file")
 done
 status=0
-timeout "${TIDY_SECONDS:-600}" run-clang-tidy -quiet -p "$build" -j "$(nproc)" \
+timeout "${TIDY_SECONDS:-300}" run-clang-tidy -quiet -p "$build" -j "$(nproc)" \
   -extra-arg=-Wno-unknown-warning-option "${paths[@]}" >"$work/tidy.log" 2>&1 || status=$?
 grep -E '^/.*: (warning|error):' "$work/tidy.log" | sort -u >"$work/findings" || true
 cat "$work/findings"
 findings=$(wc -l <"$work/findings")
 if ((status == 124)); then
-  echo "clang-tidy ran out of its ${TIDY_SECONDS:-600} s before it had looked at all ${#files[@]} files"
+  echo "clang-tidy ran out of its ${TIDY_SECONDS:-300} s before it had looked at all ${#files[@]} files"
 fi
 echo "clang-tidy: $findings findings in ${#files[@]} changed files (listed for the developer to weigh)"

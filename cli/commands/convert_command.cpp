@@ -28,14 +28,14 @@ void CheckConvertOptions(ConvertOptions& options) {
     // could be handed to no one, after the output was written.
     if (options.resultRecord && ::fcntl(kChildResultDescriptor, F_GETFL) < 0) {
         throw EUsageError("--result-record is for this program's own child processes: descriptor " +
-                         std::to_string(kChildResultDescriptor) + " is not open");
+                          std::to_string(kChildResultDescriptor) + " is not open");
     }
     // A split's child learns the whole map's grid from its parent.
     const char* wholeGrid = options.resultRecord ? std::getenv(kWholeGridVariable) : nullptr;
     options.wholeGrid = wholeGrid != nullptr ? wholeGrid : "";
     if (!options.wholeGrid.empty() && !split::ParseWholeGridArgument(options.wholeGrid)) {
         throw EUsageError(std::string(kWholeGridVariable) + " holds no four grid edges (top, left, bottom, right) "
-                                                               "on the globe, separated by commas");
+                                                            "on the globe, separated by commas");
     }
     options.CheckOutputOrFolder(options.maps.size(), "output");
     RefuseStandardStream({options.outputFolder}, "the output folder");

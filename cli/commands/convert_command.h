@@ -15,11 +15,11 @@ struct ConvertOptions : OutputOrFolderOption, JobsOption, QuietOption, JsonOptio
     std::vector<std::string> maps;
     std::vector<std::string> outputs; // one per map, set by CheckConvertOptions
     bool keepGoing = false;           // a failed map does not stop the batch
-    bool report = false;      // list every object left out, on standard output
-    bool strict = false;      // a warning or an object left out fails the conversion
-    bool plainSearch = false; // debugging: the reference object search
-    bool resultRecord = false; // a batch's or a split's child: the summary as a record on descriptor 3
-    std::string wholeGrid;    // a split's child: the whole map's grid edges
+    bool report = false;              // list every object left out, on standard output
+    bool strict = false;              // a warning or an object left out fails the conversion
+    bool plainSearch = false;         // debugging: the reference object search
+    bool resultRecord = false;        // a batch's or a split's child: the summary as a record on descriptor 3
+    std::string wholeGrid;            // a split's child: the whole map's grid edges
 };
 
 // Checks a parsed command line without touching any file and fills in the

@@ -36,8 +36,8 @@ bool VerifyOne(const std::string& file, bool json) {
         PrintError("gridmint verify", result.fault.message);
         summary.Set("error", AfterColon(result.fault.message));
     } else if (!result.valid) {
-        PrintError("gridmint verify", name + ": offset " + std::to_string(result.fault.offset) + ": " +
-                                          result.fault.message);
+        PrintError("gridmint verify",
+                   name + ": offset " + std::to_string(result.fault.offset) + ": " + result.fault.message);
         summary.Set("offset", result.fault.offset).Set("error", AfterColon(result.fault.message));
     } else if (!json) {
         std::printf("%s: %s\n", EscapeText(name).c_str(), reader::DescribeSummary(result.summary).c_str());
