@@ -7,6 +7,7 @@
 // JobsOption, QuietOption, JsonOption, ...) and its runs read them as fields.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
