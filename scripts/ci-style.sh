@@ -71,7 +71,8 @@ for file in "${files[@]}"; do
   paths+=("$PWD/$file")
 done
 status=0
-timeout "${TIDY_SECONDS:-300}" run-clang-tidy -quiet -p "$build" -j "$(nproc)" \
+# Unbuffered, so that what it found before the budget ran out is kept.
+PYTHONUNBUFFERED=1 timeout "${TIDY_SECONDS:-300}" run-clang-tidy -quiet -p "$build" -j "$(nproc)" \
   -extra-arg=-Wno-unknown-warning-option "${paths[@]}" >"$work/tidy.log" 2>&1 || status=$?
 grep -E '^/.*: (warning|error):' "$work/tidy.log" | sort -u >"$work/findings" || true
 cat "$work/findings"
