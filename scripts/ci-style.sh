@@ -74,7 +74,8 @@ status=0
 # Unbuffered, so that what it found before the budget ran out is kept.
 PYTHONUNBUFFERED=1 timeout "${TIDY_SECONDS:-300}" run-clang-tidy -quiet -p "$build" -j "$(nproc)" \
   -extra-arg=-Wno-unknown-warning-option "${paths[@]}" >"$work/tidy.log" 2>&1 || status=$?
-grep -E '^/.*: (warning|error):' "$work/tidy.log" | sort -u >"$work/findings" || true
+# run-clang-tidy colours its lines whatever it writes to.
+sed 's/\x1b\[[0-9;]*m//g' "$work/tidy.log" | grep -E '^/.*: (warning|error):' | sort -u >"$work/findings" || true
 cat "$work/findings"
 findings=$(wc -l <"$work/findings")
 if ((status == 124)); then
