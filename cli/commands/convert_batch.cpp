@@ -47,7 +47,7 @@ private:
     bool Ended(ChildOutcome outcome);
     // Prints what the maps finished so far have to say, in the order given.
     void PrintFinished();
-    void PrintOne(size_t map, const ChildOutcome& outcome);
+    void PrintOne(size_t index, const ChildOutcome& outcome);
     void PrintTotal(size_t notStarted) const;
 
     const ConvertOptions& options_;
