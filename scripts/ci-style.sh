@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # CI for the style of the last change: `git clang-format --diff` over the
 # lines it changed (a difference fails the run), then clang-tidy over the
-# C++ files it changed, within a time budget that keeps CI's whole run within its limit (its findings are listed for the
-# developer to weigh, as .clang-tidy says; they do not fail the run).
+# C++ files it changed, within a time budget that keeps CI's whole run within
+# its limit (its findings are listed for the developer to weigh, as
+# .clang-tidy says; they do not fail the run).
 #
 # The change is what the last commit brings against its first parent. On
 # main, where a branch lands as a merge, that is main before the merge: the
