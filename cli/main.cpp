@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
-#include "cli/command_registry.h"
-#include "cli/exit_codes.h"
-#include "cli/standard_streams.h"
-#include "cli/terminal_text.h"
-#include "cli/window_launch.h"
+#include "cli/parser/command_line.h"
+#include "cli/commands/command_registry.h"
+#include "cli/parser/exit_codes.h"
+#include "cli/output/standard_streams.h"
+#include "cli/output/terminal_text.h"
+#include "cli/processes/window_launch.h"
 #include "platform/temporary_file_cleanup.h"
 
 namespace {

@@ -2,13 +2,14 @@
 // gridmint-render: the drawing program `gridmint render` hands its options
 // to. It takes the same command line.
 #include <csignal>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
-#include "cli/command_render.h"
-#include "cli/render_picture.h"
-#include "cli/terminal_text.h"
+#include "cli/parser/command_line.h"
+#include "cli/commands/render_command.h"
+#include "cli/commands/render_picture.h"
+#include "cli/output/terminal_text.h"
 #include "platform/temporary_file_cleanup.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     arguments.insert(arguments.end(), argv + 1, argv + argc);
     try {
         gridmint::cli::CommandLine commandLine;
-        gridmint::cli::RegisterRenderCommand(commandLine, gridmint::cli::DrawRenderPicture);
+        commandLine.Add(std::make_unique<gridmint::cli::RenderCommand>(gridmint::cli::DrawRenderPicture));
         return commandLine.Run(arguments);
     } catch (...) {
         return gridmint::cli::ReportFailure();

@@ -6,12 +6,13 @@
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
 #include <climits>
 
-#include "engine/byte_block.h"
+#include "engine/internal/byte_block.h"
+#include "engine/internal/pattern_matches.h"
 #include "engine/coordinate_parser.h"
-#include "engine/pair_copy.h"
+#include "engine/internal/pair_copy.h"
+#include "platform/assertion.h"
 
 namespace gridmint {
 
@@ -89,7 +90,7 @@ void BoundsScanner::Scan(const ByteView& text, int64_t base, int64_t from, int64
         RunReading(reading.position - base_, reading.searching);
     }
     if (collect_ != nullptr) {
-        assert(base == 0 && endsTheMap);
+        GRIDMINT_ASSERT(base == 0 && endsTheMap);
         CollectMatches(text_, from, to, *collect_, [this](int64_t p) { ScanSection(p); });
     } else {
         ForEachByte(text_, from - base_, to - base_, '[', [this](int64_t p) { ScanSection(p); });

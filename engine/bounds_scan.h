@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "engine/byte_view.h"
-#include "engine/pattern_matches.h"
 
 namespace gridmint {
+
+struct PatternMatches;
 
 // A map's extent as the pairs of its points of interest and polylines give
 // it. Whether each pair of bounds has a value yet is a flag of its own: 0.0 is
@@ -49,7 +50,8 @@ public:
 
     // Makes the scans that follow collect, in the same pass, the fast
     // search's matches of their stretches into `matches` (null: no more).
-    // Only for scans of the whole loaded text (base 0, `endsTheMap`).
+    // Only for the engine's own scans of the whole loaded text (base 0,
+    // `endsTheMap`).
     void CollectInto(PatternMatches* matches) { collect_ = matches; }
 
     const MapBounds& bounds() const { return bounds_; }

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/outcome_announcer.h"
-#include "engine/workspace.h"
+#include "engine/internal/outcome_announcer.h"
+#include "engine/internal/workspace.h"
 
 namespace gridmint {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "engine/conversion.h"
 
-#include "engine/index_chain.h"
+#include "engine/internal/index_chain.h"
 #include "engine/map_loading.h"
-#include "engine/name_and_bounds.h"
-#include "engine/workspace.h"
+#include "engine/internal/name_and_bounds.h"
+#include "engine/internal/workspace.h"
 
 namespace gridmint {
 

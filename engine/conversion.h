@@ -86,4 +86,8 @@ ConversionSummary Convert(std::span<const unsigned char> bytes, const std::strin
 // asFreshProgram does before a conversion.
 void StartAfresh();
 
+// Sets the engine's byte order from the memory layout of the value 1.234567
+// (the window runs it on every tick of its opening animation).
+void ProbeByteOrder();
+
 } // namespace gridmint

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "engine/bounds_scan.h"
-#include "engine/byte_block.h"
-#include "engine/name_and_bounds.h"
-#include "engine/pair_copy.h"
+#include "engine/internal/byte_block.h"
+#include "engine/internal/name_and_bounds.h"
+#include "engine/internal/pair_copy.h"
 
 namespace gridmint {
 

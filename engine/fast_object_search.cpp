@@ -67,11 +67,10 @@
 //     measured: its text is then unchanged, since no other "[PO" stands inside
 //     it (a cut inside it would need one) and it held no zero byte, and stays
 //     so until it is encoded behind the walk.
-#include "engine/fast_object_search.h"
+#include "engine/internal/fast_object_search.h"
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
 #include <climits>
 #include <system_error>
 #include <thread>
@@ -79,16 +78,17 @@
 #include <vector>
 
 #include "engine/coordinate_parser.h"
-#include "engine/grid_walk.h"
-#include "engine/indexed_output.h"
+#include "engine/internal/grid_walk.h"
+#include "engine/internal/indexed_output.h"
 #include "engine/object_patterns.h"
-#include "engine/outcome_announcer.h"
-#include "engine/pair_copy.h"
+#include "engine/internal/outcome_announcer.h"
+#include "engine/internal/pair_copy.h"
 #include "engine/parallel_work.h"
-#include "engine/pattern_matches.h"
-#include "engine/record_encoder.h"
-#include "engine/record_encoding.h"
-#include "engine/workspace.h"
+#include "engine/internal/pattern_matches.h"
+#include "engine/internal/record_encoder.h"
+#include "engine/internal/record_encoding.h"
+#include "engine/internal/workspace.h"
+#include "platform/assertion.h"
 
 namespace gridmint {
 
@@ -279,7 +279,7 @@ void MeasureAhead(KeyEvaluation& evaluation, int32_t object) {
 void EncodeJob(const FastSearchIndex::RecordJob& job) {
     // The key and its pair lie inside the object: its end was found behind
     // the pair's stop.
-    assert(job.keyOffset > 0 && job.keyOffset < job.stopOffset && job.stopOffset <= job.length);
+    GRIDMINT_ASSERT(job.keyOffset > 0 && job.keyOffset < job.stopOffset && job.stopOffset <= job.length);
     if (job.onlyKeyPair) {
         RecordEncoder::EncodeOnlyPair(mapText + job.start, job.keyOffset, job.latitude, job.longitude,
                                       indexedMap + job.offset, job.recordLength);
@@ -556,7 +556,7 @@ void NoteCut(int32_t start, int32_t end) {
     LiveMatches& objects = searchIndex.objects;
     LiveMatches& keys = searchIndex.keys;
     LiveMatches& ends = searchIndex.ends;
-    assert(start < end && searchIndex.keyEvaluation[searchIndex.foundKey] == searchIndex.foundEntry);
+    GRIDMINT_ASSERT(start < end && searchIndex.keyEvaluation[searchIndex.foundKey] == searchIndex.foundEntry);
     const KeyEvaluation& found = searchIndex.evaluations[searchIndex.foundEntry];
     const int32_t firstObject = WalkBackTo(objects, searchIndex.foundObject, int64_t{start} - kObjectsKilled.before);
     for (int32_t i = objects.Find(firstObject);
@@ -757,7 +757,7 @@ public:
                     FastSearchIndex::kJobRing - 1) {
                     SettleText();
                 }
-                assert(published - searchIndex.jobsDone.load() < FastSearchIndex::kJobRing - 1);
+                GRIDMINT_ASSERT(published - searchIndex.jobsDone.load() < FastSearchIndex::kJobRing - 1);
                 JobAt(published) = job;
                 searchIndex.jobsPublished.store(published + 1, std::memory_order_release);
                 if ((published + 1) % kJobsPerWake == 0) {

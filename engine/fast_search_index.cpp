@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "engine/fast_search_index.h"
+#include "engine/internal/fast_search_index.h"
 
-#include <cassert>
 #include <cstring>
 
 #include "engine/parallel_work.h"
+#include "platform/assertion.h"
 
 namespace gridmint {
 
 void LiveMatches::Seal() {
-    assert(slots_.size() == static_cast<size_t>(count_));
+    GRIDMINT_ASSERT(slots_.size() == static_cast<size_t>(count_));
     slots_.push_back({INT32_MAX, count_});
     if (withPrevious_) {
         previous_.resize(static_cast<size_t>(count_) + 1);
@@ -43,7 +43,7 @@ int32_t ZeroBlocks::NextNotZero(int32_t block) const {
 }
 
 void ZeroBlocks::MarkZero(int64_t first, int64_t last) {
-    assert(first >= 0 && first <= last && (last >> kShift) + 1 < static_cast<int64_t>(next_.size()));
+    GRIDMINT_ASSERT(first >= 0 && first <= last && (last >> kShift) + 1 < static_cast<int64_t>(next_.size()));
     // Only the blocks that lie wholly inside [first, last].
     const auto firstBlock = static_cast<int32_t>((first + (1 << kShift) - 1) >> kShift);
     const auto endBlock = static_cast<int32_t>((last + 1) >> kShift);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/workspace.h"
+#include "engine/internal/workspace.h"
 
 namespace gridmint {
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "engine/grid_walk.h"
+#include "engine/internal/grid_walk.h"
 
 #include <cstring>
 
 #include "engine/grid_geometry.h"
-#include "engine/index_chain.h"
-#include "engine/indexed_output.h"
-#include "engine/object_finder.h"
-#include "engine/outcome_announcer.h"
-#include "engine/record_encoding.h"
-#include "engine/workspace.h"
+#include "engine/internal/index_chain.h"
+#include "engine/internal/indexed_output.h"
+#include "engine/internal/object_finder.h"
+#include "engine/internal/outcome_announcer.h"
+#include "engine/internal/record_encoding.h"
+#include "engine/internal/workspace.h"
 
 namespace gridmint {
 

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "engine/huge_page_allocator.h"
 
-#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <sys/mman.h>
 #include <type_traits>
+
+#include "platform/assertion.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -75,14 +76,14 @@ public:
             return false;
         }
         const auto start = static_cast<size_t>(bytes - base_);
-        assert(count_ > 0);
+        GRIDMINT_ASSERT(count_ > 0);
         int low = 0;
         int high = count_;
         while (high - low > 1) {
             const int middle = (low + high) / 2;
             (blocks_[middle].start <= start ? low : high) = middle;
         }
-        assert(blocks_[low].start == start);
+        GRIDMINT_ASSERT(blocks_[low].start == start);
         GRIDMINT_POISON(bytes, blocks_[low].end - start);
         for (int i = low; i + 1 < count_; ++i) {
             blocks_[i] = blocks_[i + 1];

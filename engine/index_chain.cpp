@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "engine/index_chain.h"
+#include "engine/internal/index_chain.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "engine/engine_errors.h"
 #include "engine/grid_geometry.h"
-#include "engine/grid_walk.h"
-#include "engine/indexed_output.h"
-#include "engine/record_encoding.h"
-#include "engine/workspace.h"
+#include "engine/internal/grid_walk.h"
+#include "engine/internal/indexed_output.h"
+#include "engine/internal/record_encoding.h"
+#include "engine/internal/workspace.h"
 #include "text/digit_pairs.h"
 
 namespace gridmint {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "engine/indexed_output.h"
+#include "engine/internal/indexed_output.h"
 
 #include <cstring>
 
 #include "engine/engine_errors.h"
-#include "engine/workspace.h"
+#include "engine/internal/workspace.h"
 
 namespace gridmint {
 

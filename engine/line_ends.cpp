@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "engine/byte_block.h"
+#include "engine/internal/byte_block.h"
 
 namespace gridmint {
 

@@ -6,7 +6,7 @@
 #include "engine/engine_errors.h"
 #include "engine/line_ends.h"
 #include "engine/parallel_work.h"
-#include "engine/workspace.h"
+#include "engine/internal/workspace.h"
 #include "platform/file_stream.h"
 
 namespace gridmint {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,12 @@ void LoadMapBytes(const void* bytes, int64_t size, const std::string& name);
 // LoadMapBytes takes back unchanged. A build zeroes the objects it writes, so
 // a front that converts one load more than once keeps this copy to put back.
 std::vector<unsigned char> CopyOfLoadedMap();
+
+// Whether bytes read as a map look like text at all. A zero byte, or more
+// than one control byte in a hundred (other than tab, line feed, vertical
+// tab, form feed, carriage return and the old end-of-file mark 0x1A), means
+// an image, an archive or a program rather than a map. Bytes of any code
+// page, UTF-8 or not, count as text.
+bool LooksLikeText(std::span<const unsigned char> bytes);
 
 } // namespace gridmint

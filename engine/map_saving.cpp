@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/workspace.h"
+#include "engine/internal/workspace.h"
 #include "platform/atomic_file.h"
 
 namespace gridmint {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The name search recognises the name line by single bytes, exactly as the
 // maps in the field were converted so far; it never splits lines or keys.
-#include "engine/name_and_bounds.h"
+#include "engine/internal/name_and_bounds.h"
 
 #include <cstring>
 #include <vector>
@@ -9,9 +9,9 @@
 #include "engine/bounds_scan.h"
 #include "engine/coordinate_parser.h"
 #include "engine/grid_geometry.h"
-#include "engine/pair_copy.h"
+#include "engine/internal/pair_copy.h"
 #include "engine/parallel_work.h"
-#include "engine/workspace.h"
+#include "engine/internal/workspace.h"
 
 namespace gridmint {
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "engine/outcome_announcer.h"
+#include "engine/internal/outcome_announcer.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
 #include "engine/build_outcomes.h"
-#include "engine/byte_block.h"
-#include "engine/fast_search_index.h"
-#include "engine/pattern_matches.h"
-#include "engine/workspace.h"
+#include "engine/internal/byte_block.h"
+#include "engine/internal/fast_search_index.h"
+#include "engine/internal/pattern_matches.h"
+#include "engine/internal/workspace.h"
 
 namespace gridmint {
 

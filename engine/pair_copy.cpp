@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/pair_copy.h"
+#include "engine/internal/pair_copy.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/coordinate_parser.h"
-#include "engine/grid_walk.h"
-#include "engine/object_finder.h"
+#include "engine/internal/grid_walk.h"
+#include "engine/internal/object_finder.h"
 #include "engine/object_patterns.h"
-#include "engine/outcome_announcer.h"
-#include "engine/pair_copy.h"
-#include "engine/workspace.h"
+#include "engine/internal/outcome_announcer.h"
+#include "engine/internal/pair_copy.h"
+#include "engine/internal/workspace.h"
 
 namespace gridmint {
 

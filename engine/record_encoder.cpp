@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: MIT
-#include "engine/record_encoder.h"
+#include "engine/internal/record_encoder.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
 
-#include "engine/byte_block.h"
+#include "engine/internal/byte_block.h"
 #include "engine/coordinate_parser.h"
 #include "engine/engine_errors.h"
 #include "engine/engine_limits.h"
-#include "engine/pair_copy.h"
-#include "engine/workspace.h"
+#include "engine/map_survey.h"
+#include "engine/internal/pair_copy.h"
+#include "engine/internal/workspace.h"
 
 namespace gridmint {
 
@@ -341,6 +342,14 @@ int32_t RecordEncoder::Run(bool write) {
     }
     writePos_ += kEndBytes;
     return writePos_;
+}
+
+int32_t MeasureRecord(const ByteView& object) {
+    unsigned char pair[32];
+    unsigned char latitude[15];
+    unsigned char longitude[15];
+    RecordEncoder encoder(object.bytes, static_cast<int32_t>(object.length), nullptr, 0, pair, latitude, longitude);
+    return encoder.Measure();
 }
 
 } // namespace gridmint

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "engine/record_encoding.h"
+#include "engine/internal/record_encoding.h"
 
 #include <cstring>
 
-#include "engine/indexed_output.h"
-#include "engine/record_encoder.h"
-#include "engine/workspace.h"
+#include "engine/internal/indexed_output.h"
+#include "engine/internal/record_encoder.h"
+#include "engine/internal/workspace.h"
 
 namespace gridmint {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/text_check.h"
+#include "engine/map_loading.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/byte_block.h"
+#include "engine/internal/byte_block.h"
 
 namespace gridmint {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/workspace.h"
+#include "engine/internal/workspace.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -14,7 +14,7 @@
 
 #include "report/conversion_report.h"
 #include "engine/engine.h"
-#include "engine/object_patterns.h"
+#include "engine/map_survey.h"
 #include "reader/indexed_map_reader.h"
 
 namespace gridmint::fuzz {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "reader/indexed_map_reader.h"
 
+#include "platform/assertion.h"
 #include "platform/exceptions.h"
 #include "platform/whole_file.h"
 #include "text/escape_text.h"
@@ -71,7 +72,10 @@ private:
         return text;
     }
 
+    // Every limit the reader passes lies within the file: what fits before it
+    // can be read.
     bool Matches(int64_t at, std::string_view text, int64_t limit) const {
+        GRIDMINT_ASSERT(at >= 0 && limit <= static_cast<int64_t>(file_.size()));
         if (at + static_cast<int64_t>(text.size()) > limit) {
             return false;
         }
@@ -172,6 +176,8 @@ private:
             if (!ReadCellHeader(position, next)) {
                 return false;
             }
+            // The chain only goes forward, within the content: the walk ends.
+            GRIDMINT_ASSERT(next == 0 || (next >= position + kCellHeaderSize && next + kCellHeaderSize <= contentEnd_));
             result_.summary.cells = rank + 1;
             if (visitor_ != nullptr) {
                 visitor_->OnCell(rank, position, next);
@@ -232,6 +238,8 @@ private:
             visitor_->OnRecord(start, leadingText, pairs_);
         }
         at = step + static_cast<int64_t>(kEndMarker.size());
+        // Each record moves the walk on, and ends inside its cell.
+        GRIDMINT_ASSERT(at > start && at <= cellEnd);
         return true;
     }
 

@@ -20,8 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/build_outcomes.h"
-#include "engine/huge_page_allocator.h"
+#include "engine/engine.h"
 
 namespace gridmint::report {
 

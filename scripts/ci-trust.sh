@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # CI for bad input: every fuzz target about a minute under AddressSanitizer
-# and UndefinedBehaviorSanitizer, starting from its seed corpus, then the
-# whole test suite once in the developer build (CMakePresets.json's dev:
-# warnings as errors, the same sanitizers). Each step has its own build
+# and UndefinedBehaviorSanitizer, with the code's asserts on, starting from
+# its seed corpus, then the whole test suite once in the developer build
+# (CMakePresets.json's dev: warnings as errors, asserts, the same sanitizers). Each step has its own build
 # folder; nothing is written into the source tree.
 #
 #   FUZZ_SECONDS=60   time per fuzz target
@@ -15,12 +15,12 @@ fuzz_seconds=${FUZZ_SECONDS:-60}
 fuzz_build=build-ci-fuzz
 sanitize_build=build-ci-sanitize
 
-echo "== fuzzing with libFuzzer, ASan and UBSan (${fuzz_seconds} s per target)"
+echo "== fuzzing with libFuzzer, ASan, UBSan and the asserts (${fuzz_seconds} s per target)"
 # fuzzer-no-link puts coverage into the engine and the reader too, not only
 # into the targets, so that the fuzzer sees their branches.
 cmake -S . -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
-  -DGRIDMINT_LIBFUZZER=ON -DGRIDMINT_SANITIZE=ON -DGRIDMINT_BUILD_TESTS=OFF >/dev/null
+  -DGRIDMINT_LIBFUZZER=ON -DGRIDMINT_SANITIZE=ON -DGRIDMINT_ASSERTS=ON -DGRIDMINT_BUILD_TESTS=OFF >/dev/null
 targets=$(sed -n 's/^gridmint_add_fuzzer(\([A-Za-z0-9_]*\).*/\1/p' fuzz/CMakeLists.txt)
 # shellcheck disable=SC2086
 cmake --build "$fuzz_build" -j "$jobs" --target $targets
@@ -47,7 +47,7 @@ for target in $targets; do
   grep -E '^stat::number_of_executed_units|^Done' "$work/$target.log" || true
 done
 
-echo "== the test suite in the developer build: warnings as errors, ASan and UBSan"
+echo "== the test suite in the developer build: warnings as errors, asserts, ASan and UBSan"
 # The dev preset of CMakePresets.json, in a folder of its own.
 cmake --preset dev -B "$sanitize_build" >/dev/null
 cmake --build "$sanitize_build" -j "$jobs"

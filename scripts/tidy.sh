@@ -14,7 +14,7 @@ build=${TIDY_BUILD:-build-dev}
 if [[ ! -f $build/compile_commands.json ]]; then
   cmake --preset dev -B "$build" >/dev/null
 fi
-rooms='(engine|reader|report|render|split|import|cli|shell|platform|tests|fuzz|bench)'
+rooms='(engine|text|reader|report|render|split|import|cli|shell|platform|tests|fuzz|bench)'
 patterns=("$PWD/$rooms/")
 if (($# > 0)); then
   patterns=()

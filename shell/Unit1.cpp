@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include "engine/engine.h"
-#include "engine/record_encoding.h"
 #include "text/words.h"
 #include "report/conversion_report.h"
 #include "platform/file_stream.h"

@@ -10,11 +10,8 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/coordinate_parser.h"
-#include "engine/name_and_bounds.h"
-#include "engine/object_patterns.h"
-#include "engine/parallel_work.h"
-#include "engine/record_encoder.h"
+#include "engine/map_survey.h"
+#include "platform/assertion.h"
 #include "platform/file_stream.h"
 
 namespace gridmint::split {
@@ -25,14 +22,6 @@ struct PieceMeasures {
     uint32_t recordBytes = 0;
     uint32_t lines = 0;
 };
-
-int32_t MeasureRecord(const ByteView& text) {
-    unsigned char pair[32];
-    unsigned char latitude[15];
-    unsigned char longitude[15];
-    RecordEncoder encoder(text.bytes, static_cast<int32_t>(text.length), nullptr, 0, pair, latitude, longitude);
-    return encoder.Measure();
-}
 
 // The first "END]" ending in [from, to) of `text`, or -1.
 int64_t FindObjectEndBefore(const ByteView& text, int64_t from, int64_t to) {
@@ -132,10 +121,13 @@ void MapSplitter::ReadAndNote() {
                 survey_.headerLines += measures[i].lines;
                 continue;
             }
+            GRIDMINT_ASSERT(note != notes.end());
             note->recordBytes = measures[i].recordBytes;
             note->lines = measures[i].lines;
             notes_.Append(*note++);
         }
+        // One note for each piece that is not the header's, in map order.
+        GRIDMINT_ASSERT(note == notes.end());
         return scanner.EarliestNeeded(window.to);
     });
     survey_.bounds = scanner.bounds();
@@ -219,6 +211,8 @@ int64_t MapSplitter::CellOf(const ObjectNote& note) const {
         return -1;
     }
     const CellSpan cells = CellsHolding(survey_.grid, note.latitude, note.longitude);
+    GRIDMINT_ASSERT(cells.empty() || (cells.rowFirst >= 0 && cells.rowEnd <= survey_.grid.rows() &&
+                                      cells.columnFirst >= 0 && cells.columnEnd <= survey_.grid.columns()));
     return cells.empty() ? -1 : survey_.loads.KeyOf(cells.rowFirst, cells.columnFirst);
 }
 
@@ -353,6 +347,8 @@ void MapSplitter::WriteTileMaps(const TilePlan& plan, const std::vector<TileMapF
         tile.buffer.clear();
     };
     const auto append = [&](int32_t tile, const ByteView& text) {
+        // The plan gave every cell a tile of its own list.
+        GRIDMINT_ASSERT(tile >= 0 && static_cast<size_t>(tile) < files.size());
         TileFile& out = files[static_cast<size_t>(tile)];
         if (out.buffer.size() + static_cast<size_t>(text.length) > kBuffer) {
             flush(out);

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/bounds_scan.h"
 #include "engine/build_outcomes.h"
 #include "engine/grid_geometry.h"
+#include "engine/map_survey.h"
 #include "split/map_stream.h"
 #include "split/object_notes.h"
 #include "split/piece_checksum.h"

@@ -16,6 +16,7 @@
 struct stat;
 
 #include "engine/byte_view.h"
+#include "platform/assertion.h"
 #include "platform/exceptions.h"
 
 namespace gridmint::split {
@@ -51,6 +52,7 @@ struct StreamWindow {
 
     // The bytes of a piece (or of any stretch the window holds).
     ByteView Of(const Piece& piece) const {
+        GRIDMINT_ASSERT(piece.start >= base && piece.start <= piece.end && piece.end - base <= text.length);
         return ByteView{text.bytes + (piece.start - base), piece.length()};
     }
 };
@@ -91,6 +93,24 @@ public:
     int64_t bytesRead() const { return bytesRead_; }
 
 private:
+    // What one Run holds between its reads (map_stream.cpp).
+    struct Reading;
+
+    // Reads the next block behind the held text and widens its line ends
+    // there; false at the end of the file.
+    bool ReadBlock(Reading& reading);
+    // Notes the piece starts of the text read since the last call.
+    static void FindPieceStarts(Reading& reading, bool atEnd);
+    // Where the next window ends: the last piece start that the text read
+    // holds kLookAhead bytes behind, or the map's end.
+    static int64_t WindowEnd(const Reading& reading, bool atEnd);
+    // The window of the pieces in [reading.from, to).
+    StreamWindow CutWindow(const Reading& reading, int64_t to, bool atEnd) const;
+    // Lets go of the held text before `earliest`, once the window up to
+    // `to` is visited.
+    static void Forget(Reading& reading, int64_t earliest, int64_t to);
+    [[noreturn]] void RefuseLongPiece(const Reading& reading, int64_t start) const;
+
     struct Stamp {
         int64_t size;
         int64_t modified, modifiedNanoseconds, changed, changedNanoseconds;

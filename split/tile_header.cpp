@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/name_and_bounds.h"
+#include "engine/map_survey.h"
 
 namespace gridmint::split {
 

@@ -11,7 +11,8 @@
 #include <utility>
 
 #include "engine/engine_limits.h"
-#include "engine/name_and_bounds.h"
+#include "engine/map_survey.h"
+#include "platform/assertion.h"
 #include "text/words.h"
 
 namespace gridmint::split {
@@ -141,6 +142,8 @@ public:
             }
             below += e->load->mapBytes;
         }
+        // More than one row (or column) is occupied: the cut falls between two.
+        GRIDMINT_ASSERT(cut != first && cut != last);
         const int32_t lowLast = key(*(cut - 1));
         const int32_t highFirst = key(*cut);
         const int32_t line = lowLast + 1 + (highFirst - lowLast - 1) / 2;
@@ -179,111 +182,133 @@ std::string TileName(const TileExtent& extent) {
     return Corner(extent.south, extent.west) + "-" + Corner(extent.north, extent.east);
 }
 
-TilePlan PlanTiles(CellLoads& loads, const GridLines& grid, const TileLimits& limits,
-                   const std::vector<ListedTile>* listed) {
+namespace {
+
+// The occupied cells, row by row from the north, each row from the west: the
+// same map gives the same tiles, whatever the order of the hash.
+Entries OccupiedCells(CellLoads& loads) {
     Entries entries;
     entries.reserve(loads.cells.size());
     for (auto& [key, load] : loads.cells) {
         entries.push_back(Entry{static_cast<int32_t>(key / loads.columns), static_cast<int32_t>(key % loads.columns),
                                 &load});
     }
-    // The same map gives the same tiles, whatever the order of the hash.
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
-    Planner planner(grid, limits);
-    TilePlan plan;
-    if (listed == nullptr) {
-        if (!entries.empty()) {
-            planner.Cut(entries.begin(), entries.end(), Rect{0, grid.rows(), 0, grid.columns()}, "");
+    return entries;
+}
+
+// Which of `entries` no listed tile took yet: the first untaken entry at or
+// after an index in near-constant time, however long the list and the map.
+class UntakenEntries {
+public:
+    explicit UntakenEntries(size_t count) : next_(count + 1) { std::iota(next_.begin(), next_.end(), size_t{0}); }
+
+    size_t From(size_t i) {
+        size_t root = i;
+        while (next_[root] != root) {
+            root = next_[root];
         }
-    } else {
-        // Each cell goes to the first listed tile its centre lies in. A list
-        // and a map may both be long: each tile looks up the occupied rows
-        // its extent spans and, in each, the columns, and takes the cells
-        // no tile before it took, skipping those that are taken.
-        std::vector<Entries> groups(listed->size());
-        const auto latitudeOf = [&](int32_t row) {
-            return static_cast<double>(grid.rowTops[static_cast<size_t>(row)]) - kGridStep / 2;
-        };
-        const auto longitudeOf = [&](int32_t column) {
-            return static_cast<double>(grid.columnLefts[static_cast<size_t>(column)]) + kGridStep / 2;
-        };
-        std::vector<size_t> rowStarts; // where each occupied row begins in `entries`, and the end
-        for (size_t i = 0; i < entries.size(); ++i) {
-            if (i == 0 || entries[i].row != entries[i - 1].row) {
-                rowStarts.push_back(i);
-            }
+        while (next_[i] != root) {
+            i = std::exchange(next_[i], root);
         }
-        rowStarts.push_back(entries.size());
-        // The first entry at or after i that no tile took yet.
-        std::vector<size_t> untaken(entries.size() + 1);
-        std::iota(untaken.begin(), untaken.end(), size_t{0});
-        const auto nextUntaken = [&](size_t i) {
-            size_t root = i;
-            while (untaken[root] != root) {
-                root = untaken[root];
-            }
-            while (untaken[i] != root) {
-                i = std::exchange(untaken[i], root);
-            }
-            return root;
-        };
-        const size_t occupiedRows = rowStarts.size() - 1;
-        for (size_t t = 0; t < listed->size(); ++t) {
-            const TileExtent& extent = (*listed)[t].extent;
-            // Rows go north to south: their centres fall as the index grows.
-            size_t r = std::partition_point(rowStarts.begin(), rowStarts.end() - 1, [&](size_t start) {
-                           return !(latitudeOf(entries[start].row) < extent.north);
-                       }) - rowStarts.begin();
-            for (; r < occupiedRows && extent.south < latitudeOf(entries[rowStarts[r]].row); ++r) {
-                const auto first = entries.begin() + static_cast<std::ptrdiff_t>(rowStarts[r]);
-                const auto last = entries.begin() + static_cast<std::ptrdiff_t>(rowStarts[r + 1]);
-                const auto from = std::partition_point(
-                    first, last, [&](const Entry& e) { return !(extent.west < longitudeOf(e.column)); });
-                const auto to = std::partition_point(
-                    from, last, [&](const Entry& e) { return longitudeOf(e.column) < extent.east; });
-                const auto end = static_cast<size_t>(to - entries.begin());
-                for (size_t i = nextUntaken(static_cast<size_t>(from - entries.begin())); i < end;
-                     i = nextUntaken(i + 1)) {
-                    groups[t].push_back(entries[i]);
-                    untaken[i] = i + 1;
-                }
-            }
-        }
-        Entries outside;
-        for (size_t i = nextUntaken(0); i < entries.size(); i = nextUntaken(i + 1)) {
-            outside.push_back(entries[i]);
-        }
-        for (size_t t = 0; t < listed->size(); ++t) {
-            const ListedTile& tile = (*listed)[t];
-            Entries& group = groups[t];
-            if (group.empty()) {
-                plan.notes.push_back("listed tile " + tile.name + " holds no object now; it was not written");
-                continue;
-            }
-            const Sum sum = planner.SumOf(group.begin(), group.end());
-            if (planner.Fits(sum)) {
-                planner.Add(group.begin(), group.end(), sum, tile.name, tile.extent, "");
-                continue;
-            }
-            const int parts = planner.Cut(group.begin(), group.end(), BoxOf(group.begin(), group.end()), tile.name);
-            plan.notes.push_back("listed tile " + tile.name + " no longer fits; it was cut into " +
-                                 text::Plural(parts, "tile", "tiles"));
-        }
-        if (!outside.empty()) {
-            const int parts = planner.Cut(outside.begin(), outside.end(), BoxOf(outside.begin(), outside.end()), "");
-            plan.notes.push_back(text::Plural(static_cast<int64_t>(outside.size()), "cell", "cells") +
-                                 " with objects lie outside the listed tiles; they went into " +
-                                 text::Plural(parts, "new tile", "new tiles"));
+        return root;
+    }
+    void Take(size_t i) { next_[i] = i + 1; }
+
+private:
+    std::vector<size_t> next_;
+};
+
+// The entries of each listed tile: each cell goes to the first listed tile
+// its centre lies in. A list and a map may both be long: each tile looks up
+// the occupied rows its extent spans and, in each, the columns, and takes
+// the cells no tile before it took, skipping those that are taken. The
+// cells no tile takes go to `outside`.
+std::vector<Entries> GroupByListedTiles(const Entries& entries, const GridLines& grid,
+                                        const std::vector<ListedTile>& listed, Entries& outside) {
+    const auto latitudeOf = [&](int32_t row) {
+        return static_cast<double>(grid.rowTops[static_cast<size_t>(row)]) - kGridStep / 2;
+    };
+    const auto longitudeOf = [&](int32_t column) {
+        return static_cast<double>(grid.columnLefts[static_cast<size_t>(column)]) + kGridStep / 2;
+    };
+    std::vector<size_t> rowStarts; // where each occupied row begins in `entries`, and the end
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i == 0 || entries[i].row != entries[i - 1].row) {
+            rowStarts.push_back(i);
         }
     }
-    plan.tiles = planner.TakeTiles();
-    // North to south, then west to east, as the grid is walked.
-    std::vector<int32_t> order(plan.tiles.size());
+    rowStarts.push_back(entries.size());
+    UntakenEntries untaken(entries.size());
+    std::vector<Entries> groups(listed.size());
+    for (size_t t = 0; t < listed.size(); ++t) {
+        const TileExtent& extent = listed[t].extent;
+        // Rows go north to south: their centres fall as the index grows.
+        size_t r =
+            std::partition_point(rowStarts.begin(), rowStarts.end() - 1,
+                                 [&](size_t start) { return !(latitudeOf(entries[start].row) < extent.north); }) -
+            rowStarts.begin();
+        for (; r + 1 < rowStarts.size() && extent.south < latitudeOf(entries[rowStarts[r]].row); ++r) {
+            const auto first = entries.begin() + static_cast<std::ptrdiff_t>(rowStarts[r]);
+            const auto last = entries.begin() + static_cast<std::ptrdiff_t>(rowStarts[r + 1]);
+            const auto from = std::partition_point(
+                first, last, [&](const Entry& e) { return !(extent.west < longitudeOf(e.column)); });
+            const auto to =
+                std::partition_point(from, last, [&](const Entry& e) { return longitudeOf(e.column) < extent.east; });
+            const auto end = static_cast<size_t>(to - entries.begin());
+            for (size_t i = untaken.From(static_cast<size_t>(from - entries.begin())); i < end;
+                 i = untaken.From(i + 1)) {
+                groups[t].push_back(entries[i]);
+                untaken.Take(i);
+            }
+        }
+    }
+    for (size_t i = untaken.From(0); i < entries.size(); i = untaken.From(i + 1)) {
+        outside.push_back(entries[i]);
+    }
+    return groups;
+}
+
+// Each listed tile kept as it was where it still fits, cut further where it
+// does not; the cells outside every listed tile cut into new tiles. Notes
+// each change in `notes`.
+void PlanOnListedTiles(Planner& planner, const Entries& entries, const GridLines& grid,
+                       const std::vector<ListedTile>& listed, std::vector<std::string>& notes) {
+    Entries outside;
+    std::vector<Entries> groups = GroupByListedTiles(entries, grid, listed, outside);
+    for (size_t t = 0; t < listed.size(); ++t) {
+        const ListedTile& tile = listed[t];
+        Entries& group = groups[t];
+        if (group.empty()) {
+            notes.push_back("listed tile " + tile.name + " holds no object now; it was not written");
+            continue;
+        }
+        const Sum sum = planner.SumOf(group.begin(), group.end());
+        if (planner.Fits(sum)) {
+            planner.Add(group.begin(), group.end(), sum, tile.name, tile.extent, "");
+            continue;
+        }
+        const int parts = planner.Cut(group.begin(), group.end(), BoxOf(group.begin(), group.end()), tile.name);
+        notes.push_back("listed tile " + tile.name + " no longer fits; it was cut into " +
+                        text::Plural(parts, "tile", "tiles"));
+    }
+    if (!outside.empty()) {
+        const int parts = planner.Cut(outside.begin(), outside.end(), BoxOf(outside.begin(), outside.end()), "");
+        notes.push_back(text::Plural(static_cast<int64_t>(outside.size()), "cell", "cells") +
+                        " with objects lie outside the listed tiles; they went into " +
+                        text::Plural(parts, "new tile", "new tiles"));
+    }
+}
+
+// Puts the tiles north to south, then west to east, as the grid is walked;
+// returns the new index of each tile, by its old one.
+std::vector<int32_t> SortAsTheGridIsWalked(std::vector<Tile>& tiles) {
+    std::vector<int32_t> order(tiles.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-        const TileExtent& x = plan.tiles[static_cast<size_t>(a)].extent;
-        const TileExtent& y = plan.tiles[static_cast<size_t>(b)].extent;
+        const TileExtent& x = tiles[static_cast<size_t>(a)].extent;
+        const TileExtent& y = tiles[static_cast<size_t>(b)].extent;
         return x.north != y.north ? x.north > y.north : x.west < y.west;
     });
     std::vector<int32_t> newIndex(order.size());
@@ -291,13 +316,18 @@ TilePlan PlanTiles(CellLoads& loads, const GridLines& grid, const TileLimits& li
     sorted.reserve(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
         newIndex[static_cast<size_t>(order[i])] = static_cast<int32_t>(i);
-        sorted.push_back(std::move(plan.tiles[static_cast<size_t>(order[i])]));
+        sorted.push_back(std::move(tiles[static_cast<size_t>(order[i])]));
     }
-    plan.tiles = std::move(sorted);
-    // A new tile may round to the name of a listed one; its new name must
-    // clash with no other name either, listed or made.
+    tiles = std::move(sorted);
+    return newIndex;
+}
+
+// A new tile may round to the name of a listed one, or of another new one;
+// its new name ("NAME-2", ...) must clash with no other name either, listed
+// or made.
+void RenameClashingTiles(std::vector<Tile>& tiles, const std::vector<ListedTile>* listed) {
     std::unordered_set<std::string> taken;
-    for (const Tile& tile : plan.tiles) {
+    for (const Tile& tile : tiles) {
         taken.insert(tile.name);
     }
     if (listed != nullptr) {
@@ -306,7 +336,7 @@ TilePlan PlanTiles(CellLoads& loads, const GridLines& grid, const TileLimits& li
         }
     }
     std::unordered_set<std::string> given;
-    for (Tile& tile : plan.tiles) {
+    for (Tile& tile : tiles) {
         if (given.insert(tile.name).second) {
             continue;
         }
@@ -318,7 +348,26 @@ TilePlan PlanTiles(CellLoads& loads, const GridLines& grid, const TileLimits& li
         given.insert(renamed);
         tile.name = renamed;
     }
+}
+
+} // namespace
+
+TilePlan PlanTiles(CellLoads& loads, const GridLines& grid, const TileLimits& limits,
+                   const std::vector<ListedTile>* listed) {
+    Entries entries = OccupiedCells(loads);
+    Planner planner(grid, limits);
+    TilePlan plan;
+    if (listed != nullptr) {
+        PlanOnListedTiles(planner, entries, grid, *listed, plan.notes);
+    } else if (!entries.empty()) {
+        planner.Cut(entries.begin(), entries.end(), Rect{0, grid.rows(), 0, grid.columns()}, "");
+    }
+    plan.tiles = planner.TakeTiles();
+    const std::vector<int32_t> newIndex = SortAsTheGridIsWalked(plan.tiles);
+    RenameClashingTiles(plan.tiles, listed);
     for (auto& [key, load] : loads.cells) {
+        // Every occupied cell went into a tile of the plan.
+        GRIDMINT_ASSERT(load.tile >= 0 && static_cast<size_t>(load.tile) < newIndex.size());
         load.tile = newIndex[static_cast<size_t>(load.tile)];
     }
     return plan;

@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/bounds_scan.h"
 #include "engine/grid_geometry.h"
+#include "engine/map_survey.h"
 #include "platform/exceptions.h"
 
 namespace gridmint::split {

@@ -6,8 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/coordinate_parser.h"
-#include "engine/object_patterns.h"
+#include "engine/map_survey.h"
 
 namespace gridmint::split {
 

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "engine/grid_geometry.h"
-#include "engine/name_and_bounds.h"
+#include "engine/map_survey.h"
 #include "reader/indexed_map_reader.h"
 #include "split/tile_plan.h"
 #include "tests/cli/cli_test_support.h"

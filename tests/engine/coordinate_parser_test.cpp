@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/pair_copy.h"
+#include "engine/internal/pair_copy.h"
 #include "tests/support/engine_internals.h"
 #include "test_support.h"
 

@@ -9,7 +9,6 @@
 
 #include "tests/support/engine_internals.h"
 #include "engine/line_ends.h"
-#include "engine/text_check.h"
 #include "test_support.h"
 
 namespace gridmint::test {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/record_encoder.h"
+#include "engine/internal/record_encoder.h"
 #include "tests/support/engine_internals.h"
 #include "test_support.h"
 

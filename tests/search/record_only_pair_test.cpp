@@ -12,8 +12,8 @@
 
 #include "engine/coordinate_parser.h"
 #include "engine/object_patterns.h"
-#include "engine/record_encoder.h"
-#include "engine/workspace.h"
+#include "engine/internal/record_encoder.h"
+#include "engine/internal/workspace.h"
 
 namespace gridmint::test {
 namespace {

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/record_encoder.h"
-#include "engine/workspace.h"
+#include "engine/internal/record_encoder.h"
+#include "engine/internal/workspace.h"
 
 namespace gridmint::test {
 namespace {

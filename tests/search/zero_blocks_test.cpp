@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/fast_search_index.h"
+#include "engine/internal/fast_search_index.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_limits.h"
-#include "engine/name_and_bounds.h"
+#include "engine/map_survey.h"
 #include "split/tile_plan.h"
 
 namespace gridmint::split {

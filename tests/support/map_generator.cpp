@@ -7,9 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/coordinate_parser.h"
 #include "engine/grid_geometry.h"
-#include "engine/name_and_bounds.h"
+#include "engine/map_survey.h"
 
 namespace gridmint::support {
 

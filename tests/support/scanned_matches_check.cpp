@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/map_loading.h"
-#include "engine/name_and_bounds.h"
+#include "engine/internal/name_and_bounds.h"
 #include "engine/object_patterns.h"
-#include "engine/workspace.h"
+#include "engine/internal/workspace.h"
 
 namespace gridmint::support {
 
